@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+struct WallCase { double unixSeconds; WallClockTime expected; };
+
+TEST(Time, WallClockConvertsSecondsToCivilDateAndTime) {
+    const WallCase kCases[] = {
+        {0, {1970, 1, 1, 0, 0, 0}},
+        {1798761600, {2027, 1, 1, 0, 0, 0}},          // the simulated start
+        {1709214330, {2024, 2, 29, 13, 45, 30}},      // a leap day
+        {951782400, {2000, 2, 29, 0, 0, 0}},          // leap year divisible by 400
+        {4107542399, {2100, 2, 28, 23, 59, 59}},      // 2100 is not a leap year
+    };
+    for (const WallCase& c : kCases) {
+        SCOPED_TRACE(c.unixSeconds);
+        Time time;
+        time.SetWallClockStart(c.unixSeconds);
+        const WallClockTime now = time.Now();
+        EXPECT_EQ(now.year, c.expected.year);
+        EXPECT_EQ(now.month, c.expected.month);
+        EXPECT_EQ(now.day, c.expected.day);
+        EXPECT_EQ(now.hour, c.expected.hour);
+        EXPECT_EQ(now.minute, c.expected.minute);
+        EXPECT_EQ(now.second, c.expected.second);
+    }
+}
+
+TEST(Time, WallClockAdvancesWithRealTimeNotScaledTime) {
+    Time time;
+    time.SetTimeScale(0);
+    for (int i = 0; i < 90; ++i) time.BeginFrame(1.0f);
+    EXPECT_EQ(time.Now().minute, 1);
+    EXPECT_EQ(time.Now().second, 30);
+    EXPECT_EQ(time.time(), 0.0);
+}
+
+}  // namespace
+}  // namespace engine
