@@ -1,0 +1,26 @@
+#pragma once
+// Haptic effects for the game. With no backend plugged in (no controller, a headless run) they do nothing.
+#include <memory>
+#include "engine/core/World.h"
+#include "engine/services/HapticsBackend.h"
+
+namespace engine {
+
+class Haptics : public System {
+public:
+    explicit Haptics(std::unique_ptr<HapticsBackend> haptics = nullptr) : backend(std::move(haptics)) {}
+
+    /// The service added to `world`; throws std::logic_error when the app did not add one.
+    static Haptics& Of(World& world);
+
+    void HeavyImpact() {
+        if (backend) backend->HeavyImpact();
+    }
+    /// Plugs in (or, with nullptr, removes) the backend, e.g. when a controller connects.
+    void SetBackend(std::unique_ptr<HapticsBackend> haptics) { backend = std::move(haptics); }
+
+private:
+    std::unique_ptr<HapticsBackend> backend;  ///< may be null: effects are then dropped
+};
+
+}  // namespace engine

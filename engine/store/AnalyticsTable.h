@@ -1,0 +1,39 @@
+#pragma once
+// The analytics rows, kept in the progress database in a table of their own. One committed insert per row.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Database;
+
+struct AnalyticsRow {
+    std::string time;                ///< local wall-clock time, "YYYY-MM-DD HH:MM:SS"
+    std::string event;               ///< what was reported, e.g. "game_started"
+    std::string level;               ///< the level number as text
+    std::optional<bool> completed;   ///< only for events that end something
+    std::optional<double> score;     ///< likewise
+    bool operator==(const AnalyticsRow&) const = default;
+};
+
+class AnalyticsTable {
+public:
+    /// Creates the table in `db` if it is new. `db` must outlive the table.
+    explicit AnalyticsTable(Database& db);
+    ~AnalyticsTable();
+    AnalyticsTable(const AnalyticsTable&) = delete;
+    AnalyticsTable& operator=(const AnalyticsTable&) = delete;
+
+    void Append(const AnalyticsRow& row);
+    /// Every row in the order appended.
+    std::vector<AnalyticsRow> ReadAll() const;
+
+private:
+    struct Statements;
+    std::unique_ptr<Statements> statements;  ///< prepared once, reused for every call
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The connection to the progress database file, shared by the key-value store and the analytics rows.
+// Opening checks the file: one that cannot be opened, is not a database or fails the integrity check is
+// renamed aside with a timestamp (its WAL and SHM files with it), the log says so, and a fresh file is
+// made in its place. The old file is kept for whoever wants to look at it.
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+struct sqlite3;
+
+namespace engine {
+
+class Log;
+
+class Database {
+public:
+    /// Opens `file`, creating it and its folder when missing. Throws StoreError only when not even a
+    /// fresh file can be made (an unwritable folder, for instance).
+    static std::unique_ptr<Database> Open(const std::filesystem::path& file, Log& log);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::filesystem::path& path() const { return file; }
+    /// Where a damaged file was moved when this one was opened; empty when the file was sound.
+    const std::filesystem::path& movedAside() const { return aside; }
+
+    /// Runs one SQL statement that takes no parameters (schema set-up); throws StoreError on failure.
+    void Execute(std::string_view sql);
+    /// For the statements of engine/store only.
+    sqlite3* handle() const { return db; }
+
+private:
+    Database(sqlite3* connection, std::filesystem::path path) : db(connection), file(std::move(path)) {}
+
+    sqlite3* db;                  ///< open for the whole life of the object
+    std::filesystem::path file;   ///< the database file itself
+    std::filesystem::path aside;  ///< the damaged file's new name, if there was one
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/store/Database.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/store/Store.h"
+#include "engine/store/StoreError.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Database;
+using engine::Store;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<fs::path> AsideFiles(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    DatabaseTest() {
+        log.SetEcho(false);
+        bus.Subscribe([this](const engine::TraceEvent& e) {
+            if (e.kind == "log") logLines.push_back(e.data.dump());
+        });
+    }
+
+    // A real database of several pages, closed so that everything is in the main file.
+    void MakeRealDatabase() {
+        auto db = Database::Open(file, log);
+        Store store(*db);
+        for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'x'));
+    }
+
+    // The damaged file is kept byte for byte under its new name, and a fresh, usable store replaces it.
+    void ExpectRecovered(const std::string& damaged) {
+        auto db = Database::Open(file, log);
+        const fs::path aside = db->movedAside();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_TRUE(std::regex_match(aside.filename().string(),
+                                     std::regex(R"(progress\.db\.corrupt-\d{8}-\d{6})")))
+            << aside;
+        EXPECT_EQ(ReadBytes(aside), damaged);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("damaged"), std::string::npos) << logLines[0];
+        EXPECT_NE(logLines[0].find(aside.string()), std::string::npos) << logLines[0];
+
+        Store store(*db);
+        EXPECT_FALSE(store.HasKey("key1"));
+        store.SetInt("coin", 3);
+        EXPECT_EQ(store.GetInt("coin", 0), 3);
+    }
+
+    testing_support::TempDir dir;
+    fs::path file = dir / "progress.db";
+    engine::TraceBus bus;
+    engine::Log log{&bus};
+    std::vector<std::string> logLines;
+};
+
+TEST_F(DatabaseTest, CreatesMissingFolders) {
+    fs::path nested = dir / "a" / "b" / "progress.db";
+    auto db = Database::Open(nested, log);
+    EXPECT_TRUE(fs::exists(nested));
+    EXPECT_TRUE(db->movedAside().empty());
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(DatabaseTest, SoundFileIsKeptAsItIs) {
+    MakeRealDatabase();
+    auto db = Database::Open(file, log);
+    EXPECT_TRUE(db->movedAside().empty());
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
+    EXPECT_EQ(Store(*db).GetString("key399", ""), std::string(200, 'x'));
+}
+
+TEST_F(DatabaseTest, GarbageFileIsMovedAsideWithItsWalAndShm) {
+    const std::string garbage = "this is not a database, only some bytes that happen to be here\n";
+    WriteBytes(file, garbage);
+    WriteBytes(file.string() + "-wal", "stale wal");
+    WriteBytes(file.string() + "-shm", "stale shm");
+    ExpectRecovered(garbage);
+    const auto aside = AsideFiles(dir.path());
+    ASSERT_EQ(aside.size(), 3u);
+    EXPECT_EQ(aside[1].string(), aside[0].string() + "-shm");
+    // The SHM is only an index that the check rebuilds; the WAL is kept as it was.
+    EXPECT_EQ(aside[2].string(), aside[0].string() + "-wal");
+    EXPECT_EQ(ReadBytes(aside[2]), "stale wal");
+}
+
+TEST_F(DatabaseTest, TruncatedDatabaseIsMovedAside) {
+    MakeRealDatabase();
+    std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 16u * 4096u);
+    bytes.resize(bytes.size() / 2);
+    WriteBytes(file, bytes);
+    ExpectRecovered(bytes);
+}
+
+TEST_F(DatabaseTest, DamagedPagesAreMovedAside) {
+    MakeRealDatabase();
+    std::string bytes = ReadBytes(file);
+    // Scribble over the header of a page in the middle: the file header still looks right, so only the
+    // integrity check finds it.
+    for (size_t i = 8 * 4096; i < 8 * 4096 + 64; ++i) bytes[i] = '\x5a';
+    WriteBytes(file, bytes);
+    ExpectRecovered(bytes);
+}
+
+TEST_F(DatabaseTest, FileLockedByAnotherProcessIsNotMovedAside) {
+    MakeRealDatabase();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    // Exclusive locking mode keeps the lock from the first write until the connection closes.
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    EXPECT_THROW(Database::Open(file, log), engine::StoreError);
+    sqlite3_close(other);
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
+    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(Database::Open(file, log)->movedAside().empty());
+}
+
+TEST_F(DatabaseTest, SecondDamageInTheSameSecondKeepsBothFiles) {
+    WriteBytes(file, std::string(1024, '\x01'));
+    Database::Open(file, log);
+    WriteBytes(file, std::string(1024, '\x02'));
+    Database::Open(file, log);
+    // Either two names in one second, or two seconds apart: two files kept, each with its own bytes.
+    const auto aside = AsideFiles(dir.path());
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_NE(ReadBytes(aside[0]), ReadBytes(aside[1]));
+}
+
+}  // namespace
