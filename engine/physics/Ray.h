@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// A half-line: origin plus a unit direction.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine
