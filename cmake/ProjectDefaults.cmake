@@ -28,6 +28,7 @@ function(pourball_fuzz name)
   pourball_defaults(fuzz_${name})
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzzers fuzz_${name})
 endfunction()
 
 # pourball_bench(NAME SOURCES a.cpp LIBS x): a Google Benchmark binary named bench_NAME.
