@@ -1,0 +1,97 @@
+#include "engine/ui/Sprite.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include "engine/assets/AssetError.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/ui/SpritePainter.h"
+#include "tests/support/TempDir.h"
+
+namespace engine {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Pixel {
+    int r, g, b, a;
+    friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+Pixel At(const Sprite& s, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)) * 4;
+    return {s.pixels[i], s.pixels[i + 1], s.pixels[i + 2], s.pixels[i + 3]};
+}
+
+TEST(SpritePainter, RoundedBoxWithBorderAndCheck) {
+    SpriteRecipe r;
+    r.width = 40;
+    r.height = 20;
+    r.radius = 8;
+    r.fill = {1, 0, 0, 1};
+    r.border = {0, 0, 1, 1};
+    r.borderWidth = 3;
+    const Sprite s = PaintSprite(r);
+    ASSERT_EQ(s.pixels.size(), 40u * 20u * 4u);
+    EXPECT_EQ(At(s, 0, 0).a, 0) << "a rounded corner is transparent";
+    EXPECT_EQ(At(s, 20, 10), (Pixel{255, 0, 0, 255})) << "the middle is the fill";
+    EXPECT_EQ(At(s, 20, 1), (Pixel{0, 0, 255, 255})) << "the edge is the border";
+    EXPECT_EQ(At(s, 0, 10), (Pixel{0, 0, 255, 255})) << "a straight edge is not rounded";
+
+    r.glyph = SpriteGlyph::Check;
+    r.glyphColor = {0, 1, 0, 1};
+    r.glyphRect = {0, 0, 1, 1};
+    const Sprite checked = PaintSprite(r);
+    // The check's corner point is at (0.40, 0.22) of the rectangle.
+    EXPECT_EQ(At(checked, 16, 4), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(At(checked, 30, 5), (Pixel{255, 0, 0, 255})) << "away from the strokes";
+}
+
+TEST(SpriteKind, TheLevelBoxSpritesLoadFromTheContentFolder) {
+    ResourceStore store(std::filesystem::path(POURBALL_SOURCE_DIR) / "content");
+    Sprite::RegisterKind(store);
+    for (const char* path : {"Canvas/levelCompleted", "Canvas/levelNext", "Canvas/levelCurrent"}) {
+        SCOPED_TRACE(path);
+        auto sprite = store.Load<Sprite>(path);
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->width, 96);
+        EXPECT_EQ(sprite->height, 96);
+        EXPECT_EQ(At(*sprite, 0, 0).a, 0);
+        EXPECT_EQ(At(*sprite, 30, 30).a, 255);
+    }
+    EXPECT_EQ(store.Load<Sprite>("Canvas/levelCurrent")->name, "levelCurrent");
+    // The completed box carries a white check in its upper right.
+    EXPECT_EQ(At(*store.Load<Sprite>("Canvas/levelCompleted"), 74, 66), (Pixel{255, 255, 255, 255}));
+}
+
+TEST(SpriteKind, AFaultyFileIsReportedWithItsNameAndPointer) {
+    testing_support::TempDir dir;
+    ResourceStore store(dir.path());
+    Sprite::RegisterKind(store);
+    struct Case { const char* json; const char* message; };
+    const Case cases[] = {
+        {R"({ "size": [0, 10] })", "/size: expected whole numbers of pixels from 1 to 1024"},
+        {R"({ "size": [10.5, 10] })", "/size: expected whole numbers of pixels"},
+        {R"({ "fill": "red" })", "/fill: expected a colour"},
+        {R"({ "radius": -1 })", "/radius: expected a length of 0 or more"},
+        {R"({ "glyph": { "shape": "star" } })", "/glyph/shape: expected \"check\""},
+        {R"({ "glyph": { "color": "#fff000" } })", "/glyph: a glyph needs a \"shape\""},
+        {R"({ "shadow": 2 })", "/shadow: unknown field of sprite"},
+        {"[1, 2]", ": expected an object"},
+        {"{ nope", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::ofstream(dir / "Bad.sprite.json", std::ios::trunc) << c.json;
+        try {
+            store.Load<Sprite>("Bad");
+            ADD_FAILURE() << "no error";
+        } catch (const AssetError& e) {
+            EXPECT_THAT(e.what(), HasSubstr((dir / "Bad.sprite.json").string()));
+            EXPECT_THAT(e.what(), HasSubstr(c.message));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
