@@ -3,6 +3,10 @@
 # Warnings apply to our code only; third-party headers come in as SYSTEM includes.
 function(pourball_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion)
+  # g++ 12 at -O3 reports false overlaps inside libstdc++'s own string code (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(POURBALL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
