@@ -5,10 +5,9 @@
 #include <string_view>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
-
-class RectTransform;
 
 class Slider : public Behaviour {
 public:

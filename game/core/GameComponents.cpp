@@ -1,0 +1,73 @@
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "game/core/AnimationManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameHost.h"
+#include "game/core/GamePlayManager.h"
+#include "game/core/LevelManager.h"
+#include "game/pieces/BlockTrigger.h"
+#include "game/pieces/CharAnimator.h"
+#include "game/pieces/CharCollecter.h"
+#include "game/pieces/CharMovement.h"
+#include "game/pieces/CoinAnimationController.h"
+#include "game/pieces/CubeColorize.h"
+#include "game/pieces/Cup.h"
+#include "game/pieces/FaceCamera.h"
+#include "game/pieces/fadeout.h"
+#include "game/ui/GUIManager.h"
+#include "game/ui/UISafeArea.h"
+
+namespace game {
+
+void RegisterComponents(engine::ComponentRegistry& registry) {
+    registry.Enum<UIState>("UIState", {{"Preload", UIState::Preload},
+                                       {"MainMenu", UIState::MainMenu},
+                                       {"InGame", UIState::InGame},
+                                       {"FailLevel", UIState::FailLevel},
+                                       {"SuccessLevel", UIState::SuccessLevel}});
+    engine::AudioSource::Register(registry);
+    registry.Register<engine::Rigidbody>("Rigidbody")
+        .Field("mass", &engine::Rigidbody::mass)
+        .Field("isKinematic", &engine::Rigidbody::isKinematic)
+        .Field("useGravity", &engine::Rigidbody::useGravity);
+    registry.Register<engine::BoxCollider>("BoxCollider")
+        .Field("isTrigger", &engine::BoxCollider::isTrigger)
+        .Field("center", &engine::BoxCollider::center)
+        .Field("size", &engine::BoxCollider::size);
+    registry.Register<engine::SphereCollider>("SphereCollider")
+        .Field("isTrigger", &engine::SphereCollider::isTrigger)
+        .Field("center", &engine::SphereCollider::center)
+        .Field("radius", &engine::SphereCollider::radius);
+    engine::RegisterRenderComponents(registry);
+
+    AudioManager::Register(registry);
+    registry.Register<LevelManager>("LevelManager");
+    registry.Register<AnimationManager>("AnimationManager");
+    registry.Register<GamePlayManager>("GamePlayManager")
+        .Field("activePlayer", &GamePlayManager::activePlayer)
+        .Field("ballScore", &GamePlayManager::ballScore);
+    registry.Register<CharMovement>("CharMovement")
+        .Field("moveSpeed", &CharMovement::moveSpeed)
+        .Field("swipeThreshold", &CharMovement::swipeThreshold)
+        .Field("timeThreshold", &CharMovement::timeThreshold)
+        .Field("gravity", &CharMovement::gravity)
+        .Field("moveController", &CharMovement::moveController);
+    registry.Register<CharCollecter>("CharCollecter");
+    registry.Register<CharAnimator>("CharAnimator");
+    registry.Register<CubeColorize>("CubeColorize").Field("pressed", &CubeColorize::pressed);
+    registry.Register<BlockTrigger>("BlockTrigger").Field("triggerThis", &BlockTrigger::triggerThis);
+    registry.Register<Cup>("Cup").Field("mat1", &Cup::mat1).Field("mat2", &Cup::mat2);
+    registry.Register<CoinAnimationController>("CoinAnimationController");
+    registry.Register<FaceCamera>("FaceCamera");
+    registry.Register<fadeout>("fadeout");
+    engine::RegisterUiComponents(registry);
+    UISafeArea::Register(registry);
+    GUIManager::Register(registry);
+}
+
+}  // namespace game

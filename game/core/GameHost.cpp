@@ -1,0 +1,80 @@
+#include "game/core/GameHost.h"
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SfxSynth.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/AnimationSystem.h"
+#include "engine/render/Material.h"
+#include "engine/sched/Scheduler.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Haptics.h"
+#include "engine/store/DataDir.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Sprite.h"
+#include "game/core/PlayerPreferences.h"
+#include "game/core/RootManager.h"
+#include "game/ui/UISafeArea.h"
+#include "game/util/NameGenerator.h"
+
+namespace game {
+
+GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>(config.seed)) {
+    engine::World& w = *ownWorld;
+    db = engine::Database::Open(config.dataDir / engine::kProgressFileName, w.log());
+    keyValues = std::make_unique<engine::Store>(*db);
+    keyValues->SetWriteObserver(engine::Store::TraceWrites(w.trace()));
+
+    w.AddSystem(std::make_unique<engine::Input>());
+    w.AddSystem(std::make_unique<engine::Scheduler>(w));
+    w.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    w.AddSystem(std::make_unique<engine::AudioSystem>(w, std::move(config.audio)));
+    w.AddSystem(std::make_unique<engine::Analytics>(*db, w.time(), w.trace()));
+    w.AddSystem(std::make_unique<engine::Haptics>());
+
+    RegisterComponents(components);
+    resourceStore = std::make_unique<engine::ResourceStore>(config.contentDir);
+    engine::Template::RegisterKind(*resourceStore, components);
+    engine::TextAsset::RegisterKind(*resourceStore);
+    engine::Material::RegisterKind(*resourceStore);
+    engine::SfxSynth::RegisterKind(*resourceStore);
+    engine::Sprite::RegisterKind(*resourceStore);
+    w.AddSystem(std::make_unique<engine::Resources>(*resourceStore));
+    engine::TweenSystem::In(w);
+    // After the tweens, so particles and animators start from where the tweens left things.
+    w.AddSystem(std::make_unique<engine::AnimationSystem>());
+
+    ForgetRunState();
+    PlayerPreferences::InstallStore(*keyValues);
+    NameGenerator::InstallStore(*resourceStore);
+}
+
+GameHost::~GameHost() {
+    // The scene goes before the services its behaviours talk to.
+    ownWorld.reset();
+    ForgetRunState();
+}
+
+// The game's shared state lives for one run: nothing of an earlier host in this process leaks into the next.
+void GameHost::ForgetRunState() {
+    RootManager::levelManager = nullptr;
+    RootManager::uiManager = nullptr;
+    RootManager::audioManager = nullptr;
+    RootManager::gameplayManager = nullptr;
+    RootManager::animManager = nullptr;
+    PlayerPreferences::EndRun();
+    NameGenerator::EndRun();
+    UISafeArea::EndRun();
+}
+
+void GameHost::LoadScene(std::string_view path) { engine::LoadScene(*ownWorld, *resourceStore, path); }
+
+void GameHost::Frame(float realSeconds) { ownWorld->Frame(realSeconds); }
+
+std::filesystem::path GameHost::DefaultContentDir() { return POURBALL_CONTENT_DIR; }
+
+}  // namespace game

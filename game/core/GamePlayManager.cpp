@@ -1,0 +1,199 @@
+#include "game/core/GamePlayManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+#include "engine/assets/Instantiate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "game/core/AnimationManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/ResourceLoader.h"
+#include "game/ui/GUIManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kStageFollowUp = 1.25f;  // from the win or the death to the result panel
+constexpr float kWarmUpSeconds = 0.1f;
+constexpr std::string_view kLevelPrefix = "Prefabs/Levels/Level";
+
+// The scene content the manager cannot play without; it is looked up once, when the manager is made.
+engine::GameObject& Tagged(engine::Scene& scene, std::string_view tag) {
+    if (auto* g = scene.FindWithTag(tag)) return *g;
+    throw std::runtime_error("GamePlayManager: no active object tagged \"" + std::string(tag) + "\" in the scene");
+}
+
+template <class T> T& ComponentOf(engine::GameObject& object, std::string_view what) {
+    if (auto* c = object.GetComponent<T>()) return *c;
+    throw std::runtime_error("GamePlayManager: \"" + object.name() + "\" has no " + std::string(what));
+}
+
+engine::Camera& MainCamera(engine::Scene& scene) {
+    if (auto* camera = engine::Camera::main(scene)) return *camera;
+    throw std::runtime_error("GamePlayManager: the scene has no main camera");
+}
+
+}  // namespace
+
+void GamePlayManager::Awake() {
+    RootManager::gameplayManager = this;
+    engine::Scene& scene = gameObject().scene();
+    updateText = ComponentOf<engine::Text>(Tagged(scene, "UpdateText"), "text component");
+    engine::GameObject& confetti = Tagged(scene, "ConfettiWin");
+    winVfx = ComponentOf<engine::ParticleSystem>(confetti, "particle effect");
+    confetti.SetActive(false);
+    LoadResources();
+}
+
+void GamePlayManager::Start() {
+    LoadManagers();
+    PreloadVfxs();
+    const int slot = levelManager->realLevel();
+    SetupGame(slot, *Level::levels[static_cast<size_t>(slot - 1)]);
+}
+
+// One by one, so that a missing template leaves the ones before it in the tables.
+void GamePlayManager::LoadResources() {
+    engine::World& w = gameObject().world();
+    prefabs["Player"] = ResourceLoader::LoadPrefab(w, "Prefabs/Player/Player");
+    prefabs["Block"] = ResourceLoader::LoadPrefab(w, "Prefabs/Objects/Block");
+    prefabs["Block2"] = ResourceLoader::LoadPrefab(w, "Prefabs/Objects/Block2");
+    prefabs["Bottle"] = ResourceLoader::LoadPrefab(w, "Prefabs/Bottle");
+    prefabs["Bottle2"] = ResourceLoader::LoadPrefab(w, "Prefabs/Bottle2");
+    prefabs["TutPack"] = ResourceLoader::LoadPrefab(w, "Prefabs/tutPack");
+    vfxs["HitVfx"] = ResourceLoader::LoadPrefab(w, "Prefabs/HitVfx");
+}
+
+// Every effect is made once out of sight, so the first strike does not pay for it.
+void GamePlayManager::PreloadVfxs() {
+    engine::World& w = gameObject().world();
+    engine::Transform& camera = MainCamera(gameObject().scene()).transform();
+    for (const auto& [key, effect] : vfxs) {
+        engine::GameObject& instance = engine::Instantiate(w, *effect, &camera);
+        instance.transform().SetLocalPosition({0, 0, 10});
+        instance.transform().SetLocalScale({0, 0, 0});
+        w.scene().Destroy(instance, kWarmUpSeconds);
+    }
+}
+
+void GamePlayManager::SetupGame(int level, const LevelGrid& levelDesign) {
+    engine::World& w = gameObject().world();
+    const auto levelTemplate = ResourceLoader::LoadPrefab(w, std::string(kLevelPrefix) + std::to_string(level));
+    world = engine::Instantiate(w, *levelTemplate, engine::Vec3{}, engine::Quat::Identity());
+    CreateEntities(levelDesign);
+
+    if (levelManager->currentLevel() == 1) {
+        engine::Instantiate(w, *prefabs.at("TutPack"), engine::Vec3{}, engine::Quat::Identity());
+        engine::Scene& scene = w.scene();
+        tut1 = scene.FindWithTag("Tut1");
+        tut2 = scene.FindWithTag("Tut2");
+        tut3 = scene.FindWithTag("Tut3");
+        tut4 = scene.FindWithTag("Tut4");
+        if (auto* hint = tut3.Get()) hint->SetActive(false);
+        if (auto* hint = tut4.Get()) hint->SetActive(false);
+    }
+
+    if (auto* confetti = winVfx.Get()) {
+        confetti->Stop();
+        confetti->gameObject().SetActive(false);
+    }
+    ballScore = 0;
+    UpdateScoreText();
+}
+
+// Levels 1 to 5 take the first floor look, 6 to 10 the second, 11 to 15 the first again: the level
+// number decides, not the catalogue slot.
+void GamePlayManager::CreateEntities(const LevelGrid& levelDesign) {
+    engine::World& w = gameObject().world();
+    const bool secondLook = ((levelManager->currentLevel() - 1) / 5) % 2 != 0;
+    const engine::Template& floor = *prefabs.at(secondLook ? "Block2" : "Block");
+    const engine::Template& player = *prefabs.at("Player");
+    engine::Transform* board = &world->transform();
+    for (size_t i = 0; i < levelDesign.size(); ++i) {
+        for (size_t j = 0; j < levelDesign[i].size(); ++j) {
+            const auto x = static_cast<float>(i), z = static_cast<float>(j);
+            const int32_t v = levelDesign[i][j];
+            if (v != 0 && v != 1) continue;
+            engine::Instantiate(w, floor, engine::Vec3{x, 0, z}, engine::Quat::Identity(), board);
+            if (v == 1) {
+                engine::Instantiate(w, player, engine::Vec3{x, 1, z}, engine::Quat::Identity(), board);
+                ++activePlayer;
+                ++totalPlayer;
+            }
+        }
+    }
+}
+
+void GamePlayManager::UpdateScoreText() {
+    if (auto* text = updateText.Get()) text->SetText(std::to_string(ballScore) + " / " + std::to_string(activePlayer));
+}
+
+void GamePlayManager::StartGame() {
+    if (uiManager->guiActiveState != UIState::MainMenu) return;
+    levelManager->OnLevelStart();
+    state = SceneState::InGame;
+    uiManager->SetUIState(UIState::InGame, true, 0, 1);
+}
+
+void GamePlayManager::KillPlayer(engine::GameObject&) { Die(); }
+
+void GamePlayManager::Die() {
+    if (state != SceneState::InGame && uiManager->guiActiveState != UIState::InGame) return;
+    state = SceneState::DeadStage;
+    audioManager->PlaySfx("Death", 1);
+    animManager->CallAfter([this] {
+        if (uiManager->guiActiveState != UIState::InGame) return;
+        audioManager->PlaySfx("LevelFail", 1);
+        uiManager->SetUIState(UIState::FailLevel, true, 0, 1);
+    }, kStageFollowUp);
+}
+
+void GamePlayManager::TryWin() {
+    ++filledGlass;
+    if (filledGlass >= totalPlayer) RunWinStage();
+}
+
+void GamePlayManager::RunWinStage() {
+    if (state != SceneState::InGame) return;
+    bonusMultiplier = 1;
+    state = SceneState::WinStage;
+    if (auto* confetti = winVfx.Get()) {
+        confetti->gameObject().SetActive(true);
+        confetti->Play();
+    }
+    audioManager->PlaySfx("LevelSuccess", 1);
+    // The coins are read when the panel is asked for, not now.
+    animManager->CallAfter([this] {
+        uiManager->SetUIState(UIState::SuccessLevel, true, static_cast<float>(numCoins), bonusMultiplier);
+    }, kStageFollowUp);
+}
+
+void GamePlayManager::GainCoin(engine::Vec3 pos) {
+    ++numCoins;
+    uiManager->AddCollectibleToUI(1, -5, 1.5f, false, false, pos);
+}
+
+void GamePlayManager::SpawnVfx(const std::string& vfxKey, engine::Vec3 pos, float duration, engine::Transform* parent) {
+    const auto effect = vfxs.find(vfxKey);
+    if (effect == vfxs.end()) throw std::out_of_range("SpawnVfx: no effect \"" + vfxKey + "\" in the effect table");
+    engine::World& w = gameObject().world();
+    const engine::Quat own = effect->second->objects().front().rotation;
+    engine::GameObject& instance = engine::Instantiate(w, *effect->second, pos, own, parent);
+    w.scene().Destroy(instance, duration);
+}
+
+void GamePlayManager::EndSession() {
+    state = SceneState::MainMenu;
+    levelManager->GainCoins(static_cast<int>(std::max(1.0f, bonusMultiplier) * static_cast<float>(numCoins)));
+    activePlayer = totalPlayer = filledGlass = numCoins = 0;
+    bonusMultiplier = 1;
+    if (auto* board = world.Get()) gameObject().scene().Destroy(*board);
+    world = nullptr;
+}
+
+}  // namespace game

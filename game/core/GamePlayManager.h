@@ -1,0 +1,79 @@
+#pragma once
+// The play of one level: loads the game's templates when created, builds the board of a level from its
+// grid, keeps the session state and the level's counters, starts play on the first swipe, and turns
+// the outcome the balls report into a win or a death stage, each handing over to the UI 1.25 s later.
+// The board (`world`) is one instance of the level's template with every floor block and ball under it.
+#include <map>
+#include <memory>
+#include <string>
+#include "engine/assets/Template.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/core/Level.h"
+#include "game/core/SceneState.h"
+#include "game/core/TandroBehavior.h"
+
+namespace engine {
+class GameObject;
+class ParticleSystem;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class GamePlayManager : public TandroBehavior {
+public:
+    /// Effect templates by key ("HitVfx").
+    std::map<std::string, std::shared_ptr<const engine::Template>> vfxs;
+    /// Object templates by key ("Player", "Block", "Block2", "Bottle", "Bottle2", "TutPack").
+    std::map<std::string, std::shared_ptr<const engine::Template>> prefabs;
+    /// The current board: the level template's instance, parent of every block and ball; none between
+    /// sessions.
+    engine::Ref<engine::GameObject> world;
+    SceneState state = SceneState::MainMenu;
+    /// Balls placed on the board; shown on the score text.
+    int activePlayer = 0;
+    /// The first level's four hints; none on other levels until the first level is built.
+    engine::Ref<engine::GameObject> tut1, tut2, tut3, tut4;
+    /// Glasses filled, counted when a ball drops in.
+    int ballScore = 0;
+    /// The heads-up score text: ballScore " / " activePlayer.
+    engine::Ref<engine::Text> updateText;
+
+    void Awake() override;
+    void Start() override;
+
+    /// Builds the board of catalogue slot `level` from `levelDesign`.
+    void SetupGame(int level, const LevelGrid& levelDesign);
+    /// Starts play, if the UI shows the main menu.
+    void StartGame();
+    /// A driven ball fell off the board; the ball itself is not used.
+    void KillPlayer(engine::GameObject& player);
+    /// Death stage, while the level is in play or the UI still shows play.
+    void Die();
+    /// Counts one finished fill; wins once every ball placed is in a glass.
+    void TryWin();
+    /// Win stage, if the level is in play.
+    void RunWinStage();
+    /// Counts one coin and flies a coin icon from world position `pos` to the counter.
+    void GainCoin(engine::Vec3 pos);
+    /// Places the effect `vfxKey` at `pos` (under `parent` when given) for `duration` seconds.
+    void SpawnVfx(const std::string& vfxKey, engine::Vec3 pos, float duration, engine::Transform* parent = nullptr);
+    /// Pays the session's coins into the store and removes the board.
+    void EndSession();
+
+private:
+    void LoadResources();
+    void PreloadVfxs();
+    void CreateEntities(const LevelGrid& levelDesign);
+    void UpdateScoreText();
+
+    int numCoins = 0;
+    float bonusMultiplier = 1;  ///< factor on the session's coins; every write sets it to 1
+    int totalPlayer = 0;        ///< balls placed on the board: the win target
+    int filledGlass = 0;        ///< fills whose animation has finished
+    engine::Ref<engine::ParticleSystem> winVfx;
+};
+
+}  // namespace game

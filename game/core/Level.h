@@ -1,0 +1,19 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+/// Places the balls of one board: cell [i][j] is the square at x = i, z = j; 0 a floor block,
+/// 1 a floor block with a ball on it, anything else an empty square.
+using LevelGrid = std::array<std::array<int32_t, 7>, 7>;
+
+/// The ten board grids; level n plays slot ((n - 1) % 10) + 1. Five layouts, each used twice.
+struct Level {
+    static const LevelGrid level1, level2, level3, level4, level5;
+    static const LevelGrid level6, level7, level8, level9, level10;
+    /// Entry k is the grid of slot k + 1.
+    static const std::array<const LevelGrid*, 10> levels;
+};
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "game/core/LevelManager.h"
+
+#include <string>
+#include "engine/services/Analytics.h"
+#include "game/ui/GUIManager.h"
+#include "game/core/GamePlayManager.h"
+#include "game/core/PlayerPreferences.h"
+
+namespace game {
+
+void LevelManager::Awake() {
+    RootManager::levelManager = this;
+    // First use of the progress store: this is what counts the launch.
+    InitWithLevel(PlayerPreferences::Instance().GetLevel());
+}
+
+void LevelManager::Start() { LoadManagers(); }
+
+void LevelManager::InitWithLevel(int level) {
+    _currentLevel = level;
+    _realLevel = GetRealLevelToPlay(level);
+}
+
+void LevelManager::ResetLevel(int level) {
+    InitWithLevel(level);
+    gameplayManager->SetupGame(_realLevel, *Level::levels[static_cast<size_t>(_realLevel - 1)]);
+}
+
+void LevelManager::ResetCurrentlevel() {
+    gameplayManager->EndSession();
+    StartPrepareNewLevel();
+    uiManager->SetUIState(UIState::MainMenu, true, 0, 1);
+}
+
+void LevelManager::StartPrepareNewLevel() {
+    engine::Scheduler::Of(world()).StartRoutine(gameObject(), PrepareNewLevel());
+}
+
+engine::Routine LevelManager::PrepareNewLevel() {
+    co_await engine::WaitForSecondsRealtime(0.2f);
+    ResetLevel(PlayerPreferences::Instance().GetLevel());
+}
+
+void LevelManager::GainCoins(int count) {
+    auto& prefs = PlayerPreferences::Instance();
+    prefs.UpdateCoins(count + prefs.coins());
+}
+
+void LevelManager::OnLevelStart() {
+    engine::Analytics::Of(world()).GameStarted(std::to_string(_currentLevel));
+}
+
+void LevelManager::OnLevelSuccess() {
+    auto& prefs = PlayerPreferences::Instance();
+    prefs.IncreaseLevel();
+    prefs.IncreaseWinCount();
+    engine::Analytics::Of(world()).GameFinished(true, 1.0f, std::to_string(_currentLevel));
+    StartPrepareNewLevel();
+}
+
+void LevelManager::OnLevelFail() {
+    PlayerPreferences::Instance().IncreaseLoseCount();
+    engine::Analytics::Of(world()).GameFinished(false, 0.0f, std::to_string(_currentLevel));
+    StartPrepareNewLevel();
+}
+
+void LevelManager::OnLevelEnd() { StartPrepareNewLevel(); }
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+// The player's progress across runs, kept in the engine's persistent store under fixed keys. One instance
+// for the whole run, made on first use of Instance(); making it counts the launch. Level, win and lose
+// counts and the name are read from the store every time; coins, launch count and skin are cached.
+#include <memory>
+#include <string>
+#include <string_view>
+#include "engine/store/Store.h"
+
+namespace game {
+
+class PlayerPreferences {
+public:
+    static constexpr std::string_view COIN = "coin";
+    static constexpr std::string_view LEVEL = "level";
+    static constexpr std::string_view WIN_COUNT = "win_count";
+    static constexpr std::string_view LOSE_COUNT = "lose_count";
+    static constexpr std::string_view LAUNCH_COUNT = "launch_count";
+    static constexpr std::string_view PLAYER_NAME = "player_name";
+    static constexpr std::string_view ACTIVE_SKIN = "active_skin";
+    static constexpr std::string_view MAX_SKIN = "max_skin";  ///< reserved, unused
+    static constexpr std::string_view SKIN = "skin";          ///< reserved, unused
+
+    /// The single instance, made on first use against the installed store.
+    /// Throws std::logic_error if no store was installed.
+    static PlayerPreferences& Instance();
+    /// The store the instance is made against; the app installs the one it opens at start-up.
+    static void InstallStore(engine::Store& store);
+    /// Ends the run: forgets the instance and the store, so the next run in this process starts anew.
+    static void EndRun();
+
+    int coins() const { return _coins; }
+    int selectedSkinIndex() const { return _selectedSkinIndex; }
+    int launchCount() const { return _launchCount; }
+
+    int GetCoins() const;
+    /// Stores the coin total, then caches it.
+    void UpdateCoins(int count);
+    /// Adds onto the cached total.
+    void GainCoins(int count);
+    int GetLevel() const;
+    void IncreaseLevel();
+    int GetWinCount() const;
+    void IncreaseWinCount();
+    int GetLoseCount() const;
+    void IncreaseLoseCount();
+    void UpdatePlayerName(std::string_view newName);
+    /// "Player" while the stored name is empty.
+    std::string GetPlayerName() const;
+    /// Stored, but never read back: every run starts with skin 0.
+    void UpdateActiveSkin(int index);
+
+private:
+    explicit PlayerPreferences(engine::Store& store);
+    void IncreaseLaunchCount();
+
+    static inline std::unique_ptr<PlayerPreferences> instance;
+    static inline engine::Store* installedStore = nullptr;
+
+    engine::Store& store;
+    int _coins = 0;
+    int _selectedSkinIndex = 0;
+    int _launchCount = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,206 @@
+// The game scene's start-up, the level catalogue and the level road, through a real GameHost on a
+// temporary data folder.
+#include <gtest/gtest.h>
+#include "engine/store/AnalyticsTable.h"
+#include "game/core/AnimationManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameHost.h"
+#include "game/core/GamePlayManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PlayerPreferences.h"
+#include "game/core/ResourceLoader.h"
+#include "game/ui/GUIManager.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace game;
+
+class GameStartTest : public ::testing::Test {
+protected:
+    /// Starts a run on the data folder; `level` is written to the store first when given.
+    GameHost& Start(int level = 0) {
+        host.reset();
+        if (level > 0) {
+            GameHost seed(Config());
+            seed.store().SetInt(PlayerPreferences::LEVEL, level);
+        }
+        host = std::make_unique<GameHost>(Config());
+        host->world().log().SetEcho(false);
+        host->LoadScene();
+        host->Frame();
+        return *host;
+    }
+    GameConfig Config() const {
+        GameConfig config;
+        config.dataDir = dir.path();
+        config.contentDir = GameHost::DefaultContentDir();
+        return config;
+    }
+    void RunSeconds(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) host->Frame();
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<GameHost> host;
+};
+
+void ExpectLinksFilled(const TandroBehavior& b) {
+    EXPECT_EQ(b.levelManager, RootManager::levelManager);
+    EXPECT_EQ(b.uiManager, RootManager::uiManager);
+    EXPECT_EQ(b.audioManager, RootManager::audioManager);
+    EXPECT_EQ(b.animManager, RootManager::animManager);
+    EXPECT_EQ(b.gameplayManager, RootManager::gameplayManager);
+}
+
+TEST_F(GameStartTest, EveryManagerRegistersAndLinksAllFive) {
+    Start();
+    ASSERT_NE(RootManager::levelManager, nullptr);
+    ASSERT_NE(RootManager::uiManager, nullptr);
+    ASSERT_NE(RootManager::audioManager, nullptr);
+    ASSERT_NE(RootManager::animManager, nullptr);
+    ASSERT_NE(RootManager::gameplayManager, nullptr);
+    for (const TandroBehavior* m : std::initializer_list<const TandroBehavior*>{
+             RootManager::levelManager, RootManager::uiManager, RootManager::audioManager,
+             RootManager::animManager, RootManager::gameplayManager}) {
+        SCOPED_TRACE(m->gameObject().name());
+        ExpectLinksFilled(*m);
+    }
+}
+
+struct LateBehaviour : TandroBehavior {
+    void Start() override { LoadManagers(); }
+};
+
+TEST_F(GameStartTest, ABehaviourMadeLongAfterStartUpGetsAllFiveLinks) {
+    Start();
+    RunSeconds(5);
+    auto& late = host->world().scene().CreateObject("Late").AddComponent<LateBehaviour>();
+    EXPECT_EQ(late.levelManager, nullptr);  // copied when its life starts, not before
+    host->Frame();
+    ExpectLinksFilled(late);
+    EXPECT_NE(late.gameplayManager, nullptr);
+}
+
+TEST_F(GameStartTest, LoaderFailuresCarryThePathOnlyForClips) {
+    Start();
+    auto& world = host->world();
+    const std::string text = "...no file found - please check the configuration";
+    auto message = [](auto load) -> std::string {
+        try {
+            load();
+        } catch (const FileNotFoundException& e) {
+            return e.what();
+        }
+        return "no failure";
+    };
+    EXPECT_EQ(message([&] { ResourceLoader::LoadPrefab(world, "Prefabs/Nothing"); }), text);
+    EXPECT_EQ(message([&] { ResourceLoader::LoadMaterial(world, "Materials/Nothing"); }), text);
+    EXPECT_EQ(message([&] { ResourceLoader::LoadAudioClip(world, "Audio/Nothing"); }), "Audio/Nothing" + text);
+    // A path that would leave the content folder is simply not found.
+    EXPECT_EQ(message([&] { ResourceLoader::LoadPrefab(world, "../content/Scenes/Game"); }), text);
+    EXPECT_NE(ResourceLoader::LoadPrefab(world, "Scenes/Game"), nullptr);
+}
+
+struct SlotCase { int level, slot; };
+constexpr SlotCase kSlots[] = {{1, 1}, {5, 5}, {10, 10}, {11, 1}, {16, 6}, {20, 10}, {21, 1}};
+
+TEST(LevelCatalogue, LevelNumbersCycleThroughTenSlots) {
+    for (auto c : kSlots) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(LevelManager::SlotOf(c.level), c.slot);
+    }
+    // Five layouts, each used twice, five slots apart, and every slot its own array.
+    for (size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(*Level::levels[k], *Level::levels[k + 5]);
+        EXPECT_NE(Level::levels[k], Level::levels[k + 5]);
+    }
+    auto balls = [](const LevelGrid& g) {
+        int n = 0;
+        for (const auto& row : g)
+            for (int v : row) n += v == 1;
+        return n;
+    };
+    const int expected[] = {3, 3, 3, 4, 5};
+    for (size_t k = 0; k < 5; ++k) EXPECT_EQ(balls(*Level::levels[k]), expected[k]);
+    EXPECT_EQ(Level::level1[1][1], 1);
+    EXPECT_EQ(Level::level5[6][6], 1);
+}
+
+TEST_F(GameStartTest, AFreshInstallPlaysLevelOneSlotOne) {
+    Start();
+    EXPECT_EQ(RootManager::levelManager->currentLevel(), 1);
+    EXPECT_EQ(RootManager::levelManager->realLevel(), 1);
+    EXPECT_EQ(host->store().GetInt(PlayerPreferences::LAUNCH_COUNT, 0), 1);
+}
+
+TEST_F(GameStartTest, StoredLevelPicksItsSlot) {
+    for (auto c : kSlots) {
+        SCOPED_TRACE(c.level);
+        Start(c.level);
+        EXPECT_EQ(RootManager::levelManager->currentLevel(), c.level);
+        EXPECT_EQ(RootManager::levelManager->realLevel(), c.slot);
+    }
+}
+
+TEST_F(GameStartTest, AWinOnLevelTenStoresElevenAndTheNextBoardIsSlotOne) {
+    Start(10);
+    LevelManager& lm = *RootManager::levelManager;
+    lm.OnLevelStart();
+    lm.OnLevelSuccess();
+    EXPECT_EQ(host->store().GetInt(PlayerPreferences::LEVEL, 0), 11);
+    EXPECT_EQ(host->store().GetInt(PlayerPreferences::WIN_COUNT, 0), 1);
+    EXPECT_EQ(lm.currentLevel(), 10);  // until the routine has waited its 0.2 s of real time
+    RunSeconds(0.1);
+    EXPECT_EQ(lm.currentLevel(), 10);
+    RunSeconds(0.15);
+    EXPECT_EQ(lm.currentLevel(), 11);
+    EXPECT_EQ(lm.realLevel(), 1);
+
+    auto rows = engine::AnalyticsTable(host->database()).ReadAll();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].event, "game_started");
+    EXPECT_EQ(rows[0].level, "10");
+    EXPECT_EQ(rows[1].event, "game_finished");
+    EXPECT_EQ(rows[1].level, "10");  // the level played, though the store is already one ahead
+    EXPECT_EQ(rows[1].completed, true);
+    EXPECT_EQ(rows[1].score, 1.0);
+}
+
+TEST_F(GameStartTest, AFailureOrARestartRebuildsTheSameLevel) {
+    Start(4);
+    LevelManager& lm = *RootManager::levelManager;
+    lm.OnLevelFail();
+    RunSeconds(0.3);
+    EXPECT_EQ(lm.currentLevel(), 4);
+    EXPECT_EQ(host->store().GetInt(PlayerPreferences::LEVEL, 0), 4);
+    EXPECT_EQ(host->store().GetInt(PlayerPreferences::LOSE_COUNT, 0), 1);
+    auto rows = engine::AnalyticsTable(host->database()).ReadAll();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].completed, false);
+    EXPECT_EQ(rows[0].score, 0.0);
+
+    lm.ResetCurrentlevel();
+    RunSeconds(0.3);
+    EXPECT_EQ(lm.currentLevel(), 4);
+    EXPECT_EQ(host->store().GetInt(PlayerPreferences::LOSE_COUNT, 0), 1);
+    EXPECT_EQ(host->store().GetInt(PlayerPreferences::WIN_COUNT, 0), 0);
+    EXPECT_EQ(engine::AnalyticsTable(host->database()).ReadAll().size(), 1u);
+}
+
+TEST_F(GameStartTest, CoinsGoOntoTheCachedTotal) {
+    Start();
+    PlayerPreferences::Instance().UpdateCoins(50);
+    RootManager::levelManager->GainCoins(7);
+    EXPECT_EQ(host->store().GetInt(PlayerPreferences::COIN, 0), 57);
+    EXPECT_EQ(PlayerPreferences::Instance().coins(), 57);
+}
+
+TEST_F(GameStartTest, LaunchCountGoesUpOncePerRun) {
+    Start();
+    Start();
+    Start();
+    EXPECT_EQ(host->store().GetInt(PlayerPreferences::LAUNCH_COUNT, 0), 3);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "game/core/PlayerPreferences.h"
+
+#include <cstdio>
+#include <string>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include "engine/core/Log.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/Database.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using game::PlayerPreferences;
+
+// Each test is a fresh install; Run() starts another run of the game in this process.
+class PlayerPreferencesTest : public ::testing::Test {
+protected:
+    PlayerPreferencesTest() { log.SetEcho(false); }
+    ~PlayerPreferencesTest() override { PlayerPreferences::EndRun(); }
+
+    PlayerPreferences& Run() {
+        PlayerPreferences::EndRun();
+        store.reset();
+        db = engine::Database::Open(dir / engine::kProgressFileName, log);
+        store = std::make_unique<engine::Store>(*db);
+        PlayerPreferences::InstallStore(*store);
+        return PlayerPreferences::Instance();
+    }
+
+    testing_support::TempDir dir;
+    engine::Log log;
+    std::unique_ptr<engine::Database> db;
+    std::unique_ptr<engine::Store> store;
+};
+
+TEST_F(PlayerPreferencesTest, FreshInstall) {
+    auto& prefs = Run();
+    EXPECT_EQ(prefs.GetLevel(), 1);
+    EXPECT_EQ(prefs.GetCoins(), 0);
+    EXPECT_EQ(prefs.coins(), 0);
+    EXPECT_EQ(prefs.GetWinCount(), 0);
+    EXPECT_EQ(prefs.GetLoseCount(), 0);
+    EXPECT_EQ(prefs.launchCount(), 1);
+    EXPECT_EQ(prefs.selectedSkinIndex(), 0);
+    EXPECT_EQ(prefs.GetPlayerName(), "Player");
+    EXPECT_EQ(store->GetInt(PlayerPreferences::LAUNCH_COUNT, 0), 1);
+    // Reading does not write defaults into the store.
+    EXPECT_FALSE(store->HasKey(PlayerPreferences::LEVEL));
+    EXPECT_FALSE(store->HasKey(PlayerPreferences::COIN));
+}
+
+TEST_F(PlayerPreferencesTest, InstanceIsMadeOnceAndCountsOneLaunch) {
+    auto& first = Run();
+    first.IncreaseLevel();
+    first.IncreaseLevel();
+    EXPECT_EQ(&PlayerPreferences::Instance(), &first);
+    EXPECT_EQ(store->GetInt("launch_count", 0), 1);
+}
+
+TEST_F(PlayerPreferencesTest, CoinsGoThroughTheCache) {
+    auto& prefs = Run();
+    prefs.UpdateCoins(50);
+    prefs.GainCoins(7);
+    EXPECT_EQ(store->GetInt("coin", 0), 57);
+    EXPECT_EQ(prefs.coins(), 57);
+    // The cache is read from the store only when the instance is made.
+    store->SetInt("coin", 100);
+    prefs.GainCoins(1);
+    EXPECT_EQ(store->GetInt("coin", 0), 58);
+    EXPECT_EQ(Run().coins(), 58);
+}
+
+TEST_F(PlayerPreferencesTest, CountersAreReadFromTheStoreEveryTime) {
+    auto& prefs = Run();
+    prefs.IncreaseLevel();
+    prefs.IncreaseWinCount();
+    prefs.IncreaseLoseCount();
+    prefs.IncreaseLoseCount();
+    EXPECT_EQ(store->GetInt("level", 0), 2);
+    EXPECT_EQ(store->GetInt("win_count", 0), 1);
+    EXPECT_EQ(store->GetInt("lose_count", 0), 2);
+    store->SetInt("level", 10);
+    prefs.IncreaseLevel();
+    EXPECT_EQ(prefs.GetLevel(), 11);
+}
+
+TEST_F(PlayerPreferencesTest, PlayerName) {
+    auto& prefs = Run();
+    prefs.UpdatePlayerName("");
+    EXPECT_TRUE(store->HasKey("player_name"));
+    EXPECT_EQ(prefs.GetPlayerName(), "Player");
+    prefs.UpdatePlayerName("Mara");
+    EXPECT_EQ(prefs.GetPlayerName(), "Mara");
+    EXPECT_EQ(store->GetString("player_name", ""), "Mara");
+}
+
+TEST_F(PlayerPreferencesTest, SkinIsStoredButNotReadBack) {
+    auto& prefs = Run();
+    prefs.UpdateActiveSkin(2);
+    EXPECT_EQ(prefs.selectedSkinIndex(), 2);
+    EXPECT_EQ(store->GetInt("active_skin", 0), 2);
+    EXPECT_EQ(Run().selectedSkinIndex(), 0);
+    EXPECT_EQ(store->GetInt("active_skin", 0), 2);
+}
+
+TEST(PlayerPreferencesSingleton, NeedsAStoreBeforeFirstUse) {
+    PlayerPreferences::EndRun();
+    EXPECT_THROW(PlayerPreferences::Instance(), std::logic_error);
+}
+
+// Separate processes, as separate runs of the game are.
+std::string RunProcess(const std::filesystem::path& dataDir, const std::string& extra = "") {
+    std::string command = fmt::format("'{}' --data-dir '{}' {}", PREFS_RUN, dataDir.string(), extra);
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return "popen failed";
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    int status = pclose(pipe);
+    return status == 0 ? output : fmt::format("exit status {}: {}", status, output);
+}
+
+TEST(PlayerPreferencesRuns, EachRunCountsOneLaunchAndStartsWithSkinZero) {
+    testing_support::TempDir dir;
+    const auto dataDir = dir / "data";
+    EXPECT_EQ(RunProcess(dataDir, "--skin 2"), "launch 1 skin 2\n");
+    EXPECT_EQ(RunProcess(dataDir), "launch 2 skin 0\n");
+
+    engine::Log log;
+    auto db = engine::Database::Open(dataDir / engine::kProgressFileName, log);
+    engine::Store store(*db);
+    EXPECT_EQ(store.GetInt("launch_count", 0), 2);
+    EXPECT_EQ(store.GetInt("active_skin", 0), 2);
+}
+
+}  // namespace
