@@ -1,0 +1,262 @@
+#include "game/ui/GUIManager.h"
+
+#include <stdexcept>
+#include <fmt/format.h>
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/core/AnimationManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PlayerPreferences.h"
+#include "game/ui/UiParts.h"
+
+namespace game {
+
+namespace {
+
+const char* UIStateName(UIState state) {
+    switch (state) {
+        case UIState::Preload: return "Preload";
+        case UIState::MainMenu: return "MainMenu";
+        case UIState::InGame: return "InGame";
+        case UIState::FailLevel: return "FailLevel";
+        case UIState::SuccessLevel: return "SuccessLevel";
+    }
+    return "?";
+}
+
+}  // namespace
+
+using ui::Part;
+using ui::PartWith;
+using ui::With;
+
+void GUIManager::Awake() {
+    RootManager::uiManager = this;
+
+    auto& screen = engine::Screen::In(world());
+    const float height = static_cast<float>(screen.height());
+    const float width = static_cast<float>(screen.width());
+    screen.SetVSyncCount(0);
+    screen.SetTargetFrameRate(60);
+    screen.SetResolution(480, static_cast<int>(480.0f * height / width), true, 60);
+
+    engine::GameObject& root = gameObject();
+    engine::GameObject& safeArea = Part(root, "SafeArea");
+    transitionObj = Part(root, "Transition");
+    _mainCamera = Tagged("MainCamera");
+
+    engine::GameObject& reset = Tagged("resetbut");
+    resetButton = With<engine::Button>(reset);
+    resetButton->onClick.AddListener([this] { OnResetButton(); });
+    reset.SetActive(false);
+
+    auto& resources = engine::Resources::Of(world());
+    auto sprite = [&](std::string_view path) {
+        auto loaded = resources.Load<engine::Sprite>(path);
+        if (!loaded) throw std::runtime_error(fmt::format("GUIManager: no sprite at \"{}\"", path));
+        return loaded;
+    };
+    _levelCompletedSprite = sprite("Canvas/levelCompleted");
+    _levelNextSprite = sprite("Canvas/levelNext");
+    _levelCurrentSprite = sprite("Canvas/levelCurrent");
+
+    _dimBgPanel = Part(safeArea, DimObjBgName);
+    _controllerUi = Part(safeArea, ControllerUiObjName);
+    _levelsSectionUi = Part(safeArea, LevelsSectionObjName);
+
+    _levelSuccessSectionUi = Part(root, LevelSuccessSectionUiObjName);
+    popupText = PartWith<engine::Text>(root, "PopUpText");
+    _levelFailedSectionUi = Part(root, LevelFailedSectionUiObjName);
+
+    _levelProgressSectionUi = Part(safeArea, LevelProgressSectionObjName);
+    _levelProgressBar = ui::WithIn<engine::Slider>(*_levelProgressSectionUi.Get());
+
+    _collectibleUi = Part(safeArea, CollectibleUiObjName);
+    _collectibleUiBg = Part(*_collectibleUi.Get(), "CollectibleBG");
+    _collectibleUiText = Part(*_collectibleUi.Get(), "CollectibleText");
+    _collectibleUiIcon = Part(*_collectibleUi.Get(), "CollectibleIcon");
+
+    rewardedSuccessButton = PartWith<engine::Button>(*_levelSuccessSectionUi.Get(), "ButtonRewarded");
+    normalSuccessButton = PartWith<engine::Button>(*_levelSuccessSectionUi.Get(), "ButtonNormal");
+    rewardedFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonRewarded");
+    normalFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonNormal");
+
+    rewardedSuccessButton->onClick.AddListener([this] { LevelSuccessButtons(ButtonType::Rewarded); });
+    normalSuccessButton->onClick.AddListener([this] { LevelSuccessButtons(ButtonType::Normal); });
+    rewardedFailButton->onClick.AddListener([this] { LevelFailButtons(ButtonType::Rewarded); });
+    normalFailButton->onClick.AddListener([this] { LevelFailButtons(ButtonType::Normal); });
+}
+
+void GUIManager::Start() {
+    LoadManagers();
+    SetUIState(UIState::MainMenu, true, 0, 1);
+}
+
+void GUIManager::Update() {
+    auto* input = world().GetSystem<engine::Input>();
+    if (input && input->GetKeyDown(engine::Key::H)) SetUIState(UIState::InGame, true, 0, 1);
+}
+
+void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float levelCoinCollectedAmount,
+                            float gainedMultiplier) {
+    if (_isTransition) return;
+    auto& prefs = PlayerPreferences::Instance();
+    _currentLevel = prefs.GetLevel();
+    _currentCoinAmount = prefs.coins();
+
+    const float delay = delayBeforeTransition ? 0.25f : 0.1f;
+    switch (uiState) {
+        case UIState::MainMenu:
+            KillLevelProgressSection();
+            KillLevelSuccessSectionUi();
+            KillLevelFailedSectionUi();
+            animManager->CallAfter(
+                [this] {
+                    ResetCoinNumerator(_currentCoinAmount);
+                    InitLevelsSection();
+                    InitControlsSection();
+                    InitCollectibleSection();
+                },
+                delay);
+            return;
+        case UIState::InGame:
+            ResetCoinNumerator(0);
+            KillLevelsSection();
+            KillControlsSection();
+            KillLevelSuccessSectionUi();
+            KillLevelFailedSectionUi();
+            animManager->CallAfter(
+                [this] {
+                    InitCollectibleSection();
+                    InitLevelProgressSection();
+                },
+                delay);
+            return;
+        case UIState::FailLevel:
+            DoDimBg([this] { InitLevelFailedSectionUi(); });
+            return;
+        case UIState::SuccessLevel:
+            DoDimBg([this, levelCoinCollectedAmount, gainedMultiplier] {
+                InitLevelSuccessSectionUi(levelCoinCollectedAmount, gainedMultiplier);
+            });
+            return;
+        case UIState::Preload:
+            break;
+    }
+    OutOfRange("uiState", static_cast<int>(uiState));
+}
+
+void GUIManager::DoTransition(std::function<void()> doOnComplete) {
+    auto& tweens = Tweens();
+    engine::GameObject& cover = *transitionObj.Get();
+    engine::Image& coverImage = With<engine::Image>(cover);
+    engine::Image& tra = PartWith<engine::Image>(cover, "tra");
+    engine::Image& im = PartWith<engine::Image>(cover, "im");
+    engine::Text& tx = PartWith<engine::Text>(cover, "tx");
+    tweens.Fade(coverImage, 1, 0.01f);
+    tweens.Fade(tra, 1, 0.01f);
+    tweens.Fade(im, 1, 0.01f);
+    tweens.Fade(tx, 1, 0.01f);
+
+    auto* rect = &With<engine::RectTransform>(cover);
+    const float screenHeight = static_cast<float>(engine::Screen::In(world()).height());
+    auto size = std::make_shared<float>(0.0f);
+    tweens
+        .Value<float>(
+            cover, [size] { return *size; },
+            [size, rect](const float& v) {
+                *size = v;
+                rect->SetSizeDelta({v, v});
+            },
+            1.25f * screenHeight, 0.65f)
+        .From(0.0f)
+        .OnComplete([this, done = std::move(doOnComplete), cover = engine::Ref(cover)] {
+            if (done) done();
+            engine::GameObject* c = cover.Get();
+            if (!c) return;
+            auto& t = Tweens();
+            t.Fade(With<engine::Image>(*c), 0, 0.35f).SetDelay(0.25f);
+            t.Fade(PartWith<engine::Image>(*c, "tra"), 0, 0.35f).SetDelay(0.25f);
+            t.Fade(PartWith<engine::Text>(*c, "tx"), 0, 0.35f).SetDelay(0.25f);
+            t.Fade(PartWith<engine::Image>(*c, "im"), 0, 0.35f).SetDelay(0.25f).OnComplete([cover] {
+                if (engine::GameObject* g = cover.Get()) With<engine::RectTransform>(*g).SetSizeDelta({0, 0});
+            });
+        });
+}
+
+std::function<void()> GUIManager::DoDimBg(std::function<void()> doOnComplete) {
+    engine::GameObject& dim = *_dimBgPanel.Get();
+    if (dim.activeSelf()) return {};
+    dim.SetActive(true);
+    Tweens().Fade(With<engine::Image>(dim), DimAmount, DimDuration).OnComplete([done = std::move(doOnComplete)] {
+        if (done) done();
+    });
+    return {};
+}
+
+void GUIManager::KillDimBg() {
+    engine::GameObject& dim = *_dimBgPanel.Get();
+    if (!dim.activeSelf()) return;
+    Tweens().Fade(With<engine::Image>(dim), 0, 0.25f).OnComplete([panel = engine::Ref(dim)] {
+        if (engine::GameObject* p = panel.Get()) p->SetActive(false);
+    });
+}
+
+void GUIManager::GuiActiveState(bool activeState, engine::GameObject& guiName) { guiName.SetActive(activeState); }
+
+void GUIManager::SetPlayer(engine::Transform& player) { _playerTransform = player.gameObject(); }
+
+engine::Slider* GUIManager::LevelProgressBar() const { return _levelProgressBar.Get(); }
+
+void GUIManager::SetLevelProgressBar(engine::Slider* bar) { _levelProgressBar = bar; }
+
+void GUIManager::Publish(UIState state) {
+    _isTransition = false;
+    guiActiveState = state;
+    world().trace().Emit("ui.state", {{"state", UIStateName(state)}});
+}
+
+void GUIManager::OnResetButton() {
+    if (isTransition) return;
+    engine::AudioSource::StopAllUnder(audioManager->gameObject());
+    isTransition = true;
+    audioManager->PlaySfx("Button", 1);
+    DoTransition([this] {
+        levelManager->ResetCurrentlevel();
+        animManager->CallAfter([this] { isTransition = false; }, 0.5f);
+    });
+}
+
+engine::GameObject& GUIManager::Tagged(std::string_view tag) const {
+    if (engine::GameObject* found = world().scene().FindWithTag(tag)) return *found;
+    throw std::runtime_error(fmt::format("GUIManager: no active object is tagged \"{}\"", tag));
+}
+
+engine::TweenSystem& GUIManager::Tweens() const { return engine::TweenSystem::In(world()); }
+
+const std::string& GUIManager::Pick(std::span<const std::string> words) const {
+    return words[static_cast<size_t>(world().random().Range(0, static_cast<int>(words.size())))];
+}
+
+void GUIManager::OutOfRange(std::string_view argument, int value) {
+    throw std::out_of_range(fmt::format("{} is out of range: {}", argument, value));
+}
+
+void GUIManager::Register(engine::ComponentRegistry& registry) {
+    registry.Register<GUIManager>("GUIManager")
+        .Field("guiActiveState", &GUIManager::guiActiveState)
+        .Field("_popTextDuration", &GUIManager::_popTextDuration);
+}
+
+}  // namespace game

@@ -1,0 +1,200 @@
+#pragma once
+// The one UI manager of the game scene. It owns every screen-space UI object: the level strip and the
+// controls hint of the main menu, the heads-up display and praise word of play, the coin counter, the
+// result panels, the transition cover and the dimming panel.
+//
+// A state request tears down the sections that do not belong to the requested state at once and builds
+// the new state's sections a moment later (through the delayed calls). The published state
+// `guiActiveState` changes only when the intro of the new state has finished; the intros that publish it
+// hold `_isTransition` while they run, and requests that meet it are dropped. Each section's show and
+// hide operations (Init..., Kill...) live in a file of their own beside this one.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/core/TandroBehavior.h"
+#include "game/ui/ButtonType.h"
+#include "game/ui/ControllerType.h"
+#include "game/ui/GameType.h"
+#include "game/ui/UIState.h"
+
+namespace engine {
+class Button;
+class ComponentRegistry;
+class GameObject;
+class Image;
+class Sequence;
+class Slider;
+struct Sprite;
+class Text;
+class Transform;
+class TweenSystem;
+}  // namespace engine
+
+namespace game {
+
+class GUIManager : public TandroBehavior {
+public:
+    static constexpr int LevelCount = 5;
+    static constexpr float UiNotSpecificAnimDuration = 0.5f;
+    static constexpr float NonRewardedButtonDelay = 1.5f;
+    static constexpr std::string_view LevelFailedSectionUiObjName = "LevelFailedSection";
+    static constexpr int RewardedCoinMultiplier = 4;
+    static constexpr std::string_view LevelSuccessSectionUiObjName = "LevelSuccessSection";
+    static constexpr std::string_view LevelProgressSectionObjName = "CurrentLevelProgress";
+    static constexpr std::string_view CollectibleUiObjName = "CollectibleSection";
+    static constexpr float AddCollectibleAnimDuration = 1.5f;
+    static constexpr float DefaultCollectibleSpreadFactor = -200;
+    static constexpr int MaxIconAmount = 1;
+    static constexpr std::string_view ControllerUiTitle = "DRAG TO MOVE";
+    static constexpr float ControlSectionFadeInDuration = 0.5f;
+    static constexpr float ControllerUiFingerSpeed = 1;
+    static constexpr std::string_view ControllerUiObjName = "ControllerSection";
+    static constexpr float LevelsAnimDuration = 0.25f;
+    static constexpr std::string_view LevelsSectionObjName = "LevelsSection";
+    static constexpr bool BossLevelActive = true;
+    static constexpr bool KeysLevelsActive = true;
+    static constexpr int KeyLevelsDivider = 2;
+    static constexpr std::string_view DimObjBgName = "DIMBg";
+    static constexpr float DimDuration = 0.25f;
+    static constexpr float DimAmount = 0.5f;
+
+    // ---- Fields, in the order the scene knows them ----
+    int _currentLevel = 1;          ///< stored level, re-read at every state request
+    int _currentCoinAmount = 0;     ///< stored coin total, re-read at every state request
+    const std::array<std::string, 4> SuccessTexts{"Great!", "Awesome!", "Perfect!", "Success!"};
+    const std::array<std::string, 3> FailTexts{"Unlucky", "Failed", "Try Again"};
+    engine::Ref<engine::GameObject> _mainCamera;        ///< converts world positions to screen points
+    engine::Ref<engine::GameObject> _playerTransform;   ///< object of the optional flying-coin centre
+    bool _isTransition = false;                         ///< while set, state requests are dropped
+    UIState guiActiveState = UIState::Preload;          ///< the state whose intro has finished
+    bool _floatingTextOnGoing = false;
+    bool _popTextOnGoing = false;
+    float _popTextDuration = 1;                         ///< seconds the praise word stays after the last call
+    engine::Ref<engine::Text> popupText;
+    engine::Ref<engine::GameObject> transitionObj;
+    bool isTransition = false;                          ///< while set, the restart button is ignored
+    engine::Ref<engine::Button> rewardedSuccessButton;
+    engine::Ref<engine::Button> rewardedFailButton;
+    engine::Ref<engine::Button> normalSuccessButton;
+    engine::Ref<engine::Button> normalFailButton;
+    bool _buttonState = false;                          ///< while false, result-panel buttons are ignored
+    engine::Ref<engine::GameObject> _levelFailedSectionUi;
+    engine::Ref<engine::GameObject> _levelSuccessSectionUi;
+    engine::Ref<engine::GameObject> _levelProgressSectionUi;
+    game::GameType GameType = game::GameType::None;     ///< nothing changes it during play
+    engine::Ref<engine::Slider> _levelProgressBar;
+    engine::Ref<engine::GameObject> _collectibleUi;
+    engine::Ref<engine::GameObject> _collectibleUiText;
+    engine::Ref<engine::GameObject> _collectibleUiBg;
+    engine::Ref<engine::GameObject> _collectibleUiIcon;
+    game::ControllerType ControllerType = game::ControllerType::DragSideWays;  ///< nothing changes it
+    engine::Ref<engine::GameObject> _controllerUi;
+    engine::Ref<engine::Sequence> _fingerSeq;           ///< the HoldToPlay loop, while it plays
+    std::shared_ptr<const engine::Sprite> _levelCompletedSprite;
+    std::shared_ptr<const engine::Sprite> _levelNextSprite;
+    std::shared_ptr<const engine::Sprite> _levelCurrentSprite;
+    engine::Ref<engine::GameObject> _levelsSectionUi;
+    engine::Ref<engine::GameObject> _dimBgPanel;
+    engine::Ref<engine::Button> resetButton;
+
+    /// Sets up the display and finds the UI parts; a missing part fails, naming it.
+    void Awake() override;
+    /// Asks for the main menu.
+    void Start() override;
+    /// The key H asks for play directly.
+    void Update() override;
+
+    // ---- State machine, cover and dim ----
+    /// Requests a state; the amounts matter only for SuccessLevel (the level's coins, the bonus factor).
+    /// Dropped while `_isTransition` is set; Preload is rejected with an out-of-range error.
+    void SetUIState(UIState uiState, bool delayBeforeTransition, float levelCoinCollectedAmount,
+                    float gainedMultiplier);
+    /// Plays the cover and runs doOnComplete when the screen is fully covered. No guard of its own.
+    void DoTransition(std::function<void()> doOnComplete);
+    /// Dims, then runs doOnComplete; does nothing at all while the panel is already up. Returns an empty callback.
+    std::function<void()> DoDimBg(std::function<void()> doOnComplete);
+    /// Undims, if dimmed, and deactivates the panel afterwards.
+    void KillDimBg();
+    /// Sets the active flag of the given object.
+    void GuiActiveState(bool activeState, engine::GameObject& guiName);
+    /// An optional centre for flying coins.
+    void SetPlayer(engine::Transform& player);
+    /// The heads-up display's progress bar.
+    engine::Slider* LevelProgressBar() const;
+    void SetLevelProgressBar(engine::Slider* bar);
+
+    // ---- Result panels ----
+    /// Opens the success panel with the level's coins times the bonus factor; nothing if it is open.
+    void InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float gainedMultiplier);
+    /// Closes the success panel and undims; nothing if it is closed.
+    void KillLevelSuccessSectionUi();
+    void InitLevelFailedSectionUi();
+    void KillLevelFailedSectionUi();
+    /// Click handlers: cover the screen, then end the session, store the result and ask for the main menu.
+    void LevelSuccessButtons(ButtonType buttonType);
+    void LevelFailButtons(ButtonType buttonType);
+
+    // ---- Heads-up display and praise word ----
+    /// Shows the display of kind GameType; its intro publishes InGame.
+    void InitLevelProgressSection();
+    /// Runs its outro whether or not the section is showing.
+    void KillLevelProgressSection();
+    /// Shows a race position ("2nd"); only on a showing race display, and only when it changes.
+    void UpdateRacingPos(int playerPos);
+    /// No word picks one of SuccessTexts. `textColor` is not applied: the word is always pure green.
+    void PopText(std::optional<std::string> popText, bool repeatAnim, const std::string& textColor);
+    /// Hides the praise word; runs on the timer that PopText sets.
+    void KillPopText();
+
+    // ---- Coin counter ----
+    /// Flies one icon from a world position (or the player) to the counter and counts the amount up.
+    /// `textActive` has no effect.
+    void AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool textActive,
+                            bool centerPlayer, engine::Vec3 fromPosition);
+    /// Ends a running count and shows the amount; nothing while the counter is hidden.
+    void ResetCoinNumerator(int amount);
+    void InitCollectibleSection();
+    void KillCollectibleSection();
+    /// The counter's pop when an icon arrives.
+    void CollectibleUpdatedAnim();
+    /// A floating "+N" beside the counter; calls within 1.75 s add up. Whole amounts only.
+    void AddFloatingText(float amountToAdd, float textAnimDuration, engine::Vec3 textStartPos);
+    void FloatingTextComplete();
+
+    // ---- Level strip ----
+    /// Shows the group of five levels that holds the stored level; its intro publishes MainMenu.
+    void InitLevelsSection();
+    void KillLevelsSection();
+
+    // ---- Controls hint ----
+    /// Shows the hint of kind ControllerType; the outro puts its loops back to their start.
+    void InitControlsSection();
+    void KillControlsSection();
+    /// Returns every tween with this id to its start and kills it.
+    void KillObjAnimLoop(const std::string& animName);
+
+    /// Makes GUIManager configurable from templates (UIState must be registered first).
+    static void Register(engine::ComponentRegistry& registry);
+
+private:
+    /// The end of an intro: requests are taken again and `state` is published (and traced as "ui.state").
+    void Publish(UIState state);
+    void OnResetButton();
+    /// A result button: ignored until the panel's buttons are live, and after the first press.
+    void PressResultButton(ButtonType buttonType, void (LevelManager::*levelResult)());
+    /// The active object with this tag; none fails, naming the tag.
+    engine::GameObject& Tagged(std::string_view tag) const;
+    engine::TweenSystem& Tweens() const;
+    /// One of the words, picked uniformly at random.
+    const std::string& Pick(std::span<const std::string> words) const;
+    /// The out-of-range failure of an enumeration argument, naming it and carrying its value.
+    [[noreturn]] static void OutOfRange(std::string_view argument, int value);
+};
+
+}  // namespace game

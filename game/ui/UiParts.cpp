@@ -1,0 +1,17 @@
+#include "game/ui/UiParts.h"
+
+#include <stdexcept>
+#include <fmt/format.h>
+
+namespace game::ui {
+
+engine::GameObject& Part(engine::GameObject& parent, std::string_view name) {
+    if (engine::Transform* t = parent.transform().Find(name)) return t->gameObject();
+    throw std::runtime_error(fmt::format("UI: no object \"{}\" under \"{}\"", name, parent.name()));
+}
+
+void MissingComponent(const engine::GameObject& object, std::string_view component) {
+    throw std::runtime_error(fmt::format("UI: object \"{}\" has no {}", object.name(), component));
+}
+
+}  // namespace game::ui

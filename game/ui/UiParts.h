@@ -1,0 +1,43 @@
+#pragma once
+// Finding the parts of the UI by object name. The sections look their children up when they are shown or
+// hidden; a part that is not there is a fault of the scene content, reported with both names.
+#include <string_view>
+#include "engine/core/GameObject.h"
+
+namespace game::ui {
+
+/// The descendant of `parent` named `name` (a direct child first), inactive ones included.
+engine::GameObject& Part(engine::GameObject& parent, std::string_view name);
+
+/// Component C on the part named `name` under `parent`.
+template <class C> C& PartWith(engine::GameObject& parent, std::string_view name);
+
+/// Component C on `object` itself.
+template <class C> C& With(engine::GameObject& object);
+
+/// Component C on `object` or its descendants, inactive ones included.
+template <class C> C& WithIn(engine::GameObject& object);
+
+[[noreturn]] void MissingComponent(const engine::GameObject& object, std::string_view component);
+
+/// How messages name component type C.
+template <class C> constexpr std::string_view ComponentName() {
+    if constexpr (requires { C::kTypeName; }) return C::kTypeName;
+    else return "graphic";
+}
+
+template <class C> C& With(engine::GameObject& object) {
+    if (C* c = object.GetComponent<C>()) return *c;
+    MissingComponent(object, ComponentName<C>());
+}
+
+template <class C> C& WithIn(engine::GameObject& object) {
+    if (C* c = object.GetComponentInChildren<C>(true)) return *c;
+    MissingComponent(object, ComponentName<C>());
+}
+
+template <class C> C& PartWith(engine::GameObject& parent, std::string_view name) {
+    return With<C>(Part(parent, name));
+}
+
+}  // namespace game::ui
