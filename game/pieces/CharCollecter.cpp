@@ -1,0 +1,216 @@
+#include "game/pieces/CharCollecter.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <fmt/format.h>
+#include "engine/assets/Instantiate.h"
+#include "engine/core/Collision.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/services/Haptics.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Text.h"
+#include "game/core/AnimationManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GamePlayManager.h"
+#include "game/core/LevelManager.h"
+#include "game/pieces/BlockTrigger.h"
+#include "game/pieces/CharMovement.h"
+#include "game/pieces/CubeColorize.h"
+#include "game/pieces/Cup.h"
+#include "game/pieces/GridSnap.h"
+#include "game/pieces/Require.h"
+#include "game/ui/GUIManager.h"
+
+namespace game {
+
+namespace {
+
+using engine::Vec3;
+
+constexpr float kSnapSeconds = 0.2f;
+constexpr float kFallOutCheckSeconds = 2.0f;
+constexpr float kFallOutDepth = -2.0f;
+constexpr float kHandOverSettleSeconds = 0.1f;
+constexpr float kHitVfxSeconds = 1.0f;
+
+const engine::Template& RequireTemplate(const std::map<std::string, std::shared_ptr<const engine::Template>>& table,
+                                        const std::string& key) {
+    auto it = table.find(key);
+    if (it == table.end() || !it->second) throw std::runtime_error("no template \"" + key + "\" is loaded");
+    return *it->second;
+}
+
+/// The rotation a template's root is authored with.
+engine::Quat RootRotation(const engine::Template& source) { return source.objects().front().rotation; }
+
+}  // namespace
+
+void CharCollecter::Start() {
+    LoadManagers();
+    movement = gameObject().GetComponent<CharMovement>();
+}
+
+void CharCollecter::OnCollisionEnter(const engine::Collision& collision) {
+    engine::GameObject& other = *collision.gameObject;
+    if (&other != activeCollisionObject.Get()) {
+        if (other.CompareTag("Trap")) gameplayManager->Die();
+        if (other.CompareTag("Platform")) RequireComponent<CubeColorize>(other, "CubeColorize").Stepped();
+        if (other.CompareTag("BallCup")) HitGlassBody(other);
+        if (other.name().find("PathBlock") != std::string::npos) {
+            movement->SetDirection(Direction::Idle);
+            GridSnap();
+        }
+        if (other.CompareTag("Player") && movement->moveDirection() != Direction::Idle &&
+            movement->isMovingFromSwipe()) {
+            if (other.name() == kInGlassName) {
+                gameplayManager->Die();
+                return;
+            }
+            StrikeBall(other, collision);
+        }
+    }
+    activeCollisionObject = other;
+}
+
+void CharCollecter::HitGlassBody(engine::GameObject& body) {
+    auto& tweens = engine::TweenSystem::In(world());
+    tweens.ShakeRotation(body.transform(), 1.1f, {.strength = 15, .vibrato = 10, .randomness = 90, .fadeOut = true});
+    tweens.ShakePosition(body.transform(), 1.1f,
+                         {.strength = 5, .vibrato = 10, .randomness = 90, .snapping = false, .fadeOut = true});
+    // From here on the ball is undriven: the physics alone drops it into the glass or off the board.
+    if (body.name() != kFilledName) movement->SetEnabled(false);
+    audioManager->PlaySfx("BallDrop", 1);
+    animManager->CallAfter(
+        [ball = engine::Ref(gameObject()), manager = gameplayManager] {
+            if (engine::GameObject* b = ball.Get(); b && b->transform().position().y < kFallOutDepth) manager->Die();
+        },
+        kFallOutCheckSeconds);
+}
+
+void CharCollecter::StrikeBall(engine::GameObject& struck, const engine::Collision& collision) {
+    engine::Transform* board = transform().parent();
+    const Vec3 hitPoint = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
+    engine::GameObject& vfx = engine::Instantiate(world(), RequireTemplate(gameplayManager->vfxs, "HitVfx"), hitPoint,
+                                                  RootRotation(RequireTemplate(gameplayManager->prefabs, "Bottle")),
+                                                  board);
+    RequireComponent<engine::ParticleSystem>(vfx, "ParticleSystem").Play();
+    gameObject().scene().Destroy(vfx, kHitVfxSeconds);
+
+    // The struck ball moves on at once but may pass the direction on only once the hand-over has settled.
+    CharMovement& next = RequireComponent<CharMovement>(struck, "CharMovement");
+    next.SetDirection(movement->moveDirection());
+    animManager->CallAfter(
+        [settling = engine::Ref(next)] {
+            if (CharMovement* m = settling.Get()) m->SetMovingFromSwipe();
+        },
+        kHandOverSettleSeconds);
+
+    movement->SetDirection(Direction::Idle);
+    engine::Haptics::Of(world()).HeavyImpact();
+    audioManager->PlaySfx("BallHit", 1);
+    GridSnap();
+}
+
+void CharCollecter::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& volume = other.gameObject();
+    // The glass rule is guarded by the last contact, not by the last trigger volume.
+    if (volume.CompareTag("liqtrig") && &volume != activeCollisionObject.Get()) {
+        if (volume.name() == kFilledName) {
+            gameplayManager->Die();
+            return;
+        }
+        FillGlass(volume);
+    }
+    if (volume.CompareTag("Coin") && &volume != activeTriggerObject.Get()) CollectCoin(volume);
+    if (volume.CompareTag("BlockTrigger") && &volume != activeTriggerObject.Get()) {
+        audioManager->PlaySfx("TriggerStep", 1);
+        RequireComponent<BlockTrigger>(volume, "BlockTrigger").Triggered();
+    }
+    if (volume.CompareTag("FinishLine")) gameplayManager->RunWinStage();
+    activeTriggerObject = volume;
+}
+
+void CharCollecter::FillGlass(engine::GameObject& volume) {
+    volume.SetName(std::string(kFilledName));
+    gameObject().SetName(std::string(kInGlassName));
+    if (!volume.transform().parent()) throw std::runtime_error(volume.name() + " has no glass above it");
+    engine::GameObject& glass = volume.transform().parent()->gameObject();
+    engine::GameObject& liquid = RequireChild(glass, "Liquid");
+    const Cup& cup = RequireComponent<Cup>(glass, "Cup");
+
+    const bool secondBand = ((levelManager->currentLevel() - 1) / 5) % 2 != 0;
+    RequireComponent<engine::MeshRenderer>(liquid, "MeshRenderer").SetSharedMaterial(secondBand ? cup.mat2 : cup.mat1);
+
+    const Vec3 glassAt = glass.transform().position();
+    const Vec3 bottleAt{glassAt.x, 5.2f, glassAt.z + 5.5f};
+    engine::GameObject& bottle =
+        engine::Instantiate(world(), RequireTemplate(gameplayManager->prefabs, secondBand ? "Bottle2" : "Bottle"),
+                            bottleAt, RootRotation(RequireTemplate(gameplayManager->prefabs, "Bottle")),
+                            transform().parent());
+
+    auto& tweens = engine::TweenSystem::In(world());
+    tweens.MaterialFloat(glass, RequireComponent<engine::MeshRenderer>(glass, "MeshRenderer").material(),
+                         "_OutlineWidth", 5.0f, 3.0f);
+    audioManager->PlaySfx("Success", 1);
+    RequireComponent<engine::ParticleSystem>(RequireChild(glass, "ConfVFX"), "ParticleSystem").Play();
+    bottle.transform().SetPosition(bottleAt);
+    animManager->CallAfter([audio = audioManager] { audio->PlaySfx("Pop", 1); }, 0.25f);
+
+    engine::Ref<engine::GameObject> bottleRef(bottle);
+    tweens.Scale(bottle.transform(), Vec3{8.5f, 13.75f, 8.5f}, 0.6f)
+        .From(Vec3{})
+        .SetEase(engine::Ease::OutBounce)
+        .OnComplete([bottleRef, audio = audioManager] {
+            if (engine::GameObject* b = bottleRef.Get())
+                RequireComponent<engine::ParticleSystem>(RequireChild(*b, "VFX"), "ParticleSystem").Play();
+            audio->PlaySfx("Pouring", 1);
+        });
+    uiManager->PopText(std::nullopt, false, "#52eb80");
+
+    tweens.Scale(liquid.transform(), engine::Axis::X, 0.365f, 2.5f);
+    tweens.Scale(liquid.transform(), engine::Axis::Z, 0.365f, 2.5f);
+    tweens.Scale(liquid.transform(), engine::Axis::Y, 0.4375f, 3.0f)
+        .OnComplete([bottleRef, manager = gameplayManager] {
+            if (engine::GameObject* b = bottleRef.Get()) {
+                RequireComponent<engine::ParticleSystem>(RequireChild(*b, "VFX"), "ParticleSystem").Stop();
+                engine::TweenSystem::In(b->world()).Scale(b->transform(), 0.0f, 0.15f);
+                b->scene().Destroy(*b, 1.5f);
+            }
+            manager->TryWin();
+        });
+
+    gameplayManager->ballScore += 1;
+    engine::Text* score = gameplayManager->updateText.Get();
+    if (!score) throw std::runtime_error("the score text is gone");
+    score->SetText(fmt::format("{} / {}", gameplayManager->ballScore, gameplayManager->activePlayer));
+    tweens.Scale(score->transform(), 1.0f, 0.5f).From(Vec3{1.5f, 1.5f, 1.5f});
+
+    transform().SetParent(&glass.transform(), true);
+    tweens.Move(transform(), engine::Axis::Y, -0.25f, 6.0f).SetEase(engine::Ease::OutBounce);
+    RequireComponent<engine::Rigidbody>(gameObject(), "Rigidbody").isKinematic = true;
+    gameObject().scene().Destroy(volume);
+}
+
+void CharCollecter::CollectCoin(engine::GameObject& coin) {
+    engine::TweenSystem::In(world())
+        .Scale(coin.transform(), 0.0f, 0.3f)
+        .OnComplete([coinRef = engine::Ref(coin)] {
+            if (engine::GameObject* c = coinRef.Get()) c->scene().Destroy(*c, 0.1f);
+        });
+    audioManager->PlaySfx("CoinCollect", 1);
+    if (auto* sparkle = gameObject().GetComponentInChildren<engine::ParticleSystem>()) sparkle->Play();
+    gameplayManager->GainCoin(transform().position());
+}
+
+void CharCollecter::GridSnap() {
+    engine::TweenSystem::In(world()).Move(transform(), game::SnapToGrid(transform().position()), kSnapSeconds);
+}
+
+}  // namespace game

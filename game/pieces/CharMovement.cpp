@@ -1,0 +1,151 @@
+#include "game/pieces/CharMovement.h"
+
+#include <cmath>
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GamePlayManager.h"
+#include "game/core/LevelManager.h"
+#include "game/pieces/CharCollecter.h"
+#include "game/ui/GUIManager.h"
+#include "game/util/MathUtil.h"
+
+namespace game {
+namespace {
+
+constexpr float kRollSpeed = 30;  // radians per second about the axis across the path
+constexpr float kKillHeight = -2;
+constexpr float kFloorProbe = 1;  // a resting ball's centre is half a unit above the block top
+
+void Show(const engine::Ref<engine::GameObject>& hint, bool visible) {
+    if (auto* g = hint.Get()) g->SetActive(visible);
+}
+
+}  // namespace
+
+void CharMovement::Start() {
+    LoadManagers();
+    rigidbody = gameObject().GetComponent<engine::Rigidbody>();
+    collecter = gameObject().GetComponent<CharCollecter>();
+    if (!collecter) collecter = gameObject().GetComponentInChildren<CharCollecter>();
+}
+
+void CharMovement::SetDirection(Direction dir) {
+    _isMovingFromSwipe = false;
+    _moveDirection = dir;
+    if (dir == Direction::Idle) return;
+    float yaw = 0;
+    switch (dir) {
+    case Direction::Up: yaw = 180; break;
+    case Direction::Left: yaw = 90; break;
+    case Direction::Right: yaw = 270; break;
+    default: break;
+    }
+    transform().SetEulerAngles({0, yaw, 0});
+}
+
+// The pointer first, then every touch in list order. A device that reports a touch as the pointer too
+// yields one swipe: the second look finds fingerUp already moved to the release point.
+void CharMovement::ProcessTouch() {
+    const auto* input = world().GetSystem<engine::Input>();
+    if (!input) return;
+    if (input->pointerPressed()) Press(input->pointerPosition());
+    if (input->pointerReleased()) Release(input->pointerPosition());
+    for (const engine::Touch& touch : input->touches()) {
+        if (touch.phase == engine::TouchPhase::Began) Press(touch.position);
+        else if (touch.phase == engine::TouchPhase::Ended) Release(touch.position);
+    }
+}
+
+void CharMovement::Press(engine::Vec2 at) {
+    fingerDown = fingerUp = at;
+    fingerDownTime = world().time().wallSeconds();
+}
+
+void CharMovement::Release(engine::Vec2 at) {
+    fingerDown = at;
+    fingerUpTime = world().time().wallSeconds();
+    // The swipe belongs to the ball under the press point, which fingerUp still holds.
+    const engine::Camera* camera = engine::Camera::main(gameObject().scene());
+    auto* physics = world().GetSystem<engine::PhysicsWorld>();
+    if (!camera || !physics) return;
+    const auto hit = physics->Raycast(camera->ScreenPointToRay(fingerUp));
+    if (hit && hit->transform == &transform()) CheckSwipe();
+}
+
+void CharMovement::CheckSwipe() {
+    const auto elapsed = static_cast<float>(fingerUpTime - fingerDownTime);
+    if (timeThreshold < elapsed) return;
+    const float dx = fingerDown.x - fingerUp.x;
+    if (std::abs(dx) > swipeThreshold) SwipePerformed(dx > 0 ? Direction::Right : Direction::Left);
+    const float dy = fingerDown.y - fingerUp.y;
+    if (std::abs(dy) > swipeThreshold) SwipePerformed(dy > 0 ? Direction::Up : Direction::Down);
+    fingerUp = fingerDown;
+}
+
+void CharMovement::SwipePerformed(Direction dir) {
+    if (levelManager->currentLevel() == 1) {
+        if (tutSwipeCount == 0) {
+            Show(gameplayManager->tut1, false);
+            Show(gameplayManager->tut2, false);
+            Show(gameplayManager->tut3, true);
+        } else if (tutSwipeCount == 1) {
+            Show(gameplayManager->tut3, false);
+            Show(gameplayManager->tut4, true);
+        } else if (tutSwipeCount == 2) {
+            Show(gameplayManager->tut4, false);
+        }
+        ++tutSwipeCount;
+    }
+    if (gameplayManager->state == SceneState::MainMenu && uiManager->guiActiveState == UIState::MainMenu)
+        gameplayManager->StartGame();
+    if (_moveDirection != Direction::Idle) return;
+    audioManager->PlaySfx("Swipe", 1);
+    SetDirection(dir);
+    _isMovingFromSwipe = true;
+}
+
+void CharMovement::FixedUpdate() {
+    if (gameplayManager->state != SceneState::InGame) return;
+    Move();
+    if (transform().position().y < kKillHeight) gameplayManager->KillPlayer(gameObject());
+}
+
+void CharMovement::Move() {
+    auto* body = rigidbody.Get();
+    if (!body) return;
+    const float vy = body->velocity().y;
+    float x = 0, z = 0;
+    switch (_moveDirection) {
+    case Direction::Up: z = moveSpeed; rotation = 0; break;
+    case Direction::Down: z = -moveSpeed; rotation = 180; break;
+    case Direction::Left: x = -moveSpeed; rotation = 90; break;
+    case Direction::Right: x = moveSpeed; rotation = 270; break;
+    default: _moveDirection = Direction::Idle; break;
+    }
+    const float vertical = IsFalling() ? vy - gravity : 0;
+    engine::Vec3 spin;
+    if (_moveDirection != Direction::Idle) {
+        const engine::Vec2 heading = MathUtil::AngularPos(rotation);
+        spin = {kRollSpeed * heading.x, 0, kRollSpeed * heading.y};
+    }
+    body->SetAngularVelocity(spin);
+    body->SetVelocity({x, vertical, z});
+}
+
+bool CharMovement::IsFalling() const {
+    auto* physics = world().GetSystem<engine::PhysicsWorld>();
+    if (!physics) return true;
+    const engine::Ray down{transform().position(), {0, -1, 0}};
+    for (const engine::RaycastHit& hit : physics->RaycastAll(down, kFloorProbe))
+        if (hit.collider->gameObject().CompareTag("Platform")) return false;
+    return true;
+}
+
+}  // namespace game
