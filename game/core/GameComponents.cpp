@@ -1,8 +1,6 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/core/AnimationManager.h"
@@ -31,18 +29,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                                        {"FailLevel", UIState::FailLevel},
                                        {"SuccessLevel", UIState::SuccessLevel}});
     engine::AudioSource::Register(registry);
-    registry.Register<engine::Rigidbody>("Rigidbody")
-        .Field("mass", &engine::Rigidbody::mass)
-        .Field("isKinematic", &engine::Rigidbody::isKinematic)
-        .Field("useGravity", &engine::Rigidbody::useGravity);
-    registry.Register<engine::BoxCollider>("BoxCollider")
-        .Field("isTrigger", &engine::BoxCollider::isTrigger)
-        .Field("center", &engine::BoxCollider::center)
-        .Field("size", &engine::BoxCollider::size);
-    registry.Register<engine::SphereCollider>("SphereCollider")
-        .Field("isTrigger", &engine::SphereCollider::isTrigger)
-        .Field("center", &engine::SphereCollider::center)
-        .Field("radius", &engine::SphereCollider::radius);
+    engine::RegisterPhysicsComponents(registry);
     engine::RegisterRenderComponents(registry);
 
     AudioManager::Register(registry);
