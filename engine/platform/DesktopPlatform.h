@@ -1,0 +1,50 @@
+#pragma once
+// The desktop: one SDL window with a GL 3.3 core context (GLES 3 where core is not offered), the
+// renderer drawing into it, and the frame loop at real time. Each frame the window's events become
+// input (mouse as the pointer, fingers as touches, keys), in render pixels with y up; a resized window
+// is reported to the Screen; the frame runs; the picture is shown scaled to fit the window, and the loop
+// waits out the rest of the frame the Screen's target frame rate asks for. Vertical sync follows the
+// Screen's setting.
+#include <functional>
+#include <memory>
+#include <string>
+#include "engine/core/World.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "pourball";
+    /// The window's size in pixels; 0 x 0 picks a portrait phone-shaped window that fits the display.
+    int width = 0, height = 0;
+};
+
+class DesktopPlatform {
+public:
+    /// A frame's real time is capped here, so that a stall (a dragged window) does not jump the game.
+    static constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
+
+    /// Opens the window; throws PlatformError saying why when there is no display or no GL.
+    static std::unique_ptr<DesktopPlatform> Open(const WindowOptions& options);
+    ~DesktopPlatform();
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    /// Gives `world` a Screen of the window's size and the renderer. Before the scene loads, so that the
+    /// game sees the real screen from its first creation hook.
+    gl::GlRenderer& Attach(World& world);
+    /// Plays frames until the window is closed or `keepGoing` (asked before each frame) says no.
+    void Run(World& world, const std::function<bool()>& keepGoing);
+
+private:
+    struct Window;  // the SDL objects, kept out of this header
+    explicit DesktopPlatform(std::unique_ptr<Window> window);
+    /// Turns the waiting events into input; false once the window has been closed.
+    bool PumpEvents(World& world);
+    void Present(World& world);
+
+    std::unique_ptr<Window> window;
+    gl::GlRenderer* renderer = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/render/gl/MeshPass.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine::gl {
+namespace {
+
+// Towards the light: from above, a little from the left and from the camera's side of the board.
+constexpr Vec3 kLightDirection{-0.32f, 0.86f, -0.4f};
+
+constexpr std::string_view kRimSize = "_RimSize";
+constexpr std::string_view kOutlineWidth = "_OutlineWidth";
+constexpr std::string_view kOutlineColor = "_OutlineColor";
+
+const std::string kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const std::string kFragment = std::string(kFogGlsl) + R"(
+uniform vec4 uColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uLight;
+uniform float uRimSize;
+uniform vec4 uOutlineColor;
+uniform float uOutlineWidth;
+in vec3 vWorld;
+in vec3 vNormal;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uCameraPosition - vWorld;
+    float distance = length(toEye);
+    vec3 v = toEye / max(distance, 1e-5);
+    float d = dot(n, uLight);
+    float tone = d > 0.55 ? 1.0 : (d > 0.05 ? 0.82 : 0.66);
+    vec3 c = uColor.rgb * tone;
+    float grazing = 1.0 - max(dot(n, v), 0.0);
+    if (uRimSize > 0.0) c += vec3(0.3) * smoothstep(1.0 - uRimSize, 1.0 - uRimSize + 0.08, grazing);
+    if (uOutlineWidth > 0.0)
+        c = mix(c, uOutlineColor.rgb, smoothstep(1.0 - uOutlineWidth, 1.0 - uOutlineWidth + 0.05, grazing));
+    fragColor = vec4(ApplyFog(c, distance), uColor.a);
+}
+)";
+
+struct DrawItem {
+    const MeshRenderer* renderer;
+    Rgba color;
+    float distance;  // from the camera, for sorting see-through objects
+};
+
+/// The inverse transpose of the upper 3 x 3 of `m`, column-major, so normals stay normal under scaling.
+void NormalMatrix(const Mat4& m, float out[9]) {
+    const Mat4 inv = m.Inverse();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r * 4 + c];
+}
+
+Rgba Multiply(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+MeshPass::MeshPass(const Api& api, bool gles)
+    : gl(&api), program(api, gles, "Toon", kVertex, kFragment), fog(program), model(program.Uniform("uModel")),
+      normalMatrix(program.Uniform("uNormalMatrix")), viewProjection(program.Uniform("uViewProjection")),
+      cameraPosition(program.Uniform("uCameraPosition")), light(program.Uniform("uLight")),
+      color(program.Uniform("uColor")), rimSize(program.Uniform("uRimSize")),
+      outlineColor(program.Uniform("uOutlineColor")), outlineWidth(program.Uniform("uOutlineWidth")) {}
+
+int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSettings& settings) {
+    const Vec3 eye = camera.transform().position();
+    std::vector<DrawItem> opaque, seeThrough;
+    for (GameObject* root : scene.Roots())
+        for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) {
+            if (!r->isActiveAndEnabled() || !r->mesh) continue;
+            const Material* material = r->renderMaterial();
+            const Rgba c = Multiply(material ? material->color() : Rgba{1, 1, 1, 1}, r->tint);
+            if (c.a <= 0) continue;
+            const DrawItem item{r, c, Vec3::Distance(eye, r->transform().position())};
+            (c.a < 1 ? seeThrough : opaque).push_back(item);
+        }
+    // Near opaque objects first, so the depth test spares the shading of what they hide.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+    program.Use();
+    fog.Set(*gl, settings);
+    const Mat4 vp = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    gl->UniformMatrix4fv(viewProjection, 1, GL_FALSE, vp.m);
+    gl->Uniform3f(cameraPosition, eye.x, eye.y, eye.z);
+    const Vec3 l = kLightDirection.Normalized();
+    gl->Uniform3f(light, l.x, l.y, l.z);
+    gl->Enable(GL_DEPTH_TEST);
+    gl->DepthFunc(GL_LESS);
+    // The camera's mirror into GL's view space turns outward faces clockwise on screen.
+    gl->Enable(GL_CULL_FACE);
+    gl->FrontFace(GL_CW);
+    gl->CullFace(GL_BACK);
+
+    auto drawAll = [&](const std::vector<DrawItem>& items) {
+        for (const DrawItem& item : items) {
+            const MeshRenderer& r = *item.renderer;
+            const Material* material = r.renderMaterial();
+            const Mat4 m = r.localToWorldMatrix();
+            float n[9];
+            NormalMatrix(m, n);
+            gl->UniformMatrix4fv(model, 1, GL_FALSE, m.m);
+            gl->UniformMatrix3fv(normalMatrix, 1, GL_FALSE, n);
+            gl->Uniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
+            gl->Uniform1f(rimSize, material ? material->GetFloat(kRimSize) : 0.0f);
+            const Rgba outline = material ? material->GetColor(kOutlineColor) : Rgba{1, 1, 1, 1};
+            gl->Uniform4f(outlineColor, outline.r, outline.g, outline.b, outline.a);
+            gl->Uniform1f(outlineWidth, material ? material->GetFloat(kOutlineWidth) : 0.0f);
+            uploaded.Get(r.mesh, [this](const TriangleMesh& mesh) { return GpuMesh(*gl, mesh); }).Draw();
+        }
+    };
+    gl->Disable(GL_BLEND);
+    gl->DepthMask(GL_TRUE);
+    drawAll(opaque);
+    gl->Enable(GL_BLEND);
+    gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl->DepthMask(GL_FALSE);
+    drawAll(seeThrough);
+    gl->DepthMask(GL_TRUE);
+    gl->Disable(GL_CULL_FACE);
+    gl->BindVertexArray(0);
+    return static_cast<int>(opaque.size() + seeThrough.size());
+}
+
+}  // namespace engine::gl

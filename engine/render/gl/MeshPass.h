@@ -1,0 +1,33 @@
+#pragma once
+// The 3D pass: every active MeshRenderer's mesh in a toon look, three tones of its material's main colour
+// (times the renderer's tint) under one light, a rim of light where the material has "_RimSize", an
+// outline tint where it has "_OutlineWidth", and the scene's fog. Opaque objects go first; see-through
+// ones (alpha below 1) follow, farthest first, blended and without writing depth.
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/FogUniforms.h"
+#include "engine/render/gl/GpuMesh.h"
+#include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/WeakCache.h"
+
+namespace engine::gl {
+
+class MeshPass {
+public:
+    MeshPass(const Api& gl, bool gles);
+
+    /// Draws and returns the number of draw calls.
+    int Draw(const Scene& scene, const Camera& camera, const RenderSettings& settings);
+    /// Uploaded meshes, one per mesh drawn so far and still alive.
+    WeakCache<TriangleMesh, GpuMesh>& meshes() { return uploaded; }
+
+private:
+    const Api* gl;
+    ShaderProgram program;
+    FogUniforms fog;
+    GLint model, normalMatrix, viewProjection, cameraPosition, light, color, rimSize, outlineColor, outlineWidth;
+    WeakCache<TriangleMesh, GpuMesh> uploaded;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,176 @@
+#include "engine/render/gl/UiPass.h"
+
+#include <exception>
+#include <fmt/format.h>
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/render/gl/TextLayout.h"
+
+namespace engine::gl {
+namespace {
+
+constexpr int kFloatsPerVertex = 8;  // canvas position, texture coordinate, colour
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace
+
+UiPass::UiPass(const Api& api, bool gles, std::filesystem::path fontFile)
+    : gl(&api), program(api, gles, "Ui", kVertex, kFragment), screenSize(program.Uniform("uScreenSize")),
+      sampler(program.Uniform("uTexture")), white(api), fontPath(std::move(fontFile)) {
+    const uint8_t opaqueWhite[4] = {255, 255, 255, 255};
+    white.Upload(1, 1, opaqueWhite);
+    api.GenVertexArrays(1, &vertexArray);
+    api.BindVertexArray(vertexArray);
+    api.GenBuffers(1, &buffer);
+    api.BindBuffer(GL_ARRAY_BUFFER, buffer);
+    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
+    api.EnableVertexAttribArray(0);
+    api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    api.EnableVertexAttribArray(1);
+    api.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+    api.EnableVertexAttribArray(2);
+    api.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    api.BindVertexArray(0);
+}
+
+UiPass::~UiPass() {
+    gl->DeleteBuffers(1, &buffer);
+    gl->DeleteVertexArrays(1, &vertexArray);
+}
+
+int UiPass::Draw(World& world, int width, int height) {
+    draws = 0;
+    const UiSystem* ui = world.GetSystem<UiSystem>();
+    if (!ui) return 0;
+    program.Use();
+    gl->Uniform2f(screenSize, static_cast<float>(width), static_cast<float>(height));
+    gl->Uniform1i(sampler, 0);
+    gl->ActiveTexture(GL_TEXTURE0);
+    gl->Disable(GL_DEPTH_TEST);
+    gl->Disable(GL_CULL_FACE);
+    gl->Enable(GL_BLEND);
+    gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl->BindVertexArray(vertexArray);
+    gl->BindBuffer(GL_ARRAY_BUFFER, buffer);
+    boundTexture = 0;
+    for (Canvas* canvas : ui->Canvases())
+        for (const Canvas::Item& item : canvas->Items()) DrawItem(world, item);
+    Flush();
+    gl->BindVertexArray(0);
+    sprites.Sweep();
+    return draws;
+}
+
+void UiPass::DrawItem(World& world, const Canvas::Item& item) {
+    const Rgba color = item.graphic->color();
+    if (color.a <= 0) return;
+    if (auto* image = dynamic_cast<Image*>(item.graphic)) {
+        if (image->sprite && image->sprite->width > 0 && image->sprite->height > 0) {
+            const Texture& t = sprites.Get(image->sprite, [this](const Sprite& s) {
+                ReleaseBinding();
+                Texture texture(*gl);
+                texture.Upload(s.width, s.height, s.pixels.data());
+                return texture;
+            });
+            UseTexture(t.id());
+        } else {
+            UseTexture(white.id());
+        }
+        // Sprite rows run from the bottom up, so v grows with y.
+        Quad(item.toCanvas, item.rect, {0, 0}, {1, 1}, color);
+    } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
+        if (fontFailed) return;
+        if (!font) {
+            try {
+                font = FontAtlas::FromFile(fontPath);
+            } catch (const std::exception& e) {
+                fontFailed = true;
+                world.log().Error("render", fmt::format("{}; texts are not drawn", e.what()));
+                return;
+            }
+        }
+        for (const PlacedGlyph& g : LayoutText(*font, text->runs(), text->alignment, item.rect)) {
+            UseTexture(FaceTextureFor(*g.face).id());
+            // The atlas's rows run from the top down: its v0 belongs at the quad's top.
+            Quad(item.toCanvas, g.quad, {g.u0, g.v1}, {g.u1, g.v0}, color);
+        }
+    }
+}
+
+const Texture& UiPass::FaceTextureFor(FontAtlas::Face& face) {
+    auto it = faceTextures.find(&face);
+    if (it == faceTextures.end()) {
+        ReleaseBinding();
+        it = faceTextures.emplace(&face, FaceTexture{Texture(*gl), 0}).first;
+    }
+    FaceTexture& ft = it->second;
+    if (ft.version != face.version()) {
+        // Quads waiting in the batch were placed in the old atlas: they go out first (ReleaseBinding).
+        ReleaseBinding();
+        ft.texture.UploadCoverage(face.atlasWidth(), face.atlasHeight(), face.coverage().data());
+        ft.version = face.version();
+    }
+    return ft.texture;
+}
+
+void UiPass::ReleaseBinding() {
+    Flush();
+    boundTexture = 0;
+}
+
+void UiPass::UseTexture(GLuint texture) {
+    if (texture == boundTexture) return;
+    Flush();
+    gl->BindTexture(GL_TEXTURE_2D, texture);
+    boundTexture = texture;
+}
+
+void UiPass::Quad(const Mat4& toCanvas, const Rect& rect, Vec2 uvMin, Vec2 uvMax, Rgba c) {
+    const Vec3 p00 = toCanvas.MultiplyPoint({rect.x, rect.y, 0});
+    const Vec3 p10 = toCanvas.MultiplyPoint({rect.xMax(), rect.y, 0});
+    const Vec3 p11 = toCanvas.MultiplyPoint({rect.xMax(), rect.yMax(), 0});
+    const Vec3 p01 = toCanvas.MultiplyPoint({rect.x, rect.yMax(), 0});
+    auto vertex = [&](Vec3 p, float u, float v) { vertices.insert(vertices.end(), {p.x, p.y, u, v, c.r, c.g, c.b, c.a}); };
+    vertex(p00, uvMin.x, uvMin.y);
+    vertex(p10, uvMax.x, uvMin.y);
+    vertex(p11, uvMax.x, uvMax.y);
+    vertex(p00, uvMin.x, uvMin.y);
+    vertex(p11, uvMax.x, uvMax.y);
+    vertex(p01, uvMin.x, uvMax.y);
+}
+
+void UiPass::Flush() {
+    if (vertices.empty()) return;
+    gl->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                   GL_STREAM_DRAW);
+    gl->DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kFloatsPerVertex));
+    vertices.clear();
+    ++draws;
+}
+
+}  // namespace engine::gl
