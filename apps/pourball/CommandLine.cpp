@@ -1,0 +1,85 @@
+#include "apps/pourball/CommandLine.h"
+
+#include <charconv>
+#include <fmt/format.h>
+
+namespace pourball {
+
+namespace {
+
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: pourball [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR] [--trace FILE]\n"
+           "                [--script FILE] [--screenshot FILE]\n"
+           "       pourball --help | --version\n"
+           "  --headless      no window: simulated clocks, 60 frames per second\n"
+           "  --frames N      stop after N frames\n"
+           "  --seconds S     stop after S seconds of game time\n"
+           "  --seed N        seed of the random source (default 1)\n"
+           "  --data-dir DIR  folder of the progress store\n"
+           "  --trace FILE    write the run's events to FILE as JSON lines\n"
+           "  --script FILE   play the timed input in FILE (JSON lines; see README)\n"
+           "  --screenshot FILE  write the last frame to FILE as a PNG (headless runs too)\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--frames") {
+            const std::string* v = value();
+            int64_t n = 0;
+            if (!v || !ParseNumber(*v, n) || n < 0) return fail("--frames needs a whole number of frames, 0 or more");
+            o.frames = n;
+        } else if (arg == "--seconds") {
+            const std::string* v = value();
+            double s = 0;
+            if (!v || !ParseNumber(*v, s) || !(s >= 0)) return fail("--seconds needs a number of seconds, 0 or more");
+            o.seconds = s;
+        } else if (arg == "--seed") {
+            const std::string* v = value();
+            if (!v || !ParseNumber(*v, o.seed)) return fail("--seed needs a whole number, 0 or more");
+        } else if (arg == "--data-dir") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--data-dir needs a folder");
+            o.dataDir = *v;
+        } else if (arg == "--trace") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--trace needs a file");
+            o.traceFile = *v;
+        } else if (arg == "--script") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--script needs a file");
+            o.scriptFile = *v;
+        } else if (arg == "--screenshot") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--screenshot needs a file");
+            o.screenshotFile = *v;
+        } else {
+            return fail(fmt::format("unknown argument '{}'", arg));
+        }
+    }
+    if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
+    return result;
+}
+
+}  // namespace pourball

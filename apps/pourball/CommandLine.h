@@ -1,0 +1,32 @@
+#pragma once
+// The pourball command line. Parsing never exits: bad input comes back as an error text for main.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pourball {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    uint64_t seed = 1;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> traceFile;
+    std::optional<std::filesystem::path> scriptFile;  ///< timed input, JSON lines
+    std::optional<std::filesystem::path> screenshotFile;  ///< PNG of the last frame
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  ///< empty when the command line is sound
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace pourball

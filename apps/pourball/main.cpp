@@ -1,0 +1,123 @@
+// pourball: the game. A window run plays at real time until the window is closed; headless runs (and
+// window runs where no window can be opened) advance simulated clocks by 1/60 s per frame.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include "apps/pourball/CommandLine.h"
+#include "apps/pourball/InputScript.h"
+#include "apps/pourball/ScriptPlayer.h"
+#include "apps/pourball/TraceFile.h"
+#include "engine/audio/OpenALAudioBackend.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/OffscreenContext.h"
+#include "engine/platform/PlatformError.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/store/DataDir.h"
+#include "game/core/GameHost.h"
+
+namespace {
+
+constexpr double kDefaultHeadlessSeconds = 10;
+// A script longer than the default run plays to its end and a little beyond, so its last gesture lands.
+constexpr double kAfterScriptSeconds = 3;
+
+int64_t FramesToRun(const pourball::Options& o, const pourball::InputScript* script) {
+    if (o.frames) return *o.frames;
+    double seconds = kDefaultHeadlessSeconds;
+    if (o.seconds) seconds = *o.seconds;
+    else if (script) seconds = std::max(seconds, script->end() + kAfterScriptSeconds);
+    return static_cast<int64_t>(std::ceil(seconds / game::GameHost::kFrameSeconds - 1e-6));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    pourball::ParseResult parsed = pourball::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "pourball: " << parsed.error << '\n' << pourball::Usage();
+        return 2;
+    }
+    const pourball::Options& o = parsed.options;
+    if (o.help) {
+        std::cout << pourball::Usage();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "pourball " << POURBALL_VERSION << '\n';
+        return 0;
+    }
+    std::unique_ptr<pourball::InputScript> script;
+    if (o.scriptFile) {
+        try {
+            script = std::make_unique<pourball::InputScript>(pourball::InputScript::Read(*o.scriptFile));
+        } catch (const pourball::ScriptError& e) {
+            std::cerr << "pourball: " << e.what() << '\n';
+            return 2;
+        }
+    }
+    std::unique_ptr<engine::DesktopPlatform> window;
+    if (!o.headless) {
+        try {
+            window = engine::DesktopPlatform::Open({});
+        } catch (const engine::PlatformError& e) {
+            std::cerr << "pourball: " << e.what() << "; running headless\n";
+        }
+    }
+
+    try {
+        // The sound device is opened before the world exists; its one line about a missing device goes here.
+        engine::Log audioLog;
+        // Declared before the host: the renderer goes with the world, while its context is still there.
+        std::unique_ptr<engine::OffscreenContext> offscreen;
+        game::GameConfig config;
+        config.seed = o.seed;
+        config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
+        config.contentDir = game::GameHost::DefaultContentDir();
+        if (window) config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
+        game::GameHost host(std::move(config));
+        std::unique_ptr<pourball::TraceFile> trace;
+        if (o.traceFile) trace = std::make_unique<pourball::TraceFile>(host.world().trace(), *o.traceFile);
+        engine::gl::GlRenderer* renderer = nullptr;
+        if (window) {
+            renderer = &window->Attach(host.world());
+        } else if (o.screenshotFile) {
+            offscreen = engine::OffscreenContext::Create();
+            renderer = &host.world().AddSystem(std::make_unique<engine::gl::GlRenderer>(offscreen->info()));
+            renderer->drawing = false;  // only the last frame is wanted
+        }
+        const int64_t count = FramesToRun(o, script.get());
+        // A window plays until it is closed, unless a limit or a script says how long it plays.
+        std::optional<double> windowSeconds = o.seconds;
+        if (!o.frames && !o.seconds && script) windowSeconds = script->end() + kAfterScriptSeconds;
+        if (script)
+            host.world().GetSystem<engine::Input>()->AddSource(
+                std::make_unique<pourball::ScriptPlayer>(host.world(), std::move(*script)));
+        host.LoadScene();
+        if (window) {
+            int64_t frame = 0;
+            window->Run(host.world(), [&] {
+                if (o.frames) return frame++ < *o.frames;
+                return !windowSeconds || host.world().time().time() < *windowSeconds;
+            });
+        } else {
+            for (int64_t frame = 0; frame < count; ++frame) {
+                if (renderer && frame + 1 == count) renderer->drawing = true;
+                host.Frame();
+            }
+        }
+        if (o.screenshotFile && renderer) {
+            if (renderer->lastFrame().width == 0) renderer->Draw(host.world());  // a run of no frames
+            renderer->ReadFrame().WritePng(*o.screenshotFile);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "pourball: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

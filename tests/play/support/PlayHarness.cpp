@@ -1,0 +1,189 @@
+#include "tests/play/support/PlayHarness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GamePlayManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PlayerPreferences.h"
+#include "game/core/RootManager.h"
+#include "game/pieces/CharMovement.h"
+#include "game/ui/GUIManager.h"
+
+namespace play {
+
+namespace {
+
+engine::Vec2 ScreenDelta(game::Direction dir, float pixels) {
+    switch (dir) {
+    case game::Direction::Up: return {0, pixels};
+    case game::Direction::Down: return {0, -pixels};
+    case game::Direction::Left: return {-pixels, 0};
+    case game::Direction::Right: return {pixels, 0};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+PlayHarness::PlayHarness(PlayOptions options) {
+    if (options.level > 0) {
+        // A run before this one left the player at that level.
+        game::GameConfig earlier;
+        earlier.dataDir = data.path();
+        earlier.contentDir = game::GameHost::DefaultContentDir();
+        game::GameHost(std::move(earlier)).store().SetInt(game::PlayerPreferences::LEVEL, options.level);
+    }
+    game::GameConfig config;
+    config.seed = options.seed;
+    config.dataDir = data.path();
+    config.contentDir = game::GameHost::DefaultContentDir();
+    if (!options.replace.empty()) {
+        overlay = std::make_unique<ContentOverlay>(config.contentDir, options.replace);
+        config.contentDir = overlay->root();
+    }
+    gameHost = std::make_unique<game::GameHost>(std::move(config));
+    engine::World& w = gameHost->world();
+    w.log().SetEcho(false);
+    if (options.wallClockStart) w.time().SetWallClockStart(*options.wallClockStart);
+    subscription = w.trace().Subscribe([this](const engine::TraceEvent& e) { events.push_back(e); });
+    auto input = std::make_unique<engine::ScriptedInput>();
+    script = input.get();
+    w.GetSystem<engine::Input>()->AddSource(std::move(input));
+
+    gameHost->LoadScene();
+    Frame();
+    if (options.grid) {
+        gameplay().EndSession();
+        gameplay().SetupGame(levels().realLevel(), *options.grid);
+        Frame();
+    }
+}
+
+PlayHarness::~PlayHarness() { gameHost->world().trace().Unsubscribe(subscription); }
+
+game::GamePlayManager& PlayHarness::gameplay() { return *game::RootManager::gameplayManager; }
+game::LevelManager& PlayHarness::levels() { return *game::RootManager::levelManager; }
+game::GUIManager& PlayHarness::ui() { return *game::RootManager::uiManager; }
+
+engine::Camera& PlayHarness::camera() {
+    auto* main = engine::Camera::main(world().scene());
+    if (!main) throw std::logic_error("the game scene has no main camera");
+    return *main;
+}
+
+void PlayHarness::Frame() { gameHost->Frame(); }
+
+int PlayHarness::FramesIn(double seconds) {
+    return static_cast<int>(std::lround(seconds / game::GameHost::kFrameSeconds));
+}
+
+void PlayHarness::RunSeconds(double seconds) {
+    for (int frames = FramesIn(seconds); frames > 0; --frames) Frame();
+}
+
+bool PlayHarness::WaitForUI(game::UIState state, double limit) {
+    return RunUntil([&] { return ui().guiActiveState == state; }, limit);
+}
+
+double PlayHarness::now() const { return gameHost->world().time().realtimeSinceStartup(); }
+
+void PlayHarness::Swipe(Cell cell, game::Direction dir, Gesture gesture) {
+    SwipeAt(CellPoint(cell), ScreenDelta(dir, gesture.pixels), gesture);
+}
+
+// The press lands in the next frame, the release in the first frame at least `seconds` after it, so the
+// wall clock sees the gesture take exactly that long (in whole frames).
+void PlayHarness::SwipeAt(engine::Vec3 from, engine::Vec2 delta, Gesture gesture) {
+    const engine::Vec2 start = ScreenPoint(from);
+    const double pressAt = now() + game::GameHost::kFrameSeconds;
+    if (gesture.touch) script->TouchSwipe(pressAt, 1, start, start + delta, gesture.seconds);
+    else script->Swipe(pressAt, start, start + delta, gesture.seconds);
+    while (!script->finished()) Frame();
+}
+
+void PlayHarness::Click(const std::string& name) {
+    std::vector<engine::Button*> showing;
+    for (engine::GameObject* g : Named(name))
+        if (auto* button = g->GetComponent<engine::Button>()) showing.push_back(button);
+    if (showing.size() != 1)
+        throw std::logic_error(std::to_string(showing.size()) + " buttons named \"" + name + "\" are showing");
+    const auto* rect = showing[0]->gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) throw std::logic_error("button \"" + name + "\" has no rect transform");
+    const engine::Vec2 at = rect->canvasRect().center();
+    if (engine::UiSystem::In(world()).ButtonAt(at) != showing[0])
+        throw std::logic_error("something over button \"" + name + "\" would take the tap");
+    // Down in one frame and up in the next, so that the frame that reads the release is the last one run.
+    const double pressAt = now() + game::GameHost::kFrameSeconds;
+    script->Swipe(pressAt, at, at, game::GameHost::kFrameSeconds);
+    while (!script->finished()) Frame();
+}
+
+engine::Vec2 PlayHarness::ScreenPoint(engine::Vec3 at) {
+    const engine::Vec3 p = camera().WorldToScreenPoint(at);
+    return {p.x, p.y};
+}
+
+std::vector<engine::GameObject*> PlayHarness::Balls() const {
+    std::vector<engine::GameObject*> out;
+    if (auto* board = game::RootManager::gameplayManager->world.Get())
+        for (auto* movement : board->GetComponentsInChildren<game::CharMovement>(true))
+            out.push_back(&movement->gameObject());
+    return out;
+}
+
+engine::GameObject* PlayHarness::BallAt(Cell cell) const {
+    for (engine::GameObject* ball : Balls()) {
+        const engine::Vec3 p = ball->transform().position();
+        if (std::abs(p.x - float(cell.i)) < 0.5f && std::abs(p.z - float(cell.j)) < 0.5f) return ball;
+    }
+    return nullptr;
+}
+
+namespace {
+
+void CollectNamed(engine::Transform& t, const std::string& name, std::vector<engine::GameObject*>& out) {
+    if (!t.gameObject().activeSelf()) return;
+    if (t.gameObject().name() == name) out.push_back(&t.gameObject());
+    for (engine::Transform* child : t.GetChildren()) CollectNamed(*child, name, out);
+}
+
+}  // namespace
+
+std::vector<engine::GameObject*> PlayHarness::Named(const std::string& name) const {
+    std::vector<engine::GameObject*> out;
+    for (engine::GameObject* root : gameHost->world().scene().Roots()) CollectNamed(root->transform(), name, out);
+    return out;
+}
+
+std::vector<engine::TraceEvent> PlayHarness::Traced(const std::string& kind) const {
+    std::vector<engine::TraceEvent> out;
+    for (const auto& e : events)
+        if (e.kind == kind) out.push_back(e);
+    return out;
+}
+
+std::vector<std::string> PlayHarness::Sounds() const {
+    std::vector<std::string> out;
+    for (const auto& e : Traced("sound")) out.push_back(e.data.value("clip", ""));
+    return out;
+}
+
+int PlayHarness::SoundCount(const std::string& clip) const {
+    const auto sounds = Sounds();
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), clip));
+}
+
+std::filesystem::path PlayHarness::LevelFile(const std::string& name) {
+    return std::filesystem::path(POURBALL_SOURCE_DIR) / "tests/play/levels" / (name + ".json");
+}
+
+}  // namespace play
