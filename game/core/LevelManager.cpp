@@ -23,7 +23,8 @@ void LevelManager::InitWithLevel(int level) {
 
 void LevelManager::ResetLevel(int level) {
     InitWithLevel(level);
-    gameplayManager->SetupGame(_realLevel, *Level::levels[static_cast<size_t>(_realLevel - 1)]);
+    // The store takes any int: a level below 1 has no slot and must fail, not read outside the catalogue.
+    gameplayManager->SetupGame(_realLevel, *Level::levels.at(static_cast<size_t>(_realLevel - 1)));
 }
 
 void LevelManager::ResetCurrentlevel() {

@@ -1,6 +1,12 @@
 // The game scene's start-up, the level catalogue and the level road, through a real GameHost on a
 // temporary data folder.
 #include <gtest/gtest.h>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+#include "engine/core/GameObject.h"
 #include "engine/store/AnalyticsTable.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
@@ -10,6 +16,7 @@
 #include "game/core/PlayerPreferences.h"
 #include "game/core/ResourceLoader.h"
 #include "game/ui/GUIManager.h"
+#include "game/util/TransformExtensions.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -44,6 +51,28 @@ protected:
     testing_support::TempDir dir;
     std::unique_ptr<GameHost> host;
 };
+
+using Cells = std::set<std::pair<int, int>>;
+
+/// The (x, z) cells of the balls on the current board; empty while there is none.
+Cells BallCells() {
+    Cells cells;
+    const engine::GameObject* board = RootManager::gameplayManager->world.Get();
+    if (board == nullptr) return cells;
+    for (const engine::GameObject* ball : TransformExtensions::FindObjectsWithTag(board->transform(), "Player")) {
+        const engine::Vec3 p = ball->transform().position();
+        cells.insert({static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.z))});
+    }
+    return cells;
+}
+
+Cells BallCellsOf(const LevelGrid& grid) {
+    Cells cells;
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j)
+            if (grid[static_cast<size_t>(i)][static_cast<size_t>(j)] == 1) cells.insert({i, j});
+    return cells;
+}
 
 void ExpectLinksFilled(const TandroBehavior& b) {
     EXPECT_EQ(b.levelManager, RootManager::levelManager);
@@ -147,6 +176,7 @@ TEST_F(GameStartTest, AWinOnLevelTenStoresElevenAndTheNextBoardIsSlotOne) {
     Start(10);
     LevelManager& lm = *RootManager::levelManager;
     lm.OnLevelStart();
+    RootManager::gameplayManager->EndSession();
     lm.OnLevelSuccess();
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LEVEL, 0), 11);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::WIN_COUNT, 0), 1);
@@ -156,6 +186,7 @@ TEST_F(GameStartTest, AWinOnLevelTenStoresElevenAndTheNextBoardIsSlotOne) {
     RunSeconds(0.15);
     EXPECT_EQ(lm.currentLevel(), 11);
     EXPECT_EQ(lm.realLevel(), 1);
+    EXPECT_EQ(BallCells(), BallCellsOf(Level::level1));
 
     auto rows = engine::AnalyticsTable(host->database()).ReadAll();
     ASSERT_EQ(rows.size(), 2u);
@@ -170,9 +201,11 @@ TEST_F(GameStartTest, AWinOnLevelTenStoresElevenAndTheNextBoardIsSlotOne) {
 TEST_F(GameStartTest, AFailureOrARestartRebuildsTheSameLevel) {
     Start(4);
     LevelManager& lm = *RootManager::levelManager;
+    RootManager::gameplayManager->EndSession();
     lm.OnLevelFail();
     RunSeconds(0.3);
     EXPECT_EQ(lm.currentLevel(), 4);
+    EXPECT_EQ(BallCells(), BallCellsOf(Level::level4));  // the ended board is gone; this one is new
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LEVEL, 0), 4);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LOSE_COUNT, 0), 1);
     auto rows = engine::AnalyticsTable(host->database()).ReadAll();
@@ -181,11 +214,41 @@ TEST_F(GameStartTest, AFailureOrARestartRebuildsTheSameLevel) {
     EXPECT_EQ(rows[0].score, 0.0);
 
     lm.ResetCurrentlevel();
+    EXPECT_EQ(BallCells(), Cells{});
     RunSeconds(0.3);
     EXPECT_EQ(lm.currentLevel(), 4);
+    EXPECT_EQ(BallCells(), BallCellsOf(Level::level4));
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LOSE_COUNT, 0), 1);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::WIN_COUNT, 0), 0);
     EXPECT_EQ(engine::AnalyticsTable(host->database()).ReadAll().size(), 1u);
+}
+
+TEST_F(GameStartTest, TheNextBoardWaitsInRealTime) {
+    Start(3);
+    host->world().time().SetTimeScale(0.25f);
+    RootManager::gameplayManager->EndSession();
+    RootManager::levelManager->OnLevelFail();
+    RunSeconds(0.15);
+    EXPECT_EQ(BallCells(), Cells{});
+    RunSeconds(0.1);  // 0.25 s of real time, but only 0.0625 s of game time
+    EXPECT_EQ(BallCells(), BallCellsOf(Level::level3));
+}
+
+TEST_F(GameStartTest, AStoredLevelBelowOneFailsTheBoardBuildingAndTheGameGoesOn) {
+    Start();
+    std::vector<std::string> errors;
+    const int listener = host->world().trace().Subscribe([&](const engine::TraceEvent& e) {
+        if (e.kind == "log" && e.data.value("level", "") == "error") errors.push_back(e.data.value("message", ""));
+    });
+    host->store().SetInt(PlayerPreferences::LEVEL, 0);
+    RootManager::gameplayManager->EndSession();
+    RootManager::levelManager->OnLevelEnd();
+    RunSeconds(0.3);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("routine"), std::string::npos) << errors[0];
+    EXPECT_EQ(RootManager::gameplayManager->world, nullptr);
+    RunSeconds(0.1);
+    host->world().trace().Unsubscribe(listener);
 }
 
 TEST_F(GameStartTest, CoinsGoOntoTheCachedTotal) {
