@@ -169,7 +169,8 @@ void GUIManager::DoTransition(std::function<void()> doOnComplete) {
     tweens.Fade(im, 1, 0.01f);
     tweens.Fade(tx, 1, 0.01f);
 
-    auto* rect = &With<engine::RectTransform>(cover);
+    // The tween is bound to the cover's object, not to its rectangle, so the rectangle is held by handle.
+    engine::Ref<engine::RectTransform> rect = With<engine::RectTransform>(cover);
     const float screenHeight = static_cast<float>(engine::Screen::In(world()).height());
     auto size = std::make_shared<float>(0.0f);
     tweens
@@ -177,11 +178,11 @@ void GUIManager::DoTransition(std::function<void()> doOnComplete) {
             cover, [size] { return *size; },
             [size, rect](const float& v) {
                 *size = v;
-                rect->SetSizeDelta({v, v});
+                if (engine::RectTransform* r = rect.Get()) r->SetSizeDelta({v, v});
             },
             1.25f * screenHeight, 0.65f)
         .From(0.0f)
-        .OnComplete([this, done = std::move(doOnComplete), cover = engine::Ref(cover)] {
+        .OnComplete([this, done = std::move(doOnComplete), cover = engine::Ref(cover), rect] {
             if (done) done();
             engine::GameObject* c = cover.Get();
             if (!c) return;
@@ -189,8 +190,8 @@ void GUIManager::DoTransition(std::function<void()> doOnComplete) {
             t.Fade(With<engine::Image>(*c), 0, 0.35f).SetDelay(0.25f);
             t.Fade(PartWith<engine::Image>(*c, "tra"), 0, 0.35f).SetDelay(0.25f);
             t.Fade(PartWith<engine::Text>(*c, "tx"), 0, 0.35f).SetDelay(0.25f);
-            t.Fade(PartWith<engine::Image>(*c, "im"), 0, 0.35f).SetDelay(0.25f).OnComplete([cover] {
-                if (engine::GameObject* g = cover.Get()) With<engine::RectTransform>(*g).SetSizeDelta({0, 0});
+            t.Fade(PartWith<engine::Image>(*c, "im"), 0, 0.35f).SetDelay(0.25f).OnComplete([rect] {
+                if (engine::RectTransform* r = rect.Get()) r->SetSizeDelta({0, 0});
             });
         });
 }

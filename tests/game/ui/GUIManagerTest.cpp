@@ -219,6 +219,19 @@ TEST_F(GUIManagerTest, TheCoverGrowsForPointSixFiveSecondsThenFadesAndShrinksToN
     EXPECT_EQ(covered, 1);
 }
 
+TEST_F(GUIManagerTest, TheCoverStillRunsItsFollowUpWhenItsRectangleIsGoneMidway) {
+    StartInMainMenu();
+    int covered = 0;
+    ui().DoTransition([&] { ++covered; });
+    RunSeconds(0.2);
+    host->world().scene().Destroy(*At("Transition").GetComponent<engine::RectTransform>());
+    RunSeconds(0.6);
+    EXPECT_EQ(covered, 1);
+    RunSeconds(0.7);
+    EXPECT_FLOAT_EQ(Alpha("Transition/im"), 0);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 struct ScreenCase {
     int width, height, renderHeight;
 };
