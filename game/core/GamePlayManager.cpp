@@ -54,7 +54,7 @@ void GamePlayManager::Start() {
     LoadManagers();
     PreloadVfxs();
     const int slot = levelManager->realLevel();
-    SetupGame(slot, *Level::levels[static_cast<size_t>(slot - 1)]);
+    SetupGame(slot, *Level::levels.at(static_cast<size_t>(slot - 1)));
 }
 
 // One by one, so that a missing template leaves the ones before it in the tables.

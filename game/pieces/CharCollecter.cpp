@@ -57,6 +57,12 @@ void CharCollecter::Start() {
     movement = gameObject().GetComponent<CharMovement>();
 }
 
+// A ball piece without its drive is a content fault: raised with the ball's name, not dereferenced.
+CharMovement& CharCollecter::OwnMovement() const {
+    if (CharMovement* own = movement.Get()) return *own;
+    throw std::runtime_error(gameObject().name() + " has no CharMovement");
+}
+
 void CharCollecter::OnCollisionEnter(const engine::Collision& collision) {
     engine::GameObject& other = *collision.gameObject;
     if (&other != activeCollisionObject.Get()) {
@@ -64,11 +70,11 @@ void CharCollecter::OnCollisionEnter(const engine::Collision& collision) {
         if (other.CompareTag("Platform")) RequireComponent<CubeColorize>(other, "CubeColorize").Stepped();
         if (other.CompareTag("BallCup")) HitGlassBody(other);
         if (other.name().find("PathBlock") != std::string::npos) {
-            movement->SetDirection(Direction::Idle);
+            OwnMovement().SetDirection(Direction::Idle);
             GridSnap();
         }
-        if (other.CompareTag("Player") && movement->moveDirection() != Direction::Idle &&
-            movement->isMovingFromSwipe()) {
+        if (other.CompareTag("Player") && OwnMovement().moveDirection() != Direction::Idle &&
+            OwnMovement().isMovingFromSwipe()) {
             if (other.name() == kInGlassName) {
                 gameplayManager->Die();
                 return;
@@ -85,7 +91,7 @@ void CharCollecter::HitGlassBody(engine::GameObject& body) {
     tweens.ShakePosition(body.transform(), 1.1f,
                          {.strength = 5, .vibrato = 10, .randomness = 90, .snapping = false, .fadeOut = true});
     // From here on the ball is undriven: the physics alone drops it into the glass or off the board.
-    if (body.name() != kFilledName) movement->SetEnabled(false);
+    if (body.name() != kFilledName) OwnMovement().SetEnabled(false);
     audioManager->PlaySfx("BallDrop", 1);
     animManager->CallAfter(
         [ball = engine::Ref(gameObject()), manager = gameplayManager] {
@@ -105,14 +111,14 @@ void CharCollecter::StrikeBall(engine::GameObject& struck, const engine::Collisi
 
     // The struck ball moves on at once but may pass the direction on only once the hand-over has settled.
     CharMovement& next = RequireComponent<CharMovement>(struck, "CharMovement");
-    next.SetDirection(movement->moveDirection());
+    next.SetDirection(OwnMovement().moveDirection());
     animManager->CallAfter(
         [settling = engine::Ref(next)] {
             if (CharMovement* m = settling.Get()) m->SetMovingFromSwipe();
         },
         kHandOverSettleSeconds);
 
-    movement->SetDirection(Direction::Idle);
+    OwnMovement().SetDirection(Direction::Idle);
     engine::Haptics::Of(world()).HeavyImpact();
     audioManager->PlaySfx("BallHit", 1);
     GridSnap();

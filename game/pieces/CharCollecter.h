@@ -39,6 +39,7 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    CharMovement& OwnMovement() const;
     void HitGlassBody(engine::GameObject& body);
     void StrikeBall(engine::GameObject& struck, const engine::Collision& collision);
     void FillGlass(engine::GameObject& volume);
