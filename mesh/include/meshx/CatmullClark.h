@@ -1,0 +1,87 @@
+#pragma once
+
+#include "meshx/Edge.h"
+#include "meshx/MeshX.h"
+#include "meshx/Vertex.h"
+#include "meshx/VertexContent.h"
+
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+
+namespace meshx {
+
+/// How boundary points of a subdivision move.
+enum class BoundaryInterpolation : std::int32_t {
+    normal = 0,         ///< boundary points are smoothed along the boundary
+    fixCorners = 1,     ///< points with a single face corner stay
+    fixBoundaries = 2,  ///< every boundary point stays
+};
+
+/// Options of a subdivision (also reachable as `CatmullClark::Options`).
+struct Options {
+    BoundaryInterpolation boundaryInterpolation = BoundaryInterpolation::normal;
+};
+
+/// Catmull-Clark subdivision of a `MeshX`: every face of n vertices becomes n quads. Texture seams keep
+/// their per-vertex attributes apart; boundaries follow `Options`.
+class CatmullClark {
+public:
+    static constexpr std::int32_t keyBitsSubmeshes = 6;
+    static constexpr std::int32_t keyBitsSubmeshFaces = 29 - keyBitsSubmeshes;
+    static constexpr std::int32_t keyMaxSubmeshes = 1 << keyBitsSubmeshes;
+    static constexpr std::int32_t keyMaxSubmeshFaces = 1 << keyBitsSubmeshFaces;
+    /// The attributes stored per position.
+    static constexpr VertexContent maskPosition = VertexContent::pos | VertexContent::normal;
+    /// The attributes stored per vertex.
+    static constexpr VertexContent maskVertex = VertexContent::tangent | VertexContent::uv0 |
+                                                VertexContent::uv1 | VertexContent::uv2 | VertexContent::uv3;
+
+    using BoundaryInterpolation = meshx::BoundaryInterpolation;
+    using Options = meshx::Options;
+
+    /// A vertex and the key of the point it belongs to.
+    struct VertexKeyPair {
+        Vertex vertex;
+        std::uint32_t key = 0;
+    };
+
+    /// Ties a mesh under construction to the keys of its new points.
+    class MeshVertices {
+    public:
+        /// The mesh being built; assigned by the caller.
+        MeshX* mesh = nullptr;
+        /// Key of a point to the index of its vertex in `mesh`.
+        std::unordered_map<std::uint32_t, std::int32_t> vertexIndices;
+
+        /// Adds one position and one vertex per pair on it; each pair's key then names its vertex.
+        void AddVertices(const Vertex& position, std::span<const VertexKeyPair> vertexPairs);
+        /// The vertex registered for `key`, read with `mask`; an unknown key throws `MissingKey`.
+        Vertex GetVertex(std::uint32_t key, VertexContent mask) const;
+    };
+
+    /// One step; builds the source's helpers and per-position normals first when it lacks them.
+    static MeshX Subdivide(MeshX& mesh, Options options = {});
+    /// `iterations` steps, the result named after the source with "/s" and the count. Below one step
+    /// the result is a copy of the source, untouched.
+    static MeshX Subdivide(MeshX& mesh, std::int32_t iterations, Options options = {});
+
+    /// Key of the face point of face `fi` of submesh `si`.
+    static std::uint32_t GetFacePointKey(std::int32_t si, std::int32_t fi);
+    static std::uint32_t GetFacePointKey(Face f) { return GetFacePointKey(f.submesh, f.index); }
+    /// Key of the edge point of edge `ei` of face `fi` of submesh `si`.
+    static std::uint32_t GetEdgePointKey(std::int32_t si, std::int32_t fi, std::int32_t ei);
+    static std::uint32_t GetEdgePointKey(Edge e) { return GetEdgePointKey(e.face.submesh, e.face.index, e.index); }
+    /// Bundles a vertex and a key.
+    static VertexKeyPair Pair(const Vertex& v, std::uint32_t k) { return VertexKeyPair{v, k}; }
+    /// Refuses a mesh whose points would share keys: more than 64 submeshes, more than 8388608 faces in
+    /// a submesh, faces of more than four vertices in a mesh of several submeshes, or faces of more than
+    /// 256 vertices. Throws `KeyLimitExceeded` naming the limit.
+    static void CheckForVertexKeys(const MeshX& mesh);
+
+private:
+    /// One step on a mesh whose topology is built and current and whose normals are per position.
+    static MeshX SubdivideStep(const MeshX& mesh, Options options);
+};
+
+}  // namespace meshx

@@ -1,0 +1,413 @@
+// One Catmull-Clark step over the flat topology that InitHelpers builds.
+//
+// Every point of the result has an integer key (submesh, face, edge). Under the key limits a key
+// names exactly one face or one face corner, so the key tables are plain arrays indexed by global
+// face or corner id, and the result is laid out in blocks known in advance: the vertex points at
+// the source positions' indices, then one face point per face, then one edge point per edge that is
+// not the back half of a pair (two vertices on a seam). Each attribute is one pass over those
+// blocks; every mean adds from zero in list order and divides by the summed weights, exactly as
+// Average does, so the result matches the point-by-point construction bit for bit.
+
+#include "meshx/CatmullClark.h"
+
+#include "LargeArrays.h"
+#include "VectorMath.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace meshx {
+
+namespace {
+
+using VC = VertexContentMethods;
+using BI = CatmullClark::BoundaryInterpolation;
+
+constexpr std::int8_t kBoundary = static_cast<std::int8_t>(EdgeType::boundary);
+constexpr std::int8_t kBack = static_cast<std::int8_t>(EdgeType::back);
+constexpr std::int8_t kSolid = static_cast<std::int8_t>(EdgeType::solid);
+
+// Running weighted sum; `Unit` means finish as unit-length sum (normals, tangents), else as mean.
+template <class T, bool Unit>
+struct Sum {
+    T sum{};
+    float total = 0.0f;
+    void Add(T v, float w = 1.0f) {
+        sum = detail::Add(sum, detail::Scale(v, w));
+        total += w;
+    }
+    T Finish() const {
+        if constexpr (Unit) return detail::UnitLength(sum);
+        else return detail::Divide(sum, total);
+    }
+};
+
+// What every pass reads: the source topology and the layout of the result.
+struct Step {
+    const std::int32_t* pis;        // source posIndices
+    const std::int32_t* faceStart;  // per global face + 1
+    const std::int32_t* face;       // per corner
+    const std::int32_t* start;      // per corner
+    const std::int32_t* end;        // per corner
+    const std::int32_t* nb;         // per corner
+    const std::int32_t* outgoingStart;
+    const std::int32_t* outgoing;
+    const std::int8_t* type;        // per corner: EdgeType
+    const std::int32_t* point;      // per corner that is not back: the result position of its edge point
+    std::int32_t P, V, F, C;
+    BI boundary;
+};
+
+// Where every face is a quad, corner g belongs to face g / 4 and the face tables are not built.
+template <bool Quads>
+std::int32_t FaceOf(const Step& s, std::int32_t g) {
+    if constexpr (Quads) return g >> 2;
+    else return s.face[g];
+}
+template <bool Quads>
+std::int32_t FirstCorner(const Step& s, std::int32_t f) {
+    if constexpr (Quads) return 4 * f;
+    else return s.faceStart[f];
+}
+// The corner before `c` in its face: the start of the edge that ends at c's vertex.
+template <bool Quads>
+std::int32_t PreviousCorner(const Step& s, std::int32_t c) {
+    if constexpr (Quads) {
+        return (c & 3) == 0 ? c + 3 : c - 1;
+    } else {
+        const std::int32_t f = s.face[c];
+        return c == s.faceStart[f] ? s.faceStart[f + 1] - 1 : c - 1;
+    }
+}
+
+// Midpoint of a corner's edge.
+template <bool Unit>
+Vec3 Midpoint(const Step& s, const Vec3* src, std::int32_t g) {
+    Sum<Vec3, Unit> m;
+    m.Add(src[s.pis[s.start[g]]]);
+    m.Add(src[s.pis[s.end[g]]]);
+    return m.Finish();
+}
+
+// Position-space attribute (positions as means, normals as unit sums): face points, edge points,
+// vertex points. `src` is per source position, `dst` per result position. Each edge point's slot
+// holds the edge's midpoint until the vertex points have read it.
+template <bool Unit, bool Quads>
+void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
+    using S = Sum<Vec3, Unit>;
+    if (averaged) {
+        for (std::int32_t f = 0; f < s.F; ++f) {
+            S acc;
+            for (std::int32_t g = FirstCorner<Quads>(s, f); g < FirstCorner<Quads>(s, f + 1); ++g)
+                acc.Add(src[s.pis[s.start[g]]]);
+            dst[s.P + f] = acc.Finish();
+        }
+        for (std::int32_t g = 0, k = s.P + s.F; g < s.C; ++g)
+            if (s.type[g] != kBack) dst[k++] = Midpoint<Unit>(s, src, g);
+    }
+    for (std::int32_t p = 0; p < s.P; ++p) {
+        const Vec3 P = src[p];
+        S faces, interior, boundary;
+        boundary.Add(P);
+        std::int32_t cornerCount = 0, boundaryCount = 0;
+        for (std::int32_t q = s.outgoingStart[p]; q < s.outgoingStart[p + 1]; ++q) {
+            const std::int32_t c = s.outgoing[q];
+            const std::int32_t f = FaceOf<Quads>(s, c);
+            const std::int32_t prev = PreviousCorner<Quads>(s, c);
+            ++cornerCount;
+            if (averaged) faces.Add(dst[s.P + f]);
+            for (const std::int32_t e : {c, prev}) {
+                const std::int8_t t = s.type[e];
+                if (t == kBack) continue;
+                if (t == kBoundary) {
+                    ++boundaryCount;
+                    if (averaged) boundary.Add(dst[s.point[e]]);
+                } else if (averaged) {
+                    interior.Add(dst[s.point[e]]);
+                }
+            }
+        }
+        if (cornerCount == 0) {  // no face uses the position: it keeps its place
+            dst[p] = P;
+        } else if (boundaryCount == 0) {
+            if (!averaged) continue;
+            S point;
+            point.Add(faces.Finish(), 1.0f);
+            point.Add(interior.Finish(), 2.0f);
+            point.Add(P, static_cast<float>(cornerCount - 3));
+            dst[p] = point.Finish();
+        } else if (s.boundary == BI::fixBoundaries || (s.boundary == BI::fixCorners && cornerCount == 1)) {
+            dst[p] = P;
+        } else if (averaged) {
+            dst[p] = boundary.Finish();
+        }
+    }
+    if (!averaged) return;
+    for (std::int32_t g = 0, k = s.P + s.F; g < s.C; ++g) {
+        const std::int8_t t = s.type[g];
+        if (t == kBack) continue;
+        if (t != kBoundary) {
+            S ep;
+            ep.Add(dst[k], 2.0f);
+            ep.Add(dst[s.P + FaceOf<Quads>(s, g)]);
+            ep.Add(dst[s.P + FaceOf<Quads>(s, s.nb[g])]);
+            dst[k] = ep.Finish();
+        }
+        ++k;
+    }
+}
+
+// Per-vertex attribute (tangents as unit sums, texture coordinates as means): copies of the source
+// vertices, face points, and edge points, seams keeping each side's own midpoint.
+template <class T, bool Unit, bool Quads>
+void SmoothVertices(const Step& s, const T* src, T* dst) {
+    using S = Sum<T, Unit>;
+    for (std::int32_t v = 0; v < s.V; ++v) dst[v] = src[v];
+    for (std::int32_t f = 0; f < s.F; ++f) {
+        S acc;
+        for (std::int32_t g = FirstCorner<Quads>(s, f); g < FirstCorner<Quads>(s, f + 1); ++g)
+            acc.Add(src[s.start[g]]);
+        dst[s.V + f] = acc.Finish();
+    }
+    std::int32_t k = s.V + s.F;
+    for (std::int32_t g = 0; g < s.C; ++g) {
+        const std::int8_t t = s.type[g];
+        if (t == kBack) continue;
+        S m;
+        m.Add(src[s.start[g]]);
+        m.Add(src[s.end[g]]);
+        if (t == kBoundary) {
+            dst[k++] = m.Finish();
+        } else if (t == kSolid) {
+            S ep;
+            ep.Add(m.Finish(), 2.0f);
+            ep.Add(dst[s.V + FaceOf<Quads>(s, g)]);
+            ep.Add(dst[s.V + FaceOf<Quads>(s, s.nb[g])]);
+            dst[k++] = ep.Finish();
+        } else {
+            const std::int32_t n = s.nb[g];
+            S other;
+            other.Add(src[s.start[n]]);
+            other.Add(src[s.end[n]]);
+            dst[k++] = m.Finish();
+            dst[k++] = other.Finish();
+        }
+    }
+}
+
+std::string Count(std::size_t n) { return std::to_string(n); }
+
+// Working arrays of a step, reused by the next step on the same thread.
+struct StepScratch {
+    std::vector<std::int8_t> type;         // per corner: its EdgeType
+    std::vector<std::int32_t> edgeVertex;  // per corner: the result vertex its edge point key names, or -1
+    std::vector<std::int32_t> point;       // per corner that is not a back edge: its edge point's position
+};
+thread_local StepScratch stepScratch;
+
+}  // namespace
+
+std::uint32_t CatmullClark::GetFacePointKey(std::int32_t si, std::int32_t fi) {
+    return (((static_cast<std::uint32_t>(fi) << keyBitsSubmeshes) ^ static_cast<std::uint32_t>(si)) << 1) | 1u;
+}
+
+std::uint32_t CatmullClark::GetEdgePointKey(std::int32_t si, std::int32_t fi, std::int32_t ei) {
+    return ((((static_cast<std::uint32_t>(fi) << keyBitsSubmeshes) ^ static_cast<std::uint32_t>(si)) << 2) ^
+            static_cast<std::uint32_t>(ei))
+           << 1;
+}
+
+void CatmullClark::CheckForVertexKeys(const MeshX& mesh) {
+    const std::string op = "CheckForVertexKeys: ";
+    if (mesh.submeshes.size() > static_cast<std::size_t>(keyMaxSubmeshes))
+        throw KeyLimitExceeded(op + Count(mesh.submeshes.size()) + " submeshes exceed the limit of " +
+                               std::to_string(keyMaxSubmeshes) + " submeshes");
+    for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+        const RaggedArray<std::int32_t>& faces = mesh.submeshes[s].faces;
+        if (faces.Count() > keyMaxSubmeshFaces)
+            throw KeyLimitExceeded(op + std::to_string(faces.Count()) + " faces in submesh " + Count(s) +
+                                   " exceed the limit of " + std::to_string(keyMaxSubmeshFaces) +
+                                   " faces per submesh");
+        // An edge index takes 2 bits beside the submesh bits, or all 8 when there is one submesh.
+        const std::int32_t maxLength = mesh.submeshes.size() > 1 ? 4 : 256;
+        for (std::int32_t f = 0; f < faces.Count(); ++f)
+            if (faces.Length(f) > maxLength)
+                throw KeyLimitExceeded(op + "face " + std::to_string(f) + " of submesh " + Count(s) + " has " +
+                                       std::to_string(faces.Length(f)) + " vertices, over the limit of " +
+                                       std::to_string(maxLength) + " vertices per face" +
+                                       (maxLength == 4 ? " in a mesh of several submeshes" : ""));
+    }
+}
+
+MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
+    const char* op = "Subdivide: ";
+    if (!mesh.helpersInited()) mesh.InitHelpers();
+    if (!mesh.normalPerPosition) mesh.MakeNormalPerPosition();
+    CheckForVertexKeys(mesh);
+
+    const MeshX::Corners& cs = mesh.corners;
+    const std::vector<std::int32_t>& pis = *mesh.posIndices;
+    const std::int32_t P = static_cast<std::int32_t>(mesh.positions.size());
+    const std::int32_t V = static_cast<std::int32_t>(pis.size());
+    const std::int32_t S = static_cast<std::int32_t>(mesh.submeshes.size());
+    // The fast path trusts the tables, so refuse tables that no longer fit the mesh.
+    bool stale = mesh.positionVertices->Count() != P || mesh.vertexEdges->Count() != V ||
+                 static_cast<std::int32_t>(cs.submeshFaceBase.size()) != S + 1;
+    for (std::int32_t s = 0; !stale && s < S; ++s)
+        stale = cs.submeshFaceBase[s + 1] - cs.submeshFaceBase[s] != mesh.submeshes[s].faces.Count() ||
+                cs.submeshCornerBase[s + 1] - cs.submeshCornerBase[s] != mesh.submeshes[s].faces.ItemCount();
+    for (std::int32_t v = 0; !stale && v < V; ++v) stale = pis[v] < 0 || pis[v] >= P;
+    if (stale) throw InvalidOperation(std::string(op) + "the helpers do not match the mesh; call InitHelpers");
+    return SubdivideStep(mesh, options);
+}
+
+MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
+    const char* op = "Subdivide: ";
+    const MeshX::Corners& cs = mesh.corners;
+    const std::vector<std::int32_t>& pis = *mesh.posIndices;
+    const std::int32_t P = static_cast<std::int32_t>(mesh.positions.size());
+    const std::int32_t V = static_cast<std::int32_t>(pis.size());
+    const std::int32_t S = static_cast<std::int32_t>(mesh.submeshes.size());
+    const std::int32_t F = cs.submeshFaceBase[S];
+    const std::int32_t C = cs.submeshCornerBase[S];
+    const std::vector<std::int32_t>& nb = mesh.neighbors;
+
+    // Edge types, and the vertex each edge key names; later keys overwrite earlier ones, as they
+    // would in a key table.
+    StepScratch& scratch = stepScratch;
+    std::int8_t* type = detail::ScratchLarge(scratch.type, static_cast<std::size_t>(C));
+    std::int32_t* edgeVertex = detail::ScratchLarge(scratch.edgeVertex, static_cast<std::size_t>(C));
+    std::int32_t* point = detail::ScratchLarge(scratch.point, static_cast<std::size_t>(C));
+    std::fill(edgeVertex, edgeVertex + C, -1);
+    std::int32_t edgePoints = 0, nextVertex = V + F;
+    for (std::int32_t g = 0; g < C; ++g) {
+        const std::int32_t n = nb[g];
+        std::int8_t t = kBoundary;
+        if (n >= 0) {
+            const std::int32_t a = cs.start[g], b = cs.end[g], c = cs.start[n], d = cs.end[n];
+            t = a > c ? kBack : static_cast<std::int8_t>((a != d ? 1 : 0) + (b != c ? 2 : 0));
+        }
+        type[g] = t;
+        if (t == kBack) continue;
+        point[g] = P + F + edgePoints++;
+        edgeVertex[g] = nextVertex++;
+        if (t != kBoundary && t != kSolid) edgeVertex[n] = nextVertex++;
+    }
+
+    MeshX result;
+    result.name = mesh.name + "/s";
+    result.content = mesh.content;
+    result.normalPerPosition = true;
+    const std::size_t positionCount = static_cast<std::size_t>(P + F + edgePoints);
+    const std::size_t resultVertexCount = static_cast<std::size_t>(nextVertex);
+
+    Step s{pis.data(), cs.faceStart.data(), cs.face.data(), cs.start.data(), cs.end.data(), nb.data(),
+           cs.outgoingStart.data(), cs.outgoing.data(), type, point, P, V, F, C,
+           options.boundaryInterpolation};
+    // Quad meshes, every mesh after a first step among them, find a corner's face by arithmetic.
+    const bool quadMesh = cs.quadsOnly;
+    const auto smoothPositions = quadMesh ? SmoothPositions<false, true> : SmoothPositions<false, false>;
+    const auto smoothNormals = quadMesh ? SmoothPositions<true, true> : SmoothPositions<true, false>;
+    const auto smoothTangents = quadMesh ? SmoothVertices<Vec3, true, true> : SmoothVertices<Vec3, true, false>;
+    const auto smoothUvs = quadMesh ? SmoothVertices<Vec2, false, true> : SmoothVertices<Vec2, false, false>;
+    detail::AssignLarge(result.positions, positionCount);
+    smoothPositions(s, mesh.positions.data(), result.positions.data(), VC::HasPosition(mesh.content));
+    if (VC::HasNormal(mesh.content)) {
+        detail::AssignLarge(result.normals, positionCount);
+        smoothNormals(s, mesh.normals.data(), result.normals.data(), true);
+    }
+
+    // Result vertices: copies of the source vertices at their own positions, then the face points,
+    // then the edge points.
+    std::vector<std::int32_t> resultPis;
+    detail::ReserveLarge(resultPis, resultVertexCount);
+    resultPis.insert(resultPis.end(), pis.begin(), pis.end());
+    for (std::int32_t f = 0; f < F; ++f) resultPis.push_back(P + f);
+    for (std::int32_t g = 0, position = P + F; g < C; ++g) {
+        const std::int8_t t = type[g];
+        if (t == kBack) continue;
+        resultPis.push_back(position);
+        if (t != kBoundary && t != kSolid) resultPis.push_back(position);
+        ++position;
+    }
+    result.posIndices = std::move(resultPis);
+    if (VC::HasTangent(mesh.content)) {
+        detail::AssignLarge(result.tangents, resultVertexCount);
+        smoothTangents(s, mesh.tangents.data(), result.tangents.data());
+    }
+    const std::vector<Vec2>* srcUvs[4] = {&mesh.uvs0, &mesh.uvs1, &mesh.uvs2, &mesh.uvs3};
+    std::vector<Vec2>* dstUvs[4] = {&result.uvs0, &result.uvs1, &result.uvs2, &result.uvs3};
+    constexpr VertexContent uvBits[4] = {VertexContent::uv0, VertexContent::uv1, VertexContent::uv2,
+                                         VertexContent::uv3};
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (!VC::Has(mesh.content, uvBits[k])) continue;
+        detail::AssignLarge(*dstUvs[k], resultVertexCount);
+        smoothUvs(s, srcUvs[k]->data(), dstUvs[k]->data());
+    }
+
+    // Faces: one quad per source corner, a quad parent's children rotated to keep its first corner.
+    result.submeshes.resize(static_cast<std::size_t>(S));
+    for (std::int32_t si = 0; si < S; ++si) {
+        const RaggedArray<std::int32_t>& faces = mesh.submeshes[si].faces;
+        const std::vector<std::int32_t>& items = faces.Items();
+        const std::int32_t cornerBase = cs.submeshCornerBase[si], faceBase = cs.submeshFaceBase[si];
+        const std::size_t quads = items.size();
+        std::vector<std::int32_t> offsets;
+        detail::AssignLarge(offsets, quads + 1);
+        for (std::size_t q = 0; q <= quads; ++q) offsets[q] = static_cast<std::int32_t>(4 * q);
+        std::vector<std::int32_t> out;
+        detail::ReserveLarge(out, 4 * quads);
+        for (std::int32_t f = 0; f < faces.Count(); ++f) {
+            const std::int32_t first = faces.Offsets()[f], n = faces.Length(f);
+            const std::int32_t g0 = cornerBase + first;
+            const std::int32_t fv = V + faceBase + f;
+            auto edgePoint = [&](std::int32_t i) {
+                std::int32_t g = g0 + i;
+                if (type[g] == kBack && type[nb[g]] == kSolid) g = nb[g];
+                const std::int32_t ev = edgeVertex[g];
+                if (ev < 0) {
+                    const Edge e = mesh.EdgeOf(g);
+                    throw MissingKey(std::string(op) + "no edge point for key " +
+                                     std::to_string(GetEdgePointKey(e)));
+                }
+                return ev;
+            };
+            if (n == 4) {
+                // Child i is (corner i, edge i, face point, edge i - 1) turned by i places.
+                const std::int32_t e0 = edgePoint(0), e1 = edgePoint(1), e2 = edgePoint(2), e3 = edgePoint(3);
+                const std::int32_t* c = items.data() + first;
+                out.insert(out.end(), {c[0], e0, fv, e3, e0, c[1], e1, fv, fv, e1, c[2], e2, e3, fv, e2, c[3]});
+            } else if (n > 0) {
+                std::int32_t prev = edgePoint(n - 1);
+                const std::int32_t last = prev;
+                for (std::int32_t i = 0; i < n; ++i) {
+                    const std::int32_t cur = i == n - 1 ? last : edgePoint(i);
+                    out.insert(out.end(), {items[first + i], cur, fv, prev});
+                    prev = cur;
+                }
+            }
+        }
+        result.submeshes[si].faces = RaggedArray<std::int32_t>::FromParts(std::move(offsets), std::move(out));
+    }
+    detail::TrimScratch(scratch.type, scratch.edgeVertex, scratch.point);
+    return result;
+}
+
+MeshX CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options options) {
+    if (iterations < 1) return mesh;
+    const std::string name = mesh.name;
+    MeshX current = Subdivide(mesh, options);
+    for (std::int32_t i = 1; i < iterations; ++i) {
+        // Nobody else sees the meshes in between, so their steps build only the flat topology; their
+        // normals are per position already.
+        current.BuildTopology(false);
+        CheckForVertexKeys(current);
+        MeshX next = SubdivideStep(current, options);
+        current = std::move(next);
+    }
+    current.name = name + "/s" + std::to_string(iterations);
+    return current;
+}
+
+}  // namespace meshx

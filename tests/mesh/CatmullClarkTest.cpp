@@ -1,0 +1,274 @@
+#include "MeshCatalogue.h"
+#include "MeshInvariants.h"
+
+#include "meshx/CatmullClark.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace meshx {
+namespace {
+
+using CC = CatmullClark;
+using Quads = RaggedArray<std::int32_t>;
+
+Vec3 PositionOfVertex(const MeshX& m, std::int32_t v) {
+    return m.positions[static_cast<std::size_t>((*m.posIndices)[static_cast<std::size_t>(v)])];
+}
+
+void ExpectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-6f);
+    EXPECT_NEAR(a.y, b.y, 1e-6f);
+    EXPECT_NEAR(a.z, b.z, 1e-6f);
+}
+
+TEST(CatmullClark, UnitSquareGivesFourQuads) {
+    MeshX square = testing::UnitSquare();
+    const MeshX r = CC::Subdivide(square);
+    EXPECT_EQ(r.positions.size(), 9u);
+    EXPECT_EQ(r.vertexCount(), 9);
+    EXPECT_EQ(r.submeshes[0].faces, (Quads{{0, 5, 4, 8}, {5, 1, 6, 4}, {4, 6, 2, 7}, {8, 4, 7, 3}}));
+    EXPECT_EQ(PositionOfVertex(r, 4), (Vec3{0.5f, 0.5f, 0}));
+    EXPECT_EQ(PositionOfVertex(r, 5), (Vec3{0.5f, 0, 0}));
+    EXPECT_EQ(PositionOfVertex(r, 6), (Vec3{1, 0.5f, 0}));
+    EXPECT_EQ(PositionOfVertex(r, 7), (Vec3{0.5f, 1, 0}));
+    EXPECT_EQ(PositionOfVertex(r, 8), (Vec3{0, 0.5f, 0}));
+    ExpectNear(r.positions[0], Vec3{1.0f / 6, 1.0f / 6, 0});
+    EXPECT_TRUE(r.normalPerPosition);
+    EXPECT_FALSE(r.helpersInited());
+    EXPECT_TRUE(square.helpersInited());  // the source was prepared in place
+}
+
+TEST(CatmullClark, FixedOptionsKeepTheSquaresCorners) {
+    for (auto b : {BoundaryInterpolation::fixCorners, BoundaryInterpolation::fixBoundaries}) {
+        MeshX square = testing::UnitSquare();
+        const MeshX r = CC::Subdivide(square, Options{b});
+        EXPECT_EQ(r.positions[0], (Vec3{0, 0, 0}));
+        EXPECT_EQ(r.positions[2], (Vec3{1, 1, 0}));
+    }
+}
+
+TEST(CatmullClark, TriangleGivesThreeQuads) {
+    MeshX triangle = testing::SingleTriangle();
+    const MeshX r = CC::Subdivide(triangle);
+    EXPECT_EQ(r.submeshes[0].faces, (Quads{{0, 4, 3, 6}, {1, 5, 3, 4}, {2, 6, 3, 5}}));
+    ExpectNear(PositionOfVertex(r, 3), Vec3{1.0f / 3, 1.0f / 3, 0});
+    EXPECT_EQ(PositionOfVertex(r, 5), (Vec3{0.5f, 0.5f, 0}));
+}
+
+TEST(CatmullClark, SeamedBoxMovesCornersByFacesAndEdges) {
+    MeshX box = testing::SeamedBox(VertexContent::pos | VertexContent::uv0);
+    const MeshX r = CC::Subdivide(box);
+    EXPECT_EQ(r.positions.size(), 26u);
+    EXPECT_EQ(r.vertexCount(), 54);
+    EXPECT_EQ(r.submeshes[0].faces.Count(), 24);
+    // Corner (0,0,0): F = (1/3, 1/3, 1/3), R = (1/6, 1/6, 1/6), own weight 0: (F + 2R) / 3.
+    ExpectNear(r.positions[0], Vec3{2.0f / 9, 2.0f / 9, 2.0f / 9});
+    ExpectNear(r.positions[7], Vec3{7.0f / 9, 7.0f / 9, 7.0f / 9});
+    testing::ExpectValidMesh(r);
+}
+
+TEST(CatmullClark, SeamsKeepEachSidesTextureCoordinates) {
+    MeshX box = testing::SeamedBox(VertexContent::pos | VertexContent::uv0);
+    const MeshX r = CC::Subdivide(box);
+    // Child i of side f: (corner, edge point, face point, edge point) rotated; every edge point vertex
+    // carries the midpoint of its own side's corner uvs, i.e. one coordinate 0.5 and one 0 or 1.
+    for (std::int32_t q = 0; q < r.submeshes[0].faces.Count(); ++q) {
+        for (std::int32_t v : r.submeshes[0].faces[q]) {
+            if (v < 30) continue;  // source vertices and face points
+            const Vec2 uv = r.uvs0[static_cast<std::size_t>(v)];
+            const bool half = (uv.x == 0.5f) != (uv.y == 0.5f);
+            const bool edge = uv.x == 0 || uv.x == 1 || uv.y == 0 || uv.y == 1;
+            EXPECT_TRUE(half && edge) << v << ": " << uv.x << ", " << uv.y;
+        }
+    }
+    // 24 source vertices + 6 face points, then 12 edge points of two vertices each.
+    EXPECT_EQ(r.uvs0.size(), 54u);
+    EXPECT_EQ(r.uvs0[24], (Vec2{0.5f, 0.5f}));
+    // The first edge point: side 0's edge (0,0,0) -> (0,1,0), whose partner is side 4's edge back.
+    // One position carries side 0's midpoint uv first, then side 4's.
+    EXPECT_EQ((*r.posIndices)[30], 14);
+    EXPECT_EQ((*r.posIndices)[31], 14);
+    EXPECT_EQ(r.uvs0[30], (Vec2{0.5f, 0}));
+    EXPECT_EQ(r.uvs0[31], (Vec2{0, 0.5f}));
+    // (2M + F1 + F2) / 4 with M (0, 0.5, 0) and the face points (0.5, 0.5, 0) and (0, 0.5, 0.5).
+    ExpectNear(r.positions[14], Vec3{0.125f, 0.5f, 0.125f});
+}
+
+TEST(CatmullClark, StepsNameTheResult) {
+    MeshX cube = testing::SeamedBox();
+    cube.name = "Cube";
+    EXPECT_EQ(CC::Subdivide(cube).name, "Cube/s");
+    const MeshX twice = CC::Subdivide(cube, 2);
+    EXPECT_EQ(twice.name, "Cube/s2");
+    EXPECT_EQ(twice.submeshes[0].faces.Count(), 96);
+    MeshX untouched = testing::SeamedBox();
+    const MeshX zero = CC::Subdivide(untouched, 0);
+    EXPECT_EQ(zero.name, "Box");
+    EXPECT_FALSE(untouched.helpersInited());
+    testing::ExpectSameMesh(zero, testing::SeamedBox());
+}
+
+TEST(CatmullClark, FixCornersKeepsOnlySingleCornerPoints) {
+    // Two quads side by side: 0-1-4-3 and 1-2-5-4, the lower boundary bent at position 1, which has two
+    // face corners.
+    const std::vector<Vec3> p{{0, 0, 0}, {1, 0, 0}, {2, 0.5f, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
+    std::vector<Vertex> v;
+    for (std::int32_t k = 0; k < 6; ++k) v.push_back(testing::VertexAt(k));
+    const MeshX m = testing::BuildMesh(VertexContent::pos, p, v, {Quads{{0, 1, 4, 3}, {1, 2, 5, 4}}});
+    MeshX source = m;
+    const MeshX r = CC::Subdivide(source, Options{BoundaryInterpolation::fixCorners});
+    EXPECT_EQ(r.positions[0], p[0]);
+    EXPECT_EQ(r.positions[2], p[2]);
+    // (P + M1 + M2) / 3 with the midpoints (0.5, 0, 0) and (1.5, 0.25, 0).
+    ExpectNear(r.positions[1], Vec3{1, 0.25f / 3, 0});
+    source = m;
+    const MeshX smooth = CC::Subdivide(source);
+    EXPECT_EQ(smooth.positions[1], r.positions[1]);
+    EXPECT_NE(smooth.positions[0], p[0]);
+}
+
+TEST(CatmullClark, HardEdgesAreMergedBeforeTheFirstStep) {
+    MeshX box = testing::SeamedBox(VertexContent::pos | VertexContent::normal);
+    for (std::size_t k = 0; k < box.normals.size(); ++k) box.normals[k] = Vec3{k < 12 ? 1.0f : -1.0f, 0, 0};
+    const MeshX r = CC::Subdivide(box);
+    EXPECT_TRUE(box.normalPerPosition);
+    EXPECT_EQ(box.normals.size(), 8u);
+    EXPECT_TRUE(r.normalPerPosition);
+    EXPECT_EQ(r.normals.size(), r.positions.size());
+}
+
+TEST(CatmullClark, UnusedPositionKeepsItsPlace) {
+    MeshX m = testing::UnitSquare();
+    m.StartBuilding();
+    for (Vec3 q : std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {7, 8, 9}})
+        m.AddVertex(testing::VertexAt(0, q), true);
+    m.FinishBuilding();
+    const MeshX r = CC::Subdivide(m);
+    EXPECT_EQ(r.positions[4], (Vec3{7, 8, 9}));
+}
+
+TEST(CatmullClark, KeysPackSubmeshFaceAndEdge) {
+    EXPECT_EQ(CC::GetFacePointKey(1, 2), 259u);
+    EXPECT_EQ(CC::GetEdgePointKey(1, 2, 3), 1038u);
+    EXPECT_EQ(CC::GetFacePointKey(Face{1, 2}), 259u);
+    EXPECT_EQ(CC::GetEdgePointKey(Edge{{1, 2}, 3}), 1038u);
+    EXPECT_EQ(CC::GetFacePointKey(3, 1 << 25), 7u);         // bits shifted out of 32 are dropped
+    EXPECT_EQ(CC::GetEdgePointKey(3, 1 << 23, 2), 28u);
+    EXPECT_EQ(CC::GetEdgePointKey(0, 5, 200), 2960u);       // a wide face's edge index fills the submesh bits
+    EXPECT_EQ(CC::keyMaxSubmeshFaces, 8388608);
+    EXPECT_EQ(static_cast<int>(CC::maskVertex), 124);
+    EXPECT_EQ(static_cast<int>(CC::maskPosition), 3);
+}
+
+TEST(CatmullClark, MeshVerticesFindPointsByKey) {
+    MeshX m;
+    m.content = VertexContent::pos | VertexContent::uv0;
+    m.normalPerPosition = true;
+    m.StartBuilding();
+    CC::MeshVertices mv;
+    mv.mesh = &m;
+    Vertex a = testing::VertexAt(9), b, c;
+    a.uv0 = {1, 0};
+    b.uv0 = {0, 1};
+    c.uv0 = {2, 2};
+    const CC::VertexKeyPair pairs[] = {CC::Pair(a, 4), CC::Pair(b, 6), CC::Pair(c, 4)};
+    mv.AddVertices(testing::VertexAt(0, {1, 2, 3}), pairs);
+    EXPECT_EQ(m.positions.size(), 1u);
+    EXPECT_EQ(m.vertexCount(), 3);
+    EXPECT_EQ(mv.vertexIndices.at(4), 2);  // the later pair replaced the earlier
+    const Vertex v = mv.GetVertex(6, VertexContent::full);
+    EXPECT_EQ(v.posIndex, 0);
+    EXPECT_EQ(v.position, (Vec3{1, 2, 3}));
+    EXPECT_EQ(v.uv0, (Vec2{0, 1}));
+    EXPECT_THROW(mv.GetVertex(5, VertexContent::full), MissingKey);
+}
+
+// Expects `KeyLimitExceeded` whose message names `limit`.
+void ExpectRefused(const MeshX& m, const std::string& limit) {
+    try {
+        CC::CheckForVertexKeys(m);
+        ADD_FAILURE() << "accepted";
+    } catch (const KeyLimitExceeded& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind("CheckForVertexKeys:", 0), 0u) << what;
+        EXPECT_NE(what.find(limit), std::string::npos) << what;
+    }
+}
+
+TEST(CatmullClark, MeshesOverTheKeyLimitsAreRefused) {
+    MeshX many = testing::UnitSquare();
+    many.submeshes.resize(65);
+    ExpectRefused(many, "limit of 64 submeshes");
+    EXPECT_THROW(CC::Subdivide(many), KeyLimitExceeded);
+    many.submeshes.resize(64);
+    EXPECT_NO_THROW(CC::CheckForVertexKeys(many));
+
+    MeshX pentagons = testing::UnitSquare();
+    pentagons.submeshes = {Submesh{Quads{{0, 1, 2, 3, 0}}}, Submesh{Quads{{0, 1, 2}}}};
+    ExpectRefused(pentagons, "limit of 4 vertices per face");
+    pentagons.submeshes.resize(1);
+    EXPECT_NO_THROW(CC::CheckForVertexKeys(pentagons));
+
+    MeshX huge = testing::UnitSquare();
+    std::vector<std::int32_t> ring(257, 0);
+    huge.submeshes[0].faces.Add(ring);
+    ExpectRefused(huge, "limit of 256 vertices per face");
+
+    MeshX crowded = testing::UnitSquare();
+    crowded.submeshes[0].faces = RaggedArray<std::int32_t>::FromParts(
+        std::vector<std::int32_t>(static_cast<std::size_t>(CC::keyMaxSubmeshFaces) + 2, 0), {});
+    ExpectRefused(crowded, "limit of 8388608 faces per submesh");
+}
+
+TEST(CatmullClark, CatalogueResultsAreValid) {
+    for (auto& [label, mesh] : testing::Catalogue()) {
+        SCOPED_TRACE(label);
+        MeshX m = mesh;
+        try {
+            MeshX once = CC::Subdivide(m);
+            std::int32_t corners = 0, quads = 0;
+            for (const Submesh& s : m.submeshes) corners += s.faces.ItemCount();
+            for (const Submesh& s : once.submeshes) {
+                quads += s.faces.Count();
+                for (std::int32_t f = 0; f < s.faces.Count(); ++f) EXPECT_EQ(s.faces.Length(f), 4);
+            }
+            EXPECT_EQ(quads, corners);
+            MeshX twice = CC::Subdivide(once);
+            twice.InitHelpers();
+            testing::ExpectValidMesh(twice);
+        } catch (const MissingKey&) {
+            // Non-manifold pairings may leave a key unregistered; the reference match covers it.
+        }
+    }
+}
+
+// Working arrays are kept per thread from one call to the next; nothing a larger mesh left in them may
+// show in a later result. A new thread starts without any.
+TEST(CatmullClark, ResultsDoNotDependOnEarlierCalls) {
+    for (const testing::CatalogueMesh& entry : testing::Catalogue()) {
+        SCOPED_TRACE(entry.label);
+        MeshX fresh;
+        bool refused = false;
+        std::thread([&] {
+            MeshX source = entry.mesh;
+            try {
+                fresh = CC::Subdivide(source, 2);
+            } catch (const MissingKey&) {
+                refused = true;
+            }
+        }).join();
+        MeshX larger = testing::SeamedBox(VertexContent::full);
+        CC::Subdivide(larger, 4);
+        MeshX source = entry.mesh;
+        if (refused) {
+            EXPECT_THROW(CC::Subdivide(source, 2), MissingKey);
+            continue;
+        }
+        testing::ExpectSameMesh(CC::Subdivide(source, 2), fresh);
+    }
+}
+
+}  // namespace
+}  // namespace meshx

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "mesh/io/FileError.h"
+#include "mesh/io/ObjReader.h"
+#include "mesh/io/ObjWriter.h"
+#include "meshx/CatmullClark.h"
+
+namespace meshx {
+namespace {
+
+using Faces = std::vector<std::vector<int32_t>>;
+
+std::vector<Faces> FacesOf(const MeshX& mesh) {
+    std::vector<Faces> out;
+    for (const Submesh& s : mesh.submeshes) {
+        Faces faces;
+        for (int32_t f = 0; f < s.faces.Count(); ++f) faces.emplace_back(s.faces[f].begin(), s.faces[f].end());
+        out.push_back(faces);
+    }
+    return out;
+}
+
+MeshX Import(const std::string& text) { return ObjToMeshX(ParseObj(text, "t.obj", "t")); }
+
+struct ImportCase {
+    const char* what;
+    const char* text;
+    std::vector<Vec3> positions;
+    std::vector<int32_t> posIndices;
+    VertexContent content;
+    std::vector<Faces> submeshes;
+};
+
+const ImportCase kImports[] = {
+    {"plain quad", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n",
+     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 1, 2, 3}, VertexContent::pos, {{{0, 1, 2, 3}}}},
+    {"one vertex per distinct triple, in order of first appearance",
+     "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nf 3/1 1/1 2/2\nf 1/2 2/2 3/1\n",
+     {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {0, 1, 2, 1}, VertexContent::pos | VertexContent::uv0,
+     {{{0, 1, 2}, {3, 2, 0}}}},
+    {"equal coordinates weld, -0 equals +0, first use in vertex order",
+     "v 0 0 0\nv -0 0 0\nv 1 0 0\nv 0 1 0\nf 1 3 4\nf 2 4 3\n",
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 0}, VertexContent::pos, {{{0, 1, 2}, {3, 2, 1}}}},
+    {"negative indices count back from the last element read so far",
+     "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\nv 1 1 0\nf -3 -1 -2\n",
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1, 2, 3}, VertexContent::pos, {{{0, 1, 2}, {1, 3, 2}}}},
+    {"a corner without vn keeps normals out, but still tells vertices apart",
+     "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\nf 1 3 2\n",
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 0, 2, 1}, VertexContent::pos,
+     {{{0, 1, 2}, {3, 4, 5}}}},
+    {"normals when every corner has one", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n",
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, VertexContent::pos | VertexContent::normal, {{{0, 1, 2}}}},
+    {"usemtl before the first face sets the material; A, B, A gives three submeshes",
+     "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl A\nf 1 2 3\nusemtl B\nf 1 2 3\nusemtl A\nf 1 2 3\nusemtl A\nf 1 2 3\n"
+     "usemtl C\nusemtl A\nf 1 2 3\n",
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, VertexContent::pos,
+     {{{0, 1, 2}}, {{0, 1, 2}}, {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}}},
+    {"faces before any usemtl are submesh 0", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nusemtl A\nf 3 2 1\n",
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, VertexContent::pos, {{{0, 1, 2}}, {{2, 1, 0}}}},
+    {"faces keep their sizes; other statements and comments are ignored",
+     "# a comment\nmtllib x.mtl\no thing\ng group\ns 1\nv 0 0 0\nv 1 0 0\nv 2 1 0\nv 1 2 0\nv 0 1 0\n"
+     "f 1 2 3 4 5 # trailing\r\nl 1 2\nvp 0.5\nf 1 3 5\n",
+     {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 1, 0}}, {0, 1, 2, 3, 4}, VertexContent::pos,
+     {{{0, 1, 2, 3, 4}, {0, 2, 4}}}},
+};
+
+TEST(ObjImport, FollowsTheImportRule) {
+    for (const ImportCase& c : kImports) {
+        SCOPED_TRACE(c.what);
+        MeshX mesh = Import(c.text);
+        EXPECT_EQ(mesh.positions, c.positions);
+        EXPECT_EQ(*mesh.posIndices, c.posIndices);
+        EXPECT_EQ(mesh.content, c.content);
+        EXPECT_FALSE(mesh.normalPerPosition);
+        EXPECT_EQ(FacesOf(mesh), c.submeshes);
+        EXPECT_EQ(mesh.name, "t");
+    }
+}
+
+TEST(ObjImport, KeepsAttributesOfEachTriple) {
+    MeshX mesh = Import("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.25 0.5\nvt 1\nvn 0 0 1\nvn 0 0 -1\n"
+                        "f 1/1/1 2/2/1 3/1/2\nf 1/2/1 3/1/2 2/2/1\n");
+    EXPECT_EQ(mesh.content, VertexContent::pos | VertexContent::normal | VertexContent::uv0);
+    EXPECT_EQ(mesh.uvs0, (std::vector<Vec2>{{0.25f, 0.5f}, {1, 0}, {0.25f, 0.5f}, {1, 0}}));
+    EXPECT_EQ(mesh.normals, (std::vector<Vec3>{{0, 0, 1}, {0, 0, 1}, {0, 0, -1}, {0, 0, 1}}));
+    EXPECT_EQ(FacesOf(mesh), (std::vector<Faces>{{{0, 1, 2}, {3, 2, 1}}}));
+}
+
+TEST(ObjImport, ViaTrianglesFansFacesAndMergesPairsBack) {
+    const std::string quads = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 2 0 0\nv 2 1 0\nf 1 2 3 4\nf 2 5 6 3\n";
+    MeshX viaTriangles = ObjToMeshXViaTriangles(ParseObj(quads, "t.obj", "t"));
+    EXPECT_EQ(FacesOf(viaTriangles), FacesOf(Import(quads)));
+    EXPECT_EQ(viaTriangles.positions, Import(quads).positions);
+
+    // Three triangles from one pentagon cannot pair up, so the submesh stays triangles.
+    MeshX pentagon = ObjToMeshXViaTriangles(ParseObj("v 0 0 0\nv 1 0 0\nv 2 1 0\nv 1 2 0\nv 0 1 0\nf 1 2 3 4 5\n",
+                                                     "t.obj", "t"));
+    EXPECT_EQ(FacesOf(pentagon), (std::vector<Faces>{{{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}}));
+}
+
+struct ErrorCase {
+    const char* text;
+    const char* message;
+};
+
+const ErrorCase kErrors[] = {
+    {"v 1 2\n", "t.obj:1: v needs three coordinates"},
+    {"v 0 0 0\nv 1 2 x\n", "t.obj:2: bad number 'x'"},
+    {"vt\n", "t.obj:1: vt needs a coordinate"},
+    {"v 0 0 0\n\nf 1 1\n", "t.obj:3: a face needs at least three vertices"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "t.obj:4: position index 4 is out of range (3 read so far)"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "t.obj:4: position index 0 is out of range (3 read so far)"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf -4 1 2\n", "t.obj:4: position index -4 is out of range (3 read so far)"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n",
+     "t.obj:4: texture coordinate index 1 is out of range (0 read so far)"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//x 2//1 3//1\n", "t.obj:5: bad normal index 'x'"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1/1 2/1/1 3/1/1\n", "t.obj:6: bad face corner '1/1/1/1'"},
+    {"# faces may come before later vertices, not before their own\nf 1 2 3\nv 0 0 0\n",
+     "t.obj:2: position index 1 is out of range (0 read so far)"},
+};
+
+TEST(ObjImport, BadFilesNameFileAndLine) {
+    for (const ErrorCase& c : kErrors) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseObj(c.text, "t.obj", "t");
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.file(), "t.obj");
+        }
+    }
+}
+
+class ObjFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("meshx-obj-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ObjFileTest, NamesTheMeshAfterTheFile) {
+    ObjModel model = ReadObjFile(Write("Rounded.Box.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
+    EXPECT_EQ(model.name, "Rounded.Box");
+}
+
+TEST_F(ObjFileTest, MissingFileIsAnError) {
+    const std::string path = (dir / "none.obj").string();
+    try {
+        ReadObjFile(path);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), path + ": cannot open the file");
+    }
+}
+
+// A seamed, hard-edged cube in two materials: every attribute the format carries is exercised.
+const char* const kCube =
+    "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+    "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvt 0.1 0.3\n"
+    "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
+    "usemtl a\nf 1/1/1 4/4/1 3/3/1 2/2/1\nf 5/1/2 6/2/2 7/3/2 8/5/2\n"
+    "usemtl b\nf 1/1/3 2/2/3 6/3/3 5/4/3\nf 4/1/4 8/2/4 7/3/4 3/4/4\n"
+    "usemtl a\nf 1/1/5 5/2/5 8/3/5 4/4/5\nf 2/1/6 3/2/6 7/3/6 6/4/6\n";
+
+void ExpectSameMesh(const MeshX& a, const MeshX& b) {
+    EXPECT_EQ(a.positions, b.positions);
+    EXPECT_EQ(a.posIndices, b.posIndices);
+    EXPECT_EQ(a.normals, b.normals);
+    EXPECT_EQ(a.uvs0, b.uvs0);
+    EXPECT_EQ(a.content, b.content);
+    EXPECT_EQ(FacesOf(a), FacesOf(b));
+}
+
+TEST(ObjExport, ReadingTheExportBackGivesTheSameMesh) {
+    MeshX cube = Import(kCube);
+    ASSERT_EQ(cube.submeshes.size(), 3u);
+    ExpectSameMesh(Import(FormatObj(cube)), cube);
+
+    // Floats go out in their shortest exact form, so odd values survive bit for bit.
+    MeshX odd = Import("v 0.1 -0 1e-30\nv 3.4028235e38 1 2\nv 0.333333343 7 -8\nf 1 2 3\n");
+    MeshX back = Import(FormatObj(odd));
+    ExpectSameMesh(back, odd);
+    EXPECT_TRUE(std::signbit(back.positions[0].y));
+}
+
+TEST(ObjImport, NumbersOutOfFloatRangeRoundAsLiteralsDo) {
+    MeshX mesh = Import("v 1e999 -1e999 1e-999\nv +2.5 0 0\nv 0 1 0\nf 1 2 3\n");
+    EXPECT_EQ(mesh.positions[0].x, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(mesh.positions[0].y, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(mesh.positions[0].z, 0.0f);
+    EXPECT_EQ(mesh.positions[1].x, 2.5f);
+}
+
+TEST(ObjExport, SubdividedMeshComesBackWithTheSameCorners) {
+    MeshX cube = Import(kCube);
+    MeshX smooth = CatmullClark::Subdivide(cube, 1);
+    MeshX back = Import(FormatObj(smooth));
+    ASSERT_EQ(back.submeshes.size(), smooth.submeshes.size());
+    for (size_t s = 0; s < smooth.submeshes.size(); ++s) {
+        const RaggedArray<int32_t>& a = smooth.submeshes[s].faces;
+        const RaggedArray<int32_t>& b = back.submeshes[s].faces;
+        ASSERT_EQ(a.Count(), b.Count());
+        for (int32_t f = 0; f < a.Count(); ++f)
+            for (int32_t i = 0; i < a.Length(f); ++i) {
+                const int32_t va = a[f][i], vb = b[f][i];
+                EXPECT_EQ(smooth.positions[(*smooth.posIndices)[va]], back.positions[(*back.posIndices)[vb]]);
+                EXPECT_EQ(smooth.uvs0[va], back.uvs0[vb]);
+                EXPECT_EQ(smooth.normals[(*smooth.posIndices)[va]], back.normals[vb]);
+            }
+    }
+    EXPECT_EQ(back.vertexCount(), smooth.vertexCount());
+    EXPECT_EQ(back.positions.size(), smooth.positions.size());
+}
+
+}  // namespace
+}  // namespace meshx

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "apps/meshx/MeshTool.h"
+#include "mesh/io/MeshFile.h"
+
+namespace {
+
+const char* const kSquare = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n";
+
+const char* const kSquareDump =
+    "Positions:\n"
+    "    0: (0.0000, 0.0000, 0.0000)\n"
+    "    1: (1.0000, 0.0000, 0.0000)\n"
+    "    2: (1.0000, 1.0000, 0.0000)\n"
+    "    3: (0.0000, 1.0000, 0.0000)\n"
+    "Vertices:\n"
+    "    0: pos 0\n"
+    "    1: pos 1\n"
+    "    2: pos 2\n"
+    "    3: pos 3\n"
+    "Faces:\n"
+    " Submesh: 0\n"
+    "    0: 0 1 2 3\n";
+
+// One step: vertex points, then the face point, then the four edge points.
+std::string SquareStepDump(const char* corners) {
+    return std::string("Positions:\n") + corners +
+           "    4: (0.5000, 0.5000, 0.0000)\n"
+           "    5: (0.5000, 0.0000, 0.0000)\n"
+           "    6: (1.0000, 0.5000, 0.0000)\n"
+           "    7: (0.5000, 1.0000, 0.0000)\n"
+           "    8: (0.0000, 0.5000, 0.0000)\n"
+           "Vertices:\n"
+           "    0: pos 0\n    1: pos 1\n    2: pos 2\n    3: pos 3\n    4: pos 4\n"
+           "    5: pos 5\n    6: pos 6\n    7: pos 7\n    8: pos 8\n"
+           "Faces:\n"
+           " Submesh: 0\n"
+           "    0: 0 5 4 8\n"
+           "    1: 5 1 6 4\n"
+           "    2: 4 6 2 7\n"
+           "    3: 8 4 7 3\n";
+}
+
+const char* const kMovedCorners =
+    "    0: (0.1667, 0.1667, 0.0000)\n"
+    "    1: (0.8333, 0.1667, 0.0000)\n"
+    "    2: (0.8333, 0.8333, 0.0000)\n"
+    "    3: (0.1667, 0.8333, 0.0000)\n";
+const char* const kFixedCorners =
+    "    0: (0.0000, 0.0000, 0.0000)\n"
+    "    1: (1.0000, 0.0000, 0.0000)\n"
+    "    2: (1.0000, 1.0000, 0.0000)\n"
+    "    3: (0.0000, 1.0000, 0.0000)\n";
+
+class ToolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("meshx-tool-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        square = Write("square.obj", kSquare);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    int Run(const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        return meshtool::RunMeshTool(args, out, err, false);
+    }
+
+    std::filesystem::path dir;
+    std::string square;
+    std::ostringstream out, err;
+};
+
+TEST_F(ToolTest, TraceDumpsTheMeshAsRead) {
+    EXPECT_EQ(Run({"trace", square}), 0);
+    EXPECT_EQ(out.str(), kSquareDump);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ToolTest, TraceDumpsAfterSteps) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* corners;
+    };
+    const Case cases[] = {{{"-n", "1"}, kMovedCorners},
+                          {{"-n", "1", "--boundary", "normal"}, kMovedCorners},
+                          {{"--boundary", "fix-corners", "-n", "1"}, kFixedCorners},
+                          {{"-n", "1", "--boundary", "fix-boundaries"}, kFixedCorners},
+                          {{"-n", "1", "--via-triangles"}, kMovedCorners}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"trace", square};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(testing::PrintToString(args));
+        EXPECT_EQ(Run(args), 0);
+        EXPECT_EQ(out.str(), SquareStepDump(c.corners));
+    }
+}
+
+TEST_F(ToolTest, SubdivideWritesTheResultAndStats) {
+    const std::string result = (dir / "smooth.obj").string();
+    EXPECT_EQ(Run({"subdivide", square, "-o", result, "-n", "2", "--stats"}), 0) << err.str();
+    EXPECT_NE(out.str().find("faces in: 1\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("step 2: "), std::string::npos);
+    EXPECT_NE(out.str().find("faces out: 16\n"), std::string::npos);
+    EXPECT_NE(out.str().find("output faces per second: "), std::string::npos);
+    meshx::MeshX back = meshx::ReadMeshFile(result, false);
+    ASSERT_EQ(back.submeshes.size(), 1u);
+    EXPECT_EQ(back.submeshes[0].faces.Count(), 16);
+    EXPECT_EQ(back.positions.size(), 25u);
+
+    EXPECT_EQ(Run({"subdivide", square, "-o", result}), 0);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(ToolTest, GltfGoesThroughTheTriangleMesh) {
+    const std::string gltf = (dir / "smooth.gltf").string();
+    ASSERT_EQ(Run({"subdivide", square, "-n", "1", "-o", gltf}), 0) << err.str();
+    EXPECT_EQ(Run({"trace", gltf}), 0);
+    // The triangles pair up into the four quads again, with the same vertices.
+    EXPECT_EQ(out.str(), SquareStepDump(kMovedCorners));
+    EXPECT_EQ(Run({"info", gltf}), 0);
+    EXPECT_NE(out.str().find("name: square/s1\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("submesh 0: 4 faces (0 triangles, 4 quads, 0 other)"), std::string::npos);
+}
+
+TEST_F(ToolTest, InfoDescribesTheMesh) {
+    EXPECT_EQ(Run({"info", square}), 0);
+    EXPECT_EQ(out.str(),
+              "name: square\ncontent: pos\npositions: 4\nvertices: 4\nsubmeshes: 1\n"
+              "  submesh 0: 1 faces (0 triangles, 1 quads, 0 other)\n"
+              "edges: 4 (4 boundary, 0 solid, 0 seam)\n");
+}
+
+TEST_F(ToolTest, ExitCodes) {
+    const std::string bad = Write("bad.obj", "v 0 0 0\nf 1 2 3\n");
+    // Three faces along one edge, each with its own texture coordinates: the neighbour links are not
+    // symmetric and the step refuses the mesh (found by the fuzzer).
+    const std::string threeOnASeam = Write("seam3.obj",
+                                           "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 -1 0\nv 0 0 1\nvt 0 0\nvt 1 1\n"
+                                           "vt 0.5 0.5\nf 1/1 2/1 3/1\nf 2/2 1/2 4/2\nf 2/3 1/3 5/3\n");
+    const std::string missing = (dir / "missing.obj").string();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string errStart;
+    };
+    const Case cases[] = {
+        {{}, 2, "meshx: no command given\nusage: meshx info FILE\n"},
+        {{"bogus"}, 2, "meshx: unknown command 'bogus'\n"},
+        {{"trace"}, 2, "meshx: trace needs an input FILE\n"},
+        {{"trace", square, "-n"}, 2, "meshx: -n needs a value\n"},
+        {{"trace", square, "-n", "x"}, 2, "meshx: -n needs a whole number of steps, 0 or more, not 'x'\n"},
+        {{"trace", square, "-n", "-1"}, 2, "meshx: -n needs a whole number"},
+        {{"trace", square, "--boundary", "smooth"}, 2, "meshx: --boundary takes normal, fix-corners or fix-boundaries"},
+        {{"trace", square, "--stats"}, 2, "meshx: unknown option '--stats' for trace\n"},
+        {{"info", square, "-n", "1"}, 2, "meshx: unknown option '-n' for info\n"},
+        {{"subdivide", square}, 2, "meshx: subdivide needs -o OUT\n"},
+        {{"trace", square, square}, 2, "meshx: more than one input file\n"},
+        {{"trace", bad}, 2, bad + ":2: position index 2 is out of range (1 read so far)\n"},
+        {{"trace", missing}, 2, missing + ": cannot open the file\n"},
+        {{"trace", threeOnASeam, "-n", "1"}, 2, threeOnASeam + ": Subdivide: "},
+        {{"trace", threeOnASeam}, 0, ""},
+        {{"trace", (dir / "mesh.ply").string()}, 2, (dir / "mesh.ply").string() + ": unknown file type"},
+        {{"--help"}, 0, ""},
+        {{"info", square}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(Run(c.args), c.code);
+        EXPECT_EQ(err.str().substr(0, c.errStart.size()), c.errStart);
+        if (c.code != 0) {
+            EXPECT_EQ(out.str(), "");
+        }
+    }
+}
+
+// The built program itself: standard output holds the dump and nothing else, and the exit code is real.
+TEST_F(ToolTest, ProgramEndToEnd) {
+    const std::string program = POURBALL_BINARY_DIR "/apps/meshx/meshx";
+    auto run = [&](const std::string& args, std::string& output) {
+        FILE* pipe = ::popen((program + " " + args + " 2>/dev/null").c_str(), "r");
+        output.clear();
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string output;
+    EXPECT_EQ(run("trace '" + square + "' -n 1", output), 0);
+    EXPECT_EQ(output, SquareStepDump(kMovedCorners));
+    EXPECT_EQ(run("trace '" + (dir / "none.obj").string() + "'", output), 2);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(run("frobnicate", output), 2);
+}
+
+}  // namespace
