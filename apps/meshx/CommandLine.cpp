@@ -1,0 +1,76 @@
+#include "apps/meshx/CommandLine.h"
+#include <charconv>
+
+namespace meshtool {
+namespace {
+
+using meshx::CatmullClark;
+
+int32_t ParseSteps(const std::string& text) {
+    int32_t value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value < 0)
+        throw UsageError("-n needs a whole number of steps, 0 or more, not '" + text + "'");
+    return value;
+}
+
+CatmullClark::BoundaryInterpolation ParseBoundary(const std::string& text) {
+    if (text == "normal") return CatmullClark::BoundaryInterpolation::normal;
+    if (text == "fix-corners") return CatmullClark::BoundaryInterpolation::fixCorners;
+    if (text == "fix-boundaries") return CatmullClark::BoundaryInterpolation::fixBoundaries;
+    throw UsageError("--boundary takes normal, fix-corners or fix-boundaries, not '" + text + "'");
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: meshx info FILE\n"
+           "       meshx trace FILE [-n N] [--boundary normal|fix-corners|fix-boundaries] [--via-triangles]\n"
+           "       meshx subdivide FILE -o OUT [-n N] [--boundary ...] [--via-triangles] [--stats]\n"
+           "FILE and OUT are Wavefront OBJ (.obj) or glTF 2.0 (.gltf, .glb).\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    if (args.empty()) throw UsageError("no command given");
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") return line;
+    if (command == "info")
+        line.command = Command::info;
+    else if (command == "trace")
+        line.command = Command::trace;
+    else if (command == "subdivide")
+        line.command = Command::subdivide;
+    else
+        throw UsageError("unknown command '" + command + "'");
+
+    const bool steps = line.command != Command::info;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
+            return args[++i];
+        };
+        if (steps && arg == "-n")
+            line.steps = ParseSteps(value());
+        else if (steps && arg == "--boundary")
+            line.options.boundaryInterpolation = ParseBoundary(value());
+        else if (steps && arg == "--via-triangles")
+            line.viaTriangles = true;
+        else if (line.command == Command::subdivide && arg == "-o")
+            line.output = value();
+        else if (line.command == Command::subdivide && arg == "--stats")
+            line.stats = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            throw UsageError("unknown option '" + arg + "' for " + command);
+        else if (!line.input.empty())
+            throw UsageError("more than one input file");
+        else
+            line.input = arg;
+    }
+    if (line.input.empty()) throw UsageError(command + " needs an input FILE");
+    if (line.command == Command::subdivide && line.output.empty()) throw UsageError("subdivide needs -o OUT");
+    return line;
+}
+
+}  // namespace meshtool

@@ -1,0 +1,22 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace meshx {
+
+/// A mesh file that cannot be read or written. The message is "FILE:LINE: what is wrong", or
+/// "FILE: what is wrong" when no line applies (line 0).
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& file, int line, const std::string& what)
+        : std::runtime_error(line > 0 ? file + ":" + std::to_string(line) + ": " + what : file + ": " + what),
+          fileName(file), lineNumber(line) {}
+    const std::string& file() const { return fileName; }
+    int line() const { return lineNumber; }
+
+private:
+    std::string fileName;
+    int lineNumber;
+};
+
+}  // namespace meshx
