@@ -1,0 +1,51 @@
+#include "bench/mesh/Contender.h"
+#include <benchmark/benchmark.h>
+#include "meshx/CatmullClark.h"
+
+namespace bench {
+namespace {
+
+class MeshXContender : public Contender {
+public:
+    MeshXContender(const GeneratedMesh& g, bool topologyReady) {
+        source.name = g.name;
+        source.content = meshx::VertexContent::pos;
+        source.positions = g.positions;
+        source.posIndices = g.vertexPositions;
+        if (!g.uvs.empty()) {
+            source.content = source.content | meshx::VertexContent::uv0;
+            source.uvs0 = g.uvs;
+        }
+        source.submeshes.push_back(meshx::Submesh{g.faces});
+        if (topologyReady) source.InitHelpers();
+    }
+    void Prepare() override { working = source; }
+    void Subdivide(int steps) override {
+        result = meshx::CatmullClark::Subdivide(working, steps);
+        benchmark::DoNotOptimize(result.positions.data());
+    }
+    int64_t FaceCount() const override {
+        int64_t faces = 0;
+        for (const meshx::Submesh& s : result.submeshes) faces += s.faces.Count();
+        return faces;
+    }
+    void Release() override {
+        working = meshx::MeshX();
+        result = meshx::MeshX();
+    }
+
+private:
+    meshx::MeshX source, working, result;
+};
+
+}  // namespace
+
+std::unique_ptr<Contender> MakeMeshX(const GeneratedMesh& mesh) {
+    return std::make_unique<MeshXContender>(mesh, false);
+}
+
+std::unique_ptr<Contender> MakeMeshXTopologyReady(const GeneratedMesh& mesh) {
+    return std::make_unique<MeshXContender>(mesh, true);
+}
+
+}  // namespace bench
