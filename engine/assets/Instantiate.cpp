@@ -17,28 +17,28 @@ namespace {
 // construction scope. Objects whose parent is below `first` go under `parent`. Entries below `first` stay
 // null: a scene's root is never created.
 std::vector<GameObject*> Build(Scene& scene, const Template& source, size_t first, Transform* parent) {
-    const auto& specs = source.objects();
-    std::vector<GameObject*> objects(specs.size(), nullptr);
-    for (size_t i = first; i < specs.size(); ++i) {
-        const Template::ObjectSpec& spec = specs[i];
-        Transform* under = spec.parent == Template::kNoParent || spec.parent < first
+    const auto& plans = source.objects();
+    std::vector<GameObject*> objects(plans.size(), nullptr);
+    for (size_t i = first; i < plans.size(); ++i) {
+        const Template::ObjectPlan& plan = plans[i];
+        Transform* under = plan.parent == Template::kNoParent || plan.parent < first
                                ? parent
-                               : &objects[spec.parent]->transform();
-        GameObject& object = scene.CreateObject(spec.name, under);
-        object.SetTag(spec.tag);
-        object.SetActive(spec.active);
-        object.transform().SetLocalPosition(spec.position);
-        object.transform().SetLocalRotation(spec.rotation);
-        object.transform().SetLocalScale(spec.scale);
+                               : &objects[plan.parent]->transform();
+        GameObject& object = scene.CreateObject(plan.name, under);
+        object.SetTag(plan.tag);
+        object.SetActive(plan.active);
+        object.transform().SetLocalPosition(plan.position);
+        object.transform().SetLocalRotation(plan.rotation);
+        object.transform().SetLocalScale(plan.scale);
         objects[i] = &object;
     }
     // Every component exists before any is configured, so that references to components resolve.
-    std::vector<std::pair<const Template::ComponentSpec*, Component*>> components;
-    for (size_t i = first; i < specs.size(); ++i)
-        for (const Template::ComponentSpec& spec : specs[i].components)
-            components.emplace_back(&spec, &spec.type->Create(*objects[i]));
-    for (auto [spec, component] : components)
-        spec->configure(*component, std::span<GameObject* const>(objects).subspan(spec->base));
+    std::vector<std::pair<const Template::ComponentPlan*, Component*>> components;
+    for (size_t i = first; i < plans.size(); ++i)
+        for (const Template::ComponentPlan& plan : plans[i].components)
+            components.emplace_back(&plan, &plan.type->Create(*objects[i]));
+    for (auto [plan, component] : components)
+        plan->configure(*component, std::span<GameObject* const>(objects).subspan(plan->base));
     return objects;
 }
 
@@ -60,7 +60,7 @@ GameObject& Instantiate(World& world, const Template& source, Vec3 position, Qua
 std::vector<GameObject*> LoadScene(World& world, ResourceStore& store, std::string_view path) {
     auto scene = store.Load<Template>(path);
     if (!scene) throw AssetError(fmt::format("{}: scene not found", store.FileName<Template>(path)));
-    const Template::ObjectSpec& root = scene->objects()[0];
+    const Template::ObjectPlan& root = scene->objects()[0];
     if (!root.components.empty() || root.tag != "Untagged" || !root.active || !(root.position == Vec3{}) ||
         !(root.rotation == Quat{}) || !(root.scale == Vec3{1, 1, 1}))
         throw AssetError(fmt::format("{}: a scene's root holds only \"name\" and \"children\"", scene->fileName()));

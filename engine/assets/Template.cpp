@@ -46,8 +46,8 @@ public:
         ParseObject(doc, Template::kNoParent, 0);
         for (const Pending& p : pending) {
             auto step = ctx.At(p.pointer);
-            Template::ComponentSpec& spec = nodes[p.object].components[p.component];
-            spec.configure = spec.type->Decode(*p.json, ctx);
+            Template::ComponentPlan& plan = nodes[p.object].components[p.component];
+            plan.configure = plan.type->Decode(*p.json, ctx);
         }
         auto result = std::make_shared<Template>();
         result->resourcePath = source.path;
@@ -75,7 +75,7 @@ public:
     bool AnyComponent(size_t index, const std::function<bool(const ComponentType&)>& test) const override {
         const auto& components = nodes[index].components;
         return std::any_of(components.begin(), components.end(),
-                           [&](const Template::ComponentSpec& c) { return test(*c.type); });
+                           [&](const Template::ComponentPlan& c) { return test(*c.type); });
     }
 
 private:
@@ -98,10 +98,10 @@ private:
         if (auto nested = j.find("template"); nested != j.end()) {
             PlaceNested(*nested, parent);
         } else {
-            Template::ObjectSpec spec;
-            spec.name = parent == Template::kNoParent ? LastSegment(source.path) : "GameObject";
-            spec.parent = parent;
-            nodes.push_back(std::move(spec));
+            Template::ObjectPlan plan;
+            plan.name = parent == Template::kNoParent ? LastSegment(source.path) : "GameObject";
+            plan.parent = parent;
+            nodes.push_back(std::move(plan));
         }
         if (auto name = j.find("name"); name != j.end()) {
             auto step = ctx.Enter("name");
@@ -145,20 +145,20 @@ private:
             nested = ctx.RequireAsset<Template>(path);
         }
         size_t offset = nodes.size();
-        for (const Template::ObjectSpec& spec : nested->objects()) {
-            Template::ObjectSpec& copy = nodes.emplace_back(spec);
-            copy.parent = spec.parent == Template::kNoParent ? parent : spec.parent + offset;
+        for (const Template::ObjectPlan& plan : nested->objects()) {
+            Template::ObjectPlan& copy = nodes.emplace_back(plan);
+            copy.parent = plan.parent == Template::kNoParent ? parent : plan.parent + offset;
             for (auto& component : copy.components) component.base += offset;
         }
     }
 
-    void ParseTransform(const nlohmann::json& j, Template::ObjectSpec& spec) {
+    void ParseTransform(const nlohmann::json& j, Template::ObjectPlan& plan) {
         if (!j.is_object()) ctx.Fail("expected an object");
         for (const auto& [key, value] : j.items()) {
             auto step = ctx.Enter(key);
-            if (key == "position") spec.position = DecodeVec3(value, ctx);
-            else if (key == "rotation") spec.rotation = Quat::Euler(DecodeVec3(value, ctx));
-            else if (key == "scale") spec.scale = DecodeVec3(value, ctx);
+            if (key == "position") plan.position = DecodeVec3(value, ctx);
+            else if (key == "rotation") plan.rotation = Quat::Euler(DecodeVec3(value, ctx));
+            else if (key == "scale") plan.scale = DecodeVec3(value, ctx);
             else ctx.Fail("unknown field of a transform");
         }
     }
@@ -183,7 +183,7 @@ private:
     const ResourceFile& source;
     const ComponentRegistry& types;
     DecodeContext ctx;
-    std::vector<Template::ObjectSpec> nodes;
+    std::vector<Template::ObjectPlan> nodes;
     std::vector<Pending> pending;
 };
 

@@ -30,12 +30,12 @@ class Template {
 public:
     static constexpr size_t kNoParent = std::numeric_limits<size_t>::max();
 
-    struct ComponentSpec {
+    struct ComponentPlan {
         const ComponentType* type = nullptr;
         FieldWriter<Component> configure;  ///< stores the decoded fields into a new component
         size_t base = 0;                   ///< object index of the root its references are relative to
     };
-    struct ObjectSpec {
+    struct ObjectPlan {
         std::string name;
         std::string tag = "Untagged";
         bool active = true;
@@ -43,11 +43,11 @@ public:
         Quat rotation;
         Vec3 scale{1, 1, 1};
         size_t parent = kNoParent;  ///< index into objects(), always lower than this object's
-        std::vector<ComponentSpec> components;
+        std::vector<ComponentPlan> components;
     };
 
     /// Creation order: every object before its children, siblings in order. The root is objects()[0].
-    const std::vector<ObjectSpec>& objects() const { return nodes; }
+    const std::vector<ObjectPlan>& objects() const { return nodes; }
     const std::string& path() const { return resourcePath; }
     /// The file, as messages name it.
     const std::string& fileName() const { return sourceFile; }
@@ -61,7 +61,7 @@ private:
     friend class TemplateParser;
     std::string resourcePath;
     std::string sourceFile;
-    std::vector<ObjectSpec> nodes;
+    std::vector<ObjectPlan> nodes;
 };
 
 }  // namespace engine
