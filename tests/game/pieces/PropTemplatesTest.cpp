@@ -1,4 +1,6 @@
 // The prop templates carry what the contact rules look for, so a level can nest them as they are.
+#include <array>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/GameHost.h"
@@ -76,18 +79,29 @@ TEST_F(PropTemplatesTest, GlassHasEveryPartTheFillNeeds) {
 }
 
 TEST_F(PropTemplatesTest, GlassRimSitsBelowTheBoardAndTheBallSettlesInside) {
-    // Placed beyond the far edge as the level templates do, 0.6 out from the rim of the board.
+    // On the cell beyond the far edge, as the level templates place it; the board ends at z = 6.5.
     GameObject& glass = Make("Prefabs/Props/Glass");
-    glass.transform().SetPosition({3, 0, 7.1f});
+    glass.transform().SetPosition({3, 0, 7});
+    float frontInside = 0, backInside = 0;
     for (auto* wall : Child(glass, "Body").GetComponents<engine::BoxCollider>()) {
         const engine::Vec3 c = wall->center, half = wall->size * 0.5f;
         const engine::Vec3 lowest = glass.transform().TransformPoint(c - half);
-        EXPECT_GE(lowest.z + 1e-4f, 6.5f) << "nothing reaches back over the board";
+        const engine::Vec3 highest = glass.transform().TransformPoint(c + half);
+        // A ball rolling on the board (bottom at 0.5) never touches what reaches under its edge.
+        if (lowest.z < 6.5f) {
+            EXPECT_LE(highest.y, 0.4f + 1e-4f) << "only low parts tuck under the board";
+        }
         // All but the tall back wall, which only stops a ball that flies over.
         if (c.z < 0.5f) {
-            EXPECT_LE(c.y + half.y, 0.4f + 1e-4f) << "the rim is below the board's top";
+            EXPECT_LE(highest.y, 0.4f + 1e-4f) << "the rim is below the board's top";
+        } else {
+            EXPECT_GE(lowest.z, 6.5f) << "the tall back wall stands beyond the edge";
         }
+        if (c.z < -0.5f) frontInside = highest.z;
+        if (c.z > 0.5f) backInside = lowest.z;
     }
+    EXPECT_LE(frontInside, 6.5f) << "a ball that drops off the edge falls inside, not onto the rim";
+    EXPECT_GT(backInside - frontInside, 1.0f) << "room for a ball of radius 0.5";
     // The ball ends at y = -0.25 with its bottom above the glass's floor.
     auto* floor = Child(glass, "Body").GetComponents<engine::BoxCollider>().front();
     EXPECT_LE(floor->center.y + floor->size.y * 0.5f, -0.25f - 0.5f);
@@ -108,6 +122,89 @@ TEST_F(PropTemplatesTest, CellPropsCarryTheirTagsAndNames) {
     EXPECT_TRUE(AllTriggers(coin));
     EXPECT_NE(coin.GetComponent<game::CoinAnimationController>(), nullptr);
     EXPECT_EQ(coin.GetComponent<engine::Animator>()->controller().layers.at(0).states.at(0).name, "CoinAnimation");
+}
+
+// Particles are sized in world units times the emitter's world scale, so an effect under a scaled-up
+// parent (the grown bottle) must be written small to come out small.
+struct EffectCase {
+    const char* path;
+    const char* child;       // the object that holds the effect; empty for the root
+    engine::Vec3 rootScale;  // the root's scale while the effect plays
+    const char* liquid;      // the material whose colour a pour takes; empty for other effects
+};
+constexpr EffectCase kEffects[] = {
+    {"Prefabs/Bottle", "VFX", {8.5f, 13.75f, 8.5f}, "Materials/Liquid1"},
+    {"Prefabs/Bottle2", "VFX", {8.5f, 13.75f, 8.5f}, "Materials/Liquid2"},
+    {"Prefabs/Props/Glass", "ConfVFX", {1, 1, 1}, ""},
+    {"Prefabs/HitVfx", "", {1, 1, 1}, ""},
+    {"Prefabs/Player/Player", "CollectVFX", {1, 1, 1}, ""},
+};
+
+TEST_F(PropTemplatesTest, EffectsComeOutSmallAndDieSoon) {
+    for (const EffectCase& c : kEffects) {
+        SCOPED_TRACE(c.path);
+        GameObject& root = Make(c.path);
+        root.transform().SetLocalScale(c.rootScale);
+        GameObject& holder = *c.child ? Child(root, c.child) : root;
+        auto* effect = holder.GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(effect, nullptr);
+        effect->Play();
+        effect->Simulate(0.05f);
+        ASSERT_GT(effect->particleCount(), 0);
+        for (const engine::Particle& p : effect->particles()) {
+            EXPECT_GT(p.size, 0.05f);
+            EXPECT_LT(p.size, 0.5f) << "world units across";
+            EXPECT_LT(p.velocity.Length(), 8.0f);
+        }
+        if (*c.liquid) {
+            const engine::Rgba liquid = host.resources().Load<engine::Material>(c.liquid)->color();
+            const engine::Rgba drop = effect->particles().front().color;
+            EXPECT_FLOAT_EQ(drop.r, liquid.r);
+            EXPECT_FLOAT_EQ(drop.g, liquid.g);
+            EXPECT_FLOAT_EQ(drop.b, liquid.b);
+        }
+        effect->Stop();
+        for (int step = 0; step < 60; ++step) effect->Simulate(0.05f);
+        EXPECT_EQ(effect->particleCount(), 0) << "gone within 3 s of its stop";
+    }
+}
+
+TEST_F(PropTemplatesTest, WinConfettiIsColourfulAndFallsOverTheBoard) {
+    host.LoadScene();
+    GameObject* confetti = nullptr;
+    for (GameObject* root : host.world().scene().Roots()) {
+        if (root->name() == "ConfettiWin") confetti = root;
+        else if (engine::Transform* t = root->transform().Find("ConfettiWin")) confetti = &t->gameObject();
+    }
+    ASSERT_NE(confetti, nullptr);
+    confetti->SetActive(true);
+    confetti->GetComponent<engine::ParticleSystem>()->Play();
+    const auto systems = confetti->GetComponentsInChildren<engine::ParticleSystem>();
+    std::set<std::array<float, 3>> colours;
+    for (auto* s : systems) {
+        EXPECT_TRUE(s->isPlaying()) << "activating the object plays every colour";
+        s->Simulate(0.05f);
+        for (const engine::Particle& p : s->particles()) {
+            EXPECT_LT(p.size, 0.5f);
+            colours.insert({p.color.r, p.color.g, p.color.b});
+        }
+    }
+    EXPECT_GE(colours.size(), 3u);
+    // 3 s on, the last of the stream has turned and everything drifts down around the board's middle.
+    engine::Vec3 sum;
+    int count = 0;
+    for (auto* s : systems) {
+        for (int step = 0; step < 60; ++step) s->Simulate(0.05f);
+        for (const engine::Particle& p : s->particles()) {
+            EXPECT_LT(p.velocity.y, 0.0f);
+            sum += p.position;
+            ++count;
+        }
+    }
+    ASSERT_GT(count, 0);
+    const engine::Vec3 mean = sum * (1.0f / static_cast<float>(count));
+    EXPECT_NEAR(mean.x, 3.0f, 1.5f);
+    EXPECT_NEAR(mean.z, 3.0f, 1.5f);
 }
 
 TEST_F(PropTemplatesTest, TriggerTileIsLinkedToItsGate) {
