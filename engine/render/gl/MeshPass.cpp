@@ -15,6 +15,9 @@ constexpr Vec3 kLightDirection{-0.32f, 0.86f, -0.4f};
 constexpr std::string_view kRimSize = "_RimSize";
 constexpr std::string_view kOutlineWidth = "_OutlineWidth";
 constexpr std::string_view kOutlineColor = "_OutlineColor";
+constexpr std::string_view kFlatRimSize = "_FlatRimSize";
+constexpr std::string_view kFlatRimColor = "_FlatRimColor";
+constexpr std::string_view kRimColor = "_RimColor";
 
 const std::string kVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -24,10 +27,14 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vLocal;
+out vec3 vLocalNormal;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    vLocal = aPosition;
+    vLocalNormal = aNormal;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -39,9 +46,15 @@ uniform vec3 uLight;
 uniform float uRimSize;
 uniform vec4 uOutlineColor;
 uniform float uOutlineWidth;
+uniform vec4 uFlatRimColor;
+uniform float uFlatRimSize;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vLocalNormal;
 out vec4 fragColor;
+// Width of the flat rim at a size of 1, in mesh units: a unit cube's top face is 1 across.
+const float kFlatRimWidth = 0.16;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = uCameraPosition - vWorld;
@@ -54,6 +67,11 @@ void main() {
     if (uRimSize > 0.0) c += vec3(0.3) * smoothstep(1.0 - uRimSize, 1.0 - uRimSize + 0.08, grazing);
     if (uOutlineWidth > 0.0)
         c = mix(c, uOutlineColor.rgb, smoothstep(1.0 - uOutlineWidth, 1.0 - uOutlineWidth + 0.05, grazing));
+    // In mesh space, so the border keeps to the top face's edges whatever the camera sees of it.
+    if (uFlatRimSize > 0.0 && vLocalNormal.y > 0.5) {
+        float edge = max(abs(vLocal.x), abs(vLocal.z));
+        if (edge > 0.5 - min(kFlatRimWidth * uFlatRimSize, 0.5)) c = uFlatRimColor.rgb;
+    }
     fragColor = vec4(ApplyFog(c, distance), uColor.a);
 }
 )";
@@ -80,7 +98,8 @@ MeshPass::MeshPass(const Api& api, bool gles)
       normalMatrix(program.Uniform("uNormalMatrix")), viewProjection(program.Uniform("uViewProjection")),
       cameraPosition(program.Uniform("uCameraPosition")), light(program.Uniform("uLight")),
       color(program.Uniform("uColor")), rimSize(program.Uniform("uRimSize")),
-      outlineColor(program.Uniform("uOutlineColor")), outlineWidth(program.Uniform("uOutlineWidth")) {}
+      outlineColor(program.Uniform("uOutlineColor")), outlineWidth(program.Uniform("uOutlineWidth")),
+      flatRimColor(program.Uniform("uFlatRimColor")), flatRimSize(program.Uniform("uFlatRimSize")) {}
 
 int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSettings& settings) {
     const Vec3 eye = camera.transform().position();
@@ -128,6 +147,12 @@ int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSetting
             const Rgba outline = material ? material->GetColor(kOutlineColor) : Rgba{1, 1, 1, 1};
             gl->Uniform4f(outlineColor, outline.r, outline.g, outline.b, outline.a);
             gl->Uniform1f(outlineWidth, material ? material->GetFloat(kOutlineWidth) : 0.0f);
+            const float flatRim = material ? material->GetFloat(kFlatRimSize) : 0.0f;
+            gl->Uniform1f(flatRimSize, flatRim);
+            if (flatRim > 0) {
+                const Rgba rim = material->GetColor(material->HasColor(kFlatRimColor) ? kFlatRimColor : kRimColor);
+                gl->Uniform4f(flatRimColor, rim.r, rim.g, rim.b, rim.a);
+            }
             uploaded.Get(r.mesh, [this](const TriangleMesh& mesh) { return GpuMesh(*gl, mesh); }).Draw();
         }
     };

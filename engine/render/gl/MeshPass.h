@@ -1,8 +1,10 @@
 #pragma once
 // The 3D pass: every active MeshRenderer's mesh in a toon look, three tones of its material's main colour
 // (times the renderer's tint) under one light, a rim of light where the material has "_RimSize", an
-// outline tint where it has "_OutlineWidth", and the scene's fog. Opaque objects go first; see-through
-// ones (alpha below 1) follow, farthest first, blended and without writing depth.
+// outline tint where it has "_OutlineWidth", a flat-coloured border round the top face of a unit mesh
+// where it has "_FlatRimSize" (in "_FlatRimColor", else "_RimColor", else white), and the scene's fog.
+// Opaque objects go first; see-through ones (alpha below 1) follow, farthest first, blended and without
+// writing depth.
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -26,7 +28,8 @@ private:
     const Api* gl;
     ShaderProgram program;
     FogUniforms fog;
-    GLint model, normalMatrix, viewProjection, cameraPosition, light, color, rimSize, outlineColor, outlineWidth;
+    GLint model, normalMatrix, viewProjection, cameraPosition, light, color, rimSize, outlineColor, outlineWidth,
+        flatRimColor, flatRimSize;
     WeakCache<TriangleMesh, GpuMesh> uploaded;
 };
 

@@ -130,6 +130,38 @@ TEST_F(PictureTest, ASeeThroughCubeBlendsWithTheSkyBehind) {
     ExpectPixel(f, kWidth / 2, kHeight / 2 - 1, {0.41f, 0.25f, 0.25f, 1}, 5 / 255.0f);
 }
 
+// The cube turned so that its top face looks at the camera: 3.5 units away, the face is about 24 pixels
+// across, and a flat-rim size of 1 makes a border about 4 pixels wide inside its edges.
+TEST_F(PictureTest, AFlatRimBordersTheTopFaceInItsColour) {
+    struct RimCase {
+        Vec3 turn;       // Euler degrees of the cube
+        float size;      // "_FlatRimSize"
+        bool rimAtEdge;  // the pixel 10 right of the middle shows the rim colour
+    };
+    // A small size leaves the pixel inside the border; a side face facing the camera gets none.
+    constexpr RimCase kCases[] = {
+        {{-90, 0, 0}, 1, true}, {{-90, 0, 0}, 0.25f, false}, {{-90, 0, 0}, 0, false}, {{0, 0, 0}, 1, false}};
+    constexpr Rgba kRim{0, 1, 1, 1};
+    MeshRenderer& cube = Cube({0, 0, 0}, kRed);
+    cube.material().SetColor("_FlatRimColor", kRim);
+    for (const RimCase& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "turn " << c.turn.x << ", size " << c.size);
+        cube.transform().SetRotation(Quat::Euler(c.turn));
+        cube.material().SetFloat("_FlatRimSize", c.size);
+        const gl::FramePixels f = Render();
+        ExpectPixel(f, kWidth / 2, kHeight / 2, {0.82f, 0, 0, 1});
+        ExpectPixel(f, kWidth / 2 + 10, kHeight / 2, c.rimAtEdge ? kRim : Rgba{0.82f, 0, 0, 1});
+    }
+}
+
+TEST_F(PictureTest, AFlatRimWithoutItsOwnColourTakesTheRimColour) {
+    MeshRenderer& cube = Cube({0, 0, 0}, kRed);
+    cube.transform().SetRotation(Quat::Euler({-90, 0, 0}));
+    cube.material().SetColor("_RimColor", {1, 1, 0, 1});
+    cube.material().SetFloat("_FlatRimSize", 1);
+    ExpectPixel(Render(), kWidth / 2 - 10, kHeight / 2, {1, 1, 0, 1});
+}
+
 TEST_F(PictureTest, MeshesUploadOncePerSharedMesh) {
     Cube({-1, 0, 0}, kRed);
     Cube({1, 0, 0}, kRed);
