@@ -106,11 +106,9 @@ void GamePlayManager::SetupGame(int level, const LevelGrid& levelDesign) {
     UpdateScoreText();
 }
 
-// Levels 1 to 5 take the first floor look, 6 to 10 the second, 11 to 15 the first again: the level
-// number decides, not the catalogue slot.
 void GamePlayManager::CreateEntities(const LevelGrid& levelDesign) {
     engine::World& w = gameObject().world();
-    const bool secondLook = ((levelManager->currentLevel() - 1) / 5) % 2 != 0;
+    const bool secondLook = Level::IsSecondLook(levelManager->currentLevel());
     const engine::Template& floor = *prefabs.at(secondLook ? "Block2" : "Block");
     const engine::Template& player = *prefabs.at("Player");
     engine::Transform* board = &world->transform();

@@ -14,6 +14,10 @@ struct Level {
     static const LevelGrid level6, level7, level8, level9, level10;
     /// Entry k is the grid of slot k + 1.
     static const std::array<const LevelGrid*, 10> levels;
+
+    /// True for levels 6 to 10, 16 to 20 and so on: every second band of five levels takes the second
+    /// floor-block, bottle and liquid look. The level number decides, not the catalogue slot.
+    static constexpr bool IsSecondLook(int level) { return ((level - 1) / 5) % 2 != 0; }
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GamePlayManager.h"
+#include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/pieces/BlockTrigger.h"
 #include "game/pieces/CharMovement.h"
@@ -151,13 +152,13 @@ void CharCollecter::FillGlass(engine::GameObject& volume) {
     engine::GameObject& liquid = RequireChild(glass, "Liquid");
     const Cup& cup = RequireComponent<Cup>(glass, "Cup");
 
-    const bool secondBand = ((levelManager->currentLevel() - 1) / 5) % 2 != 0;
-    RequireComponent<engine::MeshRenderer>(liquid, "MeshRenderer").SetSharedMaterial(secondBand ? cup.mat2 : cup.mat1);
+    const bool secondLook = Level::IsSecondLook(levelManager->currentLevel());
+    RequireComponent<engine::MeshRenderer>(liquid, "MeshRenderer").SetSharedMaterial(secondLook ? cup.mat2 : cup.mat1);
 
     const Vec3 glassAt = glass.transform().position();
     const Vec3 bottleAt{glassAt.x, 5.2f, glassAt.z + 5.5f};
     engine::GameObject& bottle =
-        engine::Instantiate(world(), RequireTemplate(gameplayManager->prefabs, secondBand ? "Bottle2" : "Bottle"),
+        engine::Instantiate(world(), RequireTemplate(gameplayManager->prefabs, secondLook ? "Bottle2" : "Bottle"),
                             bottleAt, RootRotation(RequireTemplate(gameplayManager->prefabs, "Bottle")),
                             transform().parent());
 

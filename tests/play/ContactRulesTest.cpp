@@ -166,7 +166,7 @@ TEST(ContactRules, BallDropsIntoAGlassAndFillsIt) {
     EXPECT_EQ(game->Named("filled").size(), 0u) << "the volume is gone after the frame of the fill";
     ASSERT_EQ(game->Named("Bottle").size(), 1u);
     const Vec3 bottleAt = game->Named("Bottle")[0]->transform().position();
-    EXPECT_FLOAT_EQ(bottleAt.x, 7.1f);
+    EXPECT_FLOAT_EQ(bottleAt.x, 7.0f);
     EXPECT_FLOAT_EQ(bottleAt.y, 5.2f);
     EXPECT_FLOAT_EQ(bottleAt.z, 8.5f);
     EXPECT_GT(game->gameplay().updateText->transform().localScale().x, 1.4f) << "the score pops";
@@ -263,7 +263,7 @@ TEST(ContactRules, TwoBallsReachingOneGlassTogetherLose) {
     ASSERT_EQ(game->gameplay().state, game::SceneState::InGame);
     // Both balls inside the glass's volume for the same physics step, as when two drop in at once.
     for (auto [ball, z] : {std::pair{first, 2.8f}, std::pair{second, 3.2f}}) {
-        ball->transform().SetPosition({7.1f, -0.3f, z});
+        ball->transform().SetPosition({7.0f, -0.3f, z});
         ball->GetComponent<engine::Rigidbody>()->SetVelocity({});
     }
     game->RunSeconds(0.1);

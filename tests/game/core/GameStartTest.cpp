@@ -131,13 +131,15 @@ TEST_F(GameStartTest, LoaderFailuresCarryThePathOnlyForClips) {
     EXPECT_NE(ResourceLoader::LoadPrefab(world, "Scenes/Game"), nullptr);
 }
 
-struct SlotCase { int level, slot; };
-constexpr SlotCase kSlots[] = {{1, 1}, {5, 5}, {10, 10}, {11, 1}, {16, 6}, {20, 10}, {21, 1}};
+struct SlotCase { int level, slot; bool secondLook; };
+constexpr SlotCase kSlots[] = {{1, 1, false},  {5, 5, false},  {6, 6, true},   {10, 10, true}, {11, 1, false},
+                               {15, 5, false}, {16, 6, true},  {20, 10, true}, {21, 1, false}, {26, 6, true}};
 
-TEST(LevelCatalogue, LevelNumbersCycleThroughTenSlots) {
+TEST(LevelCatalogue, LevelNumbersCycleThroughTenSlotsAndTwoLooks) {
     for (auto c : kSlots) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(LevelManager::SlotOf(c.level), c.slot);
+        EXPECT_EQ(Level::IsSecondLook(c.level), c.secondLook);
     }
     // Five layouts, each used twice, five slots apart, and every slot its own array.
     for (size_t k = 0; k < 5; ++k) {
