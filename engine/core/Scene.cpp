@@ -186,24 +186,23 @@ void Scene::RunStarts() {
     if (anyStarted) std::erase_if(startQueue, [](Behaviour* b) { return b->started; });
 }
 
-void Scene::RunFixedUpdates() {
-    RunStarts();
+void Scene::CallStarted(const char* callback, void (Behaviour::*method)()) {
     const size_t count = behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours[i];
         if (b->started && !b->gameObject().destroyed() && b->isActiveAndEnabled())
-            Call(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
+            Call(*b, callback, [&] { (b->*method)(); });
     }
+}
+
+void Scene::RunFixedUpdates() {
+    RunStarts();
+    CallStarted("FixedUpdate", &Behaviour::FixedUpdate);
 }
 
 void Scene::RunStartsAndUpdates() {
     RunStarts();
-    const size_t count = behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours[i];
-        if (b->started && !b->gameObject().destroyed() && b->isActiveAndEnabled())
-            Call(*b, "Update", [&] { b->Update(); });
-    }
+    CallStarted("Update", &Behaviour::Update);
 }
 
 void Scene::RunDelayedDestroys() {

@@ -74,6 +74,8 @@ private:
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);
     void RunStarts();
+    /// `method` on every started, live, active and enabled behaviour; ones added meanwhile wait a pass.
+    void CallStarted(const char* callback, void (Behaviour::*method)());
     void DestroyCollected(std::vector<GameObject*>& doomed, std::vector<Ref<Component>>& components);
     template <class F> void Call(Behaviour& b, const char* callback, F&& f);
 

@@ -33,11 +33,11 @@ int CountNamed(engine::GameObject& root, const std::string& name) {
     return n;
 }
 
-// One ball on (0, 3) and nothing else on a full board.
-game::LevelGrid OneBallOnRowThree() {
+// Level 2 on the board template `board`, with one ball on (0, 3) and nothing else.
+play::PlayOptions OneBallOn(const std::string& board) {
     game::LevelGrid grid{};
     grid[0][3] = 1;
-    return grid;
+    return {.level = 2, .replace = {{"Prefabs/Levels/Level2.json", PlayHarness::LevelFile(board)}}, .grid = grid};
 }
 
 struct BoardCase {
@@ -187,9 +187,7 @@ TEST(BoardTest, EndSessionPaysTheCoinsAndRemovesTheBoardButNotTheHints) {
 }
 
 TEST(BoardTest, ABallThatRollsOffAnEdgeFallsAndLosesTheLevel) {
-    PlayHarness game({.level = 2,
-                      .replace = {{"Prefabs/Levels/Level2.json", PlayHarness::LevelFile("OpenBoard")}},
-                      .grid = OneBallOnRowThree()});
+    PlayHarness game(OneBallOn("OpenBoard"));
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
     engine::GameObject* ball = game.BallAt({0, 3});
     ASSERT_NE(ball, nullptr);
@@ -218,9 +216,7 @@ TEST(BoardTest, ABallThatRollsOffAnEdgeFallsAndLosesTheLevel) {
 }
 
 TEST(BoardTest, ADirectionOutsideTheFiveTurnsTheBallToYawZeroAndIsDroppedAtTheNextStep) {
-    PlayHarness game({.level = 2,
-                      .replace = {{"Prefabs/Levels/Level2.json", PlayHarness::LevelFile("WallRow")}},
-                      .grid = OneBallOnRowThree()});
+    PlayHarness game(OneBallOn("WallRow"));
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
     engine::GameObject* ball = game.BallAt({0, 3});
     ASSERT_NE(ball, nullptr);
@@ -239,9 +235,7 @@ TEST(BoardTest, ADirectionOutsideTheFiveTurnsTheBallToYawZeroAndIsDroppedAtTheNe
 }
 
 TEST(BoardTest, ABallSentAlongARowStaysOnTheFloorAndEndsOnACell) {
-    PlayHarness game({.level = 2,
-                      .replace = {{"Prefabs/Levels/Level2.json", PlayHarness::LevelFile("WallRow")}},
-                      .grid = OneBallOnRowThree()});
+    PlayHarness game(OneBallOn("WallRow"));
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
     engine::GameObject* ball = game.BallAt({0, 3});
     ASSERT_NE(ball, nullptr);

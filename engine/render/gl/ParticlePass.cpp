@@ -7,8 +7,6 @@
 namespace engine::gl {
 namespace {
 
-constexpr int kFloatsPerVertex = 9;  // position, corner, colour
-
 const std::string kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
@@ -43,25 +41,8 @@ void main() {
 
 ParticlePass::ParticlePass(const Api& api, bool gles)
     : gl(&api), program(api, gles, "Particle", kVertex, kFragment), fog(program),
-      viewProjection(program.Uniform("uViewProjection")), cameraPosition(program.Uniform("uCameraPosition")) {
-    api.GenVertexArrays(1, &vertexArray);
-    api.BindVertexArray(vertexArray);
-    api.GenBuffers(1, &buffer);
-    api.BindBuffer(GL_ARRAY_BUFFER, buffer);
-    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
-    api.EnableVertexAttribArray(0);
-    api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    api.EnableVertexAttribArray(1);
-    api.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    api.EnableVertexAttribArray(2);
-    api.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
-    api.BindVertexArray(0);
-}
-
-ParticlePass::~ParticlePass() {
-    gl->DeleteBuffers(1, &buffer);
-    gl->DeleteVertexArrays(1, &vertexArray);
-}
+      viewProjection(program.Uniform("uViewProjection")), cameraPosition(program.Uniform("uCameraPosition")),
+      stream(api, {3, 2, 4}) {}
 
 int ParticlePass::Draw(const Scene& scene, const Camera& camera, const RenderSettings& settings) {
     const Transform& view = camera.transform();
@@ -92,11 +73,8 @@ int ParticlePass::Draw(const Scene& scene, const Camera& camera, const RenderSet
     gl->Disable(GL_CULL_FACE);
     gl->Enable(GL_BLEND);
     gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl->BindVertexArray(vertexArray);
-    gl->BindBuffer(GL_ARRAY_BUFFER, buffer);
-    gl->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                   GL_STREAM_DRAW);
-    gl->DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kFloatsPerVertex));
+    stream.Bind();
+    stream.Draw(vertices);
     gl->DepthMask(GL_TRUE);
     gl->BindVertexArray(0);
     return 1;

@@ -8,13 +8,13 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/FogUniforms.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/VertexStream.h"
 
 namespace engine::gl {
 
 class ParticlePass {
 public:
     ParticlePass(const Api& gl, bool gles);
-    ~ParticlePass();
     ParticlePass(const ParticlePass&) = delete;
     ParticlePass& operator=(const ParticlePass&) = delete;
 
@@ -26,7 +26,7 @@ private:
     ShaderProgram program;
     FogUniforms fog;
     GLint viewProjection, cameraPosition;
-    GLuint vertexArray = 0, buffer = 0;
+    VertexStream stream;  // position, corner, colour
     std::vector<float> vertices;  // scratch, six vertices a particle
 };
 

@@ -11,8 +11,6 @@
 namespace engine::gl {
 namespace {
 
-constexpr int kFloatsPerVertex = 8;  // canvas position, texture coordinate, colour
-
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -41,26 +39,9 @@ void main() {
 
 UiPass::UiPass(const Api& api, bool gles, std::filesystem::path fontFile)
     : gl(&api), program(api, gles, "Ui", kVertex, kFragment), screenSize(program.Uniform("uScreenSize")),
-      sampler(program.Uniform("uTexture")), white(api), fontPath(std::move(fontFile)) {
+      sampler(program.Uniform("uTexture")), stream(api, {2, 2, 4}), white(api), fontPath(std::move(fontFile)) {
     const uint8_t opaqueWhite[4] = {255, 255, 255, 255};
     white.Upload(1, 1, opaqueWhite);
-    api.GenVertexArrays(1, &vertexArray);
-    api.BindVertexArray(vertexArray);
-    api.GenBuffers(1, &buffer);
-    api.BindBuffer(GL_ARRAY_BUFFER, buffer);
-    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
-    api.EnableVertexAttribArray(0);
-    api.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    api.EnableVertexAttribArray(1);
-    api.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
-    api.EnableVertexAttribArray(2);
-    api.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
-    api.BindVertexArray(0);
-}
-
-UiPass::~UiPass() {
-    gl->DeleteBuffers(1, &buffer);
-    gl->DeleteVertexArrays(1, &vertexArray);
 }
 
 int UiPass::Draw(World& world, int width, int height) {
@@ -75,8 +56,7 @@ int UiPass::Draw(World& world, int width, int height) {
     gl->Disable(GL_CULL_FACE);
     gl->Enable(GL_BLEND);
     gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl->BindVertexArray(vertexArray);
-    gl->BindBuffer(GL_ARRAY_BUFFER, buffer);
+    stream.Bind();
     boundTexture = 0;
     for (Canvas* canvas : ui->Canvases())
         for (const Canvas::Item& item : canvas->Items()) DrawItem(world, item);
@@ -166,9 +146,7 @@ void UiPass::Quad(const Mat4& toCanvas, const Rect& rect, Vec2 uvMin, Vec2 uvMax
 
 void UiPass::Flush() {
     if (vertices.empty()) return;
-    gl->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                   GL_STREAM_DRAW);
-    gl->DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kFloatsPerVertex));
+    stream.Draw(vertices);
     vertices.clear();
     ++draws;
 }

@@ -12,6 +12,7 @@
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/Texture.h"
+#include "engine/render/gl/VertexStream.h"
 #include "engine/render/gl/WeakCache.h"
 
 namespace engine::gl {
@@ -19,7 +20,6 @@ namespace engine::gl {
 class UiPass {
 public:
     UiPass(const Api& gl, bool gles, std::filesystem::path fontFile = FontAtlas::kDefaultFile);
-    ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
@@ -44,7 +44,7 @@ private:
     const Api* gl;
     ShaderProgram program;
     GLint screenSize, sampler;
-    GLuint vertexArray = 0, buffer = 0;
+    VertexStream stream;  // canvas position, texture coordinate, colour
     Texture white;
     WeakCache<Sprite, Texture> sprites;
     std::filesystem::path fontPath;

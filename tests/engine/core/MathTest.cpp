@@ -3,15 +3,12 @@
 #include <limits>
 
 #include "engine/core/Math.h"
+#include "tests/support/ExpectNear.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 TEST(Math, NormalizedIsZeroForTinyAndNanVectors) {
     ExpectNear(Vec3{3, 0, 4}.Normalized(), {0.6f, 0, 0.8f});

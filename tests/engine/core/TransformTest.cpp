@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ExpectNear.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::test {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // Parent at (1, 2, 3), turned 90 degrees about y (so local +z points along world +x), scaled 2.
 struct Hierarchy {

@@ -2,15 +2,14 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "tests/support/ExpectNear.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
+
+constexpr float kTolerance = 1e-3f;
 
 class CameraTest : public ::testing::Test {
 protected:
@@ -34,14 +33,14 @@ TEST_F(CameraTest, WorldToScreenHandValues) {
     Camera& ahead = Make({0, 0, 0}, {0, 0, 0}, 90, {0, 0, 200, 100});
     for (const Case& c : straight) {
         SCOPED_TRACE(c.world.x);
-        ExpectNear(ahead.WorldToScreenPoint(c.world), c.screen);
+        ExpectNear(ahead.WorldToScreenPoint(c.world), c.screen, kTolerance);
     }
     // Looking straight down from y = 10: world +x is screen right, world +z is screen up.
     const Case down[] = {{{0, 0, 0}, {60, 70, 10}}, {{5, 0, 0}, {85, 70, 10}}, {{0, 0, 5}, {60, 95, 10}}};
     Camera& above = Make({0, 10, 0}, {90, 0, 0}, 90, {10, 20, 100, 100});
     for (const Case& c : down) {
         SCOPED_TRACE(c.world.x + 10 * c.world.z);
-        ExpectNear(above.WorldToScreenPoint(c.world), c.screen);
+        ExpectNear(above.WorldToScreenPoint(c.world), c.screen, kTolerance);
     }
     EXPECT_LT(ahead.WorldToScreenPoint({0, 0, -3}).z, 0.0f);
 }
@@ -49,8 +48,8 @@ TEST_F(CameraTest, WorldToScreenHandValues) {
 TEST_F(CameraTest, RayThroughTheCentreIsTheForwardAxisFromTheNearPlane) {
     Camera& camera = Make({0, 10, 0}, {90, 0, 0}, 60, {0, 0, 480, 853});
     const Ray ray = camera.ScreenPointToRay({240, 426.5f});
-    ExpectNear(ray.origin, {0, 10 - camera.nearClipPlane, 0});
-    ExpectNear(ray.direction, {0, -1, 0});
+    ExpectNear(ray.origin, {0, 10 - camera.nearClipPlane, 0}, kTolerance);
+    ExpectNear(ray.direction, {0, -1, 0}, kTolerance);
 }
 
 // The board camera: above the near side, tilted down, portrait screen.
@@ -61,9 +60,9 @@ TEST_F(CameraTest, ScreenAndWorldRoundTrip) {
         SCOPED_TRACE(p.x * 100 + p.z);
         const Vec3 screen = camera.WorldToScreenPoint(p);
         ASSERT_GT(screen.z, 0.0f);
-        ExpectNear(camera.ScreenToWorldPoint(screen), p);
+        ExpectNear(camera.ScreenToWorldPoint(screen), p, kTolerance);
         const Ray ray = camera.ScreenPointToRay({screen.x, screen.y});
-        ExpectNear(ray.GetPoint(Vec3::Distance(ray.origin, p)), p);
+        ExpectNear(ray.GetPoint(Vec3::Distance(ray.origin, p)), p, kTolerance);
     }
 }
 

@@ -3,20 +3,12 @@
 #include "engine/tween/IntegerText.h"
 #include "engine/tween/PathCurve.h"
 #include "engine/tween/ShakeCurve.h"
+#include "tests/support/ExpectNear.h"
 
 using engine::PathCurve;
 using engine::PathOptions;
 using engine::Vec3;
-
-namespace {
-
-void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
-}  // namespace
+using engine::test::ExpectNear;
 
 TEST(ShakeCurve, StartsAndEndsStillAndStaysWithinStrength) {
     engine::Random random(7);

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
+#include "tests/support/ExpectNear.h"
 
 namespace tweentest {
 
@@ -48,11 +49,7 @@ protected:
     }
 };
 
-inline void ExpectNear(engine::Vec3 a, engine::Vec3 b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using engine::test::ExpectNear;
 
 /// Same rotation, whatever Euler angles were used to reach it.
 inline void ExpectSameRotation(engine::Quat a, engine::Quat b) {

@@ -14,6 +14,7 @@
 #include "game/pieces/CubeColorize.h"
 #include "game/pieces/FaceCamera.h"
 #include "game/pieces/fadeout.h"
+#include "tests/support/ExpectNear.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -21,14 +22,9 @@ namespace {
 using engine::GameObject;
 using engine::Ref;
 using engine::Vec3;
+using engine::test::ExpectNear;
 
 constexpr float kTolerance = 1e-4f;
-
-void ExpectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance);
-    EXPECT_NEAR(actual.y, expected.y, kTolerance);
-    EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
 
 /// Layers of plain states, one layer per list.
 engine::AnimatorController Layers(std::initializer_list<std::initializer_list<const char*>> layers) {
