@@ -43,7 +43,7 @@ Scene::Scene(World& world) : ownerWorld(&world) {}
 
 Scene::~Scene() {
     for (const auto& g : objects)
-        for (const auto& s : ownerWorld->AllSystems()) s->OnObjectDestroyed(*g);
+        ownerWorld->TellSystemsDestroyed(*g);
     // Children before parents, newest first, mirroring creation.
     while (!objects.empty()) objects.pop_back();
 }
@@ -265,7 +265,7 @@ void Scene::DestroyCollected(std::vector<GameObject*>& doomed, std::vector<Ref<C
     }
 
     for (GameObject* g : doomed) {
-        for (const auto& s : ownerWorld->AllSystems()) s->OnObjectDestroyed(*g);
+        ownerWorld->TellSystemsDestroyed(*g);
         ownerWorld->trace().Emit("object.destroyed", {{"name", g->name()}});
     }
 

@@ -21,10 +21,16 @@ World::~World() {
     while (!systems.empty()) systems.pop_back();
 }
 
+// By index, and reading the size anew each time: a hook may add a system (TweenSystem::In and the like),
+// which may move the list; a system added during a walk is appended, so it joins that walk.
+template <class Hook> void World::EachSystem(Hook hook) {
+    for (size_t i = 0; i < systems.size(); ++i) (systems[i].get()->*hook)(*this);
+}
+
 void World::Frame(float realSeconds) {
     clock.BeginFrame(realSeconds);
 
-    for (const auto& s : systems) s->OnInput(*this);
+    EachSystem(&System::OnInput);
 
     fixedAccumulator += clock.deltaTime();
     const double step = Time::kFixedDeltaTime;
@@ -32,7 +38,7 @@ void World::Frame(float realSeconds) {
     while (fixedAccumulator + kStepTolerance >= step && steps < Time::kMaxFixedStepsPerFrame) {
         clock.SetFixedStepContext(true);
         ownScene->RunFixedUpdates();
-        for (const auto& s : systems) s->OnFixedStep(*this);
+        EachSystem(&System::OnFixedStep);
         clock.SetFixedStepContext(false);
         fixedAccumulator -= step;
         ++steps;
@@ -41,11 +47,11 @@ void World::Frame(float realSeconds) {
     if (fixedAccumulator >= step) fixedAccumulator = std::fmod(fixedAccumulator, step);
 
     ownScene->RunStartsAndUpdates();
-    for (const auto& s : systems) s->OnRoutines(*this);
-    for (const auto& s : systems) s->OnTweens(*this);
+    EachSystem(&System::OnRoutines);
+    EachSystem(&System::OnTweens);
     ownScene->RunDelayedDestroys();
     ownScene->FlushDestroyed();
-    for (const auto& s : systems) s->OnRender(*this);
+    EachSystem(&System::OnRender);
 }
 
 void World::ReportException(const GameObject* context, std::string_view callback, std::string_view what) {

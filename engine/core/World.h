@@ -60,6 +60,11 @@ public:
     }
     const std::vector<std::unique_ptr<System>>& AllSystems() const { return systems; }
 
+    /// Each system's OnObjectDestroyed, for the Scene.
+    void TellSystemsDestroyed(GameObject& object) {
+        for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnObjectDestroyed(object);
+    }
+
     /// One frame of `realSeconds` (headless runs pass 1/60). Fixed steps of Time::kFixedDeltaTime run as
     /// often as the accumulated scaled time asks, at most Time::kMaxFixedStepsPerFrame; the rest is dropped.
     void Frame(float realSeconds);
@@ -78,6 +83,8 @@ public:
     void ReportException(const GameObject* context, std::string_view callback, std::string_view what);
 
 private:
+    template <class Hook> void EachSystem(Hook hook);
+
     Time clock;
     Random rng;
     TraceBus bus;

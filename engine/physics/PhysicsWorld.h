@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 #include "engine/core/World.h"
-#include "engine/physics/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 // up, inside `viewport`. The math is plain, so headless runs use it as the renderer does.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/physics/Ray.h"
+#include "engine/core/Ray.h"
 
 namespace engine {
 

@@ -41,6 +41,27 @@ TEST(Frame, PhasesRunInOrder) {
                                  "a:OnDisable", "a:OnDestroy", "destroyed:a", "render"}));
 }
 
+// Systems made on first use (tweens, the screen) may be added from inside another system's hook.
+struct AddsOnFirstStep : System {
+    explicit AddsOnFirstStep(Log& out) : log(&out) {}
+    void OnFixedStep(World& world) override {
+        if (!added) {
+            added = true;
+            world.AddSystem(std::make_unique<HookRecorder>(*log));  // the third system: the list moves
+        }
+    }
+    Log* log;
+    bool added = false;
+};
+
+TEST(Frame, ASystemAddedDuringAHookJoinsTheWalkUnderWay) {
+    TestWorld world;
+    Log log;
+    world.AddSystem(std::make_unique<AddsOnFirstStep>(log));
+    world.Frame(0.02f);
+    EXPECT_EQ(log, (Log{"physics", "routines", "tweens", "render"}));
+}
+
 TEST(Frame, FixedStepsFollowAccumulatedScaledTimeAndAreCapped) {
     struct Case { float frameSeconds; int frames; float timeScale; int expectedSteps; };
     constexpr Case kCases[] = {
