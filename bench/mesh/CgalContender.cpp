@@ -13,16 +13,7 @@ public:
     using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
 
     explicit CgalContender(const GeneratedMesh& g) {
-        std::vector<Mesh::Vertex_index> vertices;
-        vertices.reserve(g.positions.size());
-        for (meshx::Vec3 p : g.positions) vertices.push_back(source.add_vertex(Kernel::Point_3(p.x, p.y, p.z)));
-        const meshx::RaggedArray<int32_t> faces = g.PositionFaces();
-        std::vector<Mesh::Vertex_index> face;
-        for (int32_t f = 0; f < faces.Count(); ++f) {
-            face.clear();
-            for (int32_t p : faces[f]) face.push_back(vertices[p]);
-            source.add_face(face);
-        }
+        AddGeneratedMesh(source, g, [](meshx::Vec3 p) { return Kernel::Point_3(p.x, p.y, p.z); });
     }
     void Prepare() override { working = source; }
     void Subdivide(int steps) override {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include "bench/mesh/GeneratedMesh.h"
 
 namespace bench {
@@ -19,6 +20,22 @@ public:
     virtual int64_t FaceCount() const = 0;
     virtual void Release() = 0;
 };
+
+/// Builds a peer library's polygon mesh from a generated one: both peers take add_vertex(point) and
+/// add_face(vector of vertex handles). `point` turns a position into the library's point type.
+template <class Mesh, class MakePoint> void AddGeneratedMesh(Mesh& mesh, const GeneratedMesh& g, MakePoint point) {
+    using Handle = decltype(mesh.add_vertex(point(meshx::Vec3{})));
+    std::vector<Handle> vertices;
+    vertices.reserve(g.positions.size());
+    for (meshx::Vec3 p : g.positions) vertices.push_back(mesh.add_vertex(point(p)));
+    const meshx::RaggedArray<int32_t> faces = g.PositionFaces();
+    std::vector<Handle> face;
+    for (int32_t f = 0; f < faces.Count(); ++f) {
+        face.clear();
+        for (int32_t p : faces[f]) face.push_back(vertices[p]);
+        mesh.add_face(face);
+    }
+}
 
 /// meshx: the working mesh is a copy of a MeshX without helpers, so the timed steps include building its
 /// topology tables.

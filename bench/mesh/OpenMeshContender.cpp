@@ -11,16 +11,7 @@ public:
     using Mesh = OpenMesh::PolyMesh_ArrayKernelT<>;
 
     explicit OpenMeshContender(const GeneratedMesh& g) {
-        std::vector<Mesh::VertexHandle> vertices;
-        vertices.reserve(g.positions.size());
-        for (meshx::Vec3 p : g.positions) vertices.push_back(source.add_vertex(Mesh::Point(p.x, p.y, p.z)));
-        const meshx::RaggedArray<int32_t> faces = g.PositionFaces();
-        std::vector<Mesh::VertexHandle> face;
-        for (int32_t f = 0; f < faces.Count(); ++f) {
-            face.clear();
-            for (int32_t p : faces[f]) face.push_back(vertices[p]);
-            source.add_face(face);
-        }
+        AddGeneratedMesh(source, g, [](meshx::Vec3 p) { return Mesh::Point(p.x, p.y, p.z); });
     }
     void Prepare() override { working = source; }
     void Subdivide(int steps) override {
