@@ -8,6 +8,7 @@
 #include "engine/platform/OffscreenContext.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -59,8 +60,8 @@ struct Board {
     static void Mesh(Scene& scene, PrimitiveType type, Vec3 at, Rgba color) {
         GameObject& g = scene.CreateObject("Piece");
         g.transform().SetPosition(at);
+        g.AddComponent<MeshFilter>().SetPrimitive(type);
         auto& r = g.AddComponent<MeshRenderer>();
-        r.SetPrimitive(type);
         r.material().SetColor(color);
     }
 };

@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshFilter.h"
 
 namespace engine {
 
@@ -24,6 +26,12 @@ void MeshRenderer::SetMaterial(const Material& source) {
         instance.name += kInstanceSuffix;
     }
     ownsInstance = true;
+}
+
+const std::shared_ptr<const TriangleMesh>& MeshRenderer::mesh() const {
+    static const std::shared_ptr<const TriangleMesh> kNone;
+    const auto* filter = gameObject().GetComponent<MeshFilter>();
+    return filter ? filter->sharedMesh : kNone;
 }
 
 Mat4 MeshRenderer::localToWorldMatrix() const { return transform().localToWorld(); }

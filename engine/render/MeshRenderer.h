@@ -1,12 +1,11 @@
 #pragma once
-// Draws a shared mesh with a material. The material asset is shared by every renderer that names it;
+// Draws the mesh of the object's MeshFilter with a material. The material asset is shared by every renderer that names it;
 // asking for material() gives this renderer a copy of its own the first time, so that changing one
 // object's look (a tween on a glass's "_OutlineWidth") leaves the asset and the other objects alone.
 // The copy lives as long as the renderer and keeps its address, so a tween may hold on to it.
 #include <memory>
 #include "engine/core/Behaviour.h"
 #include "engine/render/Material.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/TriangleMesh.h"
 
 namespace engine {
@@ -15,13 +14,10 @@ class MeshRenderer : public Behaviour {
 public:
     static constexpr std::string_view kInstanceSuffix = " (Instance)";
 
-    /// What is drawn; null draws nothing.
-    std::shared_ptr<const TriangleMesh> mesh;
+    /// What is drawn: the mesh of the MeshFilter on this object; null (no filter or no mesh) draws nothing.
+    const std::shared_ptr<const TriangleMesh>& mesh() const;
     /// Multiplies the material's main colour; changes no material.
     Rgba tint{1, 1, 1, 1};
-
-    /// Shows one of the shared procedural shapes.
-    void SetPrimitive(PrimitiveType type) { mesh = Primitives::Get(type); }
 
     /// The asset this renderer was given; null when it has none.
     const std::shared_ptr<const Material>& sharedMaterial() const { return shared; }

@@ -153,6 +153,64 @@ TriangleMesh Primitives::Cylinder(int segments) {
     return mesh;
 }
 
+TriangleMesh Primitives::Lathe(std::string name, std::span<const Vec2> profile, int segments) {
+    assert(profile.size() >= 2 && segments >= 4 && segments % 2 == 0);
+    TriangleMesh mesh;
+    mesh.name = std::move(name);
+    mesh.submeshes.resize(1);
+    const auto n = static_cast<size_t>(segments);
+    const size_t last = profile.size() - 1;
+    // The profile's outward normal in the (radius, height) plane, for the segment from point i to i + 1.
+    auto segmentNormal = [&](size_t i) {
+        const Vec2 t{profile[i + 1].x - profile[i].x, profile[i + 1].y - profile[i].y};
+        const float length = std::sqrt(t.x * t.x + t.y * t.y);
+        return length > 0 ? Vec2{t.y / length, -t.x / length} : Vec2{0, 0};
+    };
+    // First vertex of each profile point's ring; a pole is one vertex.
+    std::vector<int32_t> ring(profile.size());
+    for (size_t i = 0; i <= last; ++i) {
+        ring[i] = Index(mesh.vertices.size());
+        Vec2 nr{0, 0};
+        if (i > 0) nr = nr + segmentNormal(i - 1);
+        if (i < last) nr = nr + segmentNormal(i);
+        const bool pole = profile[i].x == 0 && (i == 0 || i == last);
+        const size_t count = pole ? 1 : n;
+        for (size_t j = 0; j < count; ++j) {
+            const float phi = kTwoPi * static_cast<float>(j) / static_cast<float>(segments);
+            const Vec3 radial{std::cos(phi), 0, std::sin(phi)};
+            const Vec3 normal = pole ? Vec3{0, nr.y > 0 ? 1.0f : -1.0f, 0}
+                                     : (radial * nr.x + Vec3{0, nr.y, 0}).Normalized();
+            mesh.vertices.push_back(radial * profile[i].x + Vec3{0, profile[i].y, 0});
+            mesh.normals.push_back(normal);
+        }
+    }
+    auto at = [&](size_t i, size_t j) {
+        const bool pole = (i == 0 || i == last) && profile[i].x == 0;
+        return pole ? ring[i] : ring[i] + Index(j % n);
+    };
+    for (size_t i = 0; i < last; ++i) {
+        const bool startPole = i == 0 && profile[0].x == 0, endPole = i + 1 == last && profile[last].x == 0;
+        if (startPole || endPole) {
+            // Two steps per quad: a fan pair around the pole shares the edge to the pole.
+            for (size_t j = 0; j < n; j += 2) {
+                if (startPole) {
+                    AddTriangle(mesh, at(0, 0), at(1, j), at(1, j + 1));
+                    AddTriangle(mesh, at(0, 0), at(1, j + 1), at(1, j + 2));
+                } else {
+                    AddTriangle(mesh, at(last, 0), at(i, j + 1), at(i, j));
+                    AddTriangle(mesh, at(last, 0), at(i, j + 2), at(i, j + 1));
+                }
+            }
+            continue;
+        }
+        for (size_t j = 0; j < n; ++j) {
+            AddTriangle(mesh, at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            AddTriangle(mesh, at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+    }
+    return mesh;
+}
+
 TriangleMesh Primitives::Quad() {
     TriangleMesh mesh = Empty("Quad");
     const Vec3 normal{0, 0, -1};

@@ -4,6 +4,8 @@
 // Cross(b - a, c - a) points out of the surface; the camera's mirror into GL's view space makes front
 // faces clockwise on screen.
 #include <memory>
+#include <span>
+#include <string>
 #include "engine/render/TriangleMesh.h"
 
 namespace engine {
@@ -28,6 +30,14 @@ public:
     static TriangleMesh Quad();
     /// Side 1 with edges and corners rounded by `radius` (at most 0.5); `segments` grid cells per face side.
     static TriangleMesh RoundedCube(float radius = kRoundedCubeRadius, int segments = 6);
+    /// A profile of (radius, height) points turned about the y axis in `segments` (even, at least 4)
+    /// steps: one vertex per position, so that subdivision rounds it as one surface. An end point of
+    /// radius 0 closes that end in a pole. Quads face outwards when the solid lies to the left of the
+    /// profile's walk (outer wall upwards, inner wall downwards); each is two consecutive triangles that
+    /// share a diagonal, and each pole is closed by quads that span two steps. Normals average the
+    /// neighbouring profile segments; no texture coordinates. Unlike the shapes above it keeps the
+    /// profile's own size and origin.
+    static TriangleMesh Lathe(std::string name, std::span<const Vec2> profile, int segments);
 };
 
 }  // namespace engine

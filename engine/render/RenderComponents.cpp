@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -14,9 +15,11 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
                                                    {"Cylinder", PrimitiveType::Cylinder},
                                                    {"Quad", PrimitiveType::Quad},
                                                    {"RoundedCube", PrimitiveType::RoundedCube}});
+    registry.Register<MeshFilter>("MeshFilter")
+        .Field("mesh", &MeshFilter::SetPrimitive)
+        .Field("sharedMesh", &MeshFilter::sharedMesh);
     registry.Register<MeshRenderer>("MeshRenderer")
         .Field("enabled", &MeshRenderer::SetEnabled)
-        .Field("mesh", &MeshRenderer::SetPrimitive)
         .Field("material", &MeshRenderer::SetSharedMaterial)
         .Field("tint", &MeshRenderer::tint);
 

@@ -4,7 +4,7 @@ namespace engine {
 
 class ComponentRegistry;
 
-/// Makes MeshRenderer, ParticleSystem, Animator and Camera, with their fields, available to templates.
+/// Makes MeshFilter, MeshRenderer, ParticleSystem, Animator and Camera, with their fields, available to templates.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

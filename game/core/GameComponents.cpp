@@ -19,6 +19,7 @@
 #include "game/pieces/fadeout.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UISafeArea.h"
+#include "mesh/engine/Subdivision.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::AudioSource::Register(registry);
     engine::RegisterPhysicsComponents(registry);
     engine::RegisterRenderComponents(registry);
+    meshx::RegisterEngineComponents(registry);
 
     AudioManager::Register(registry);
     registry.Register<LevelManager>("LevelManager");

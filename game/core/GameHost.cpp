@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/AnimationSystem.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshKind.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
@@ -41,6 +42,7 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
     engine::Template::RegisterKind(*resourceStore, components);
     engine::TextAsset::RegisterKind(*resourceStore);
     engine::Material::RegisterKind(*resourceStore);
+    engine::RegisterMeshKind(*resourceStore);
     engine::SfxSynth::RegisterKind(*resourceStore);
     engine::Sprite::RegisterKind(*resourceStore);
     w.AddSystem(std::make_unique<engine::Resources>(*resourceStore));

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "mesh/engine/EngineMesh.h"
 #include "mesh/engine/EngineSubdivision.h"
 #include "mesh/engine/MeshFilter.h"
+#include "mesh/engine/Subdivision.h"
+#include "mesh/engine/SubdivisionCache.h"
 #include "mesh/io/FileError.h"
 #include "mesh/io/GltfFile.h"
 #include "meshx/Error.h"
@@ -158,12 +161,34 @@ TEST_F(SceneObjectSubdivision, ReplacesTheDisplayedMeshAndLeavesTheOldOne) {
     auto original = std::make_shared<const TriangleMesh>(Box());
     MeshFilter& filter = cube.AddComponent<MeshFilter>();
     filter.sharedMesh = original;
+    const engine::MeshRenderer& renderer = cube.AddComponent<engine::MeshRenderer>();
     Subdivide(&cube, 1);
     ASSERT_NE(filter.sharedMesh, original);
+    // The renderer draws what the filter holds: there is one mesh component.
+    EXPECT_EQ(renderer.mesh(), filter.sharedMesh);
     EXPECT_EQ(filter.sharedMesh->name, "Box/s1");
     EXPECT_EQ(filter.sharedMesh->vertexCount(), 54);
     EXPECT_EQ(original->vertexCount(), 24);
     EXPECT_EQ(original->name, "Box");
+}
+
+TEST_F(SceneObjectSubdivision, TheBehaviourRoundsWhatItsObjectShowsOncePerSourceMesh) {
+    auto cage = std::make_shared<const TriangleMesh>(Box());
+    auto show = [&](engine::GameObject& object) -> const engine::MeshRenderer& {
+        object.AddComponent<MeshFilter>().sharedMesh = cage;
+        const auto& renderer = object.AddComponent<engine::MeshRenderer>();
+        object.AddComponent<Subdivision>();  // wakes now, with one step
+        return renderer;
+    };
+    const engine::MeshRenderer& first = show(cube);
+    const engine::MeshRenderer& second = show(world.scene().CreateObject("Cube2"));
+    ASSERT_NE(first.mesh(), nullptr);
+    EXPECT_EQ(first.mesh()->name, "Box/s1");
+    EXPECT_EQ(first.mesh()->vertexCount(), 54);
+    // Copies share one subdivided mesh, so it is built and uploaded once.
+    EXPECT_EQ(second.mesh(), first.mesh());
+    EXPECT_EQ(SubdivisionCache::In(world).size(), 1u);
+    EXPECT_EQ(cage->vertexCount(), 24);
 }
 
 TEST_F(SceneObjectSubdivision, BelowOneIterationNothingHappens) {

@@ -18,6 +18,11 @@ constexpr std::string_view kOutlineColor = "_OutlineColor";
 constexpr std::string_view kFlatRimSize = "_FlatRimSize";
 constexpr std::string_view kFlatRimColor = "_FlatRimColor";
 constexpr std::string_view kRimColor = "_RimColor";
+constexpr std::string_view kLipHeight = "_LipHeight";
+constexpr std::string_view kLipColor = "_LipColor";
+constexpr std::string_view kEdgeAlpha = "_EdgeAlpha";
+// Stands for "no lip": above any mesh.
+constexpr float kNoLip = 1e9f;
 
 const std::string kVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -48,6 +53,9 @@ uniform vec4 uOutlineColor;
 uniform float uOutlineWidth;
 uniform vec4 uFlatRimColor;
 uniform float uFlatRimSize;
+uniform vec4 uLipColor;
+uniform float uLipHeight;
+uniform float uEdgeAlpha;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -55,6 +63,8 @@ in vec3 vLocalNormal;
 out vec4 fragColor;
 // Width of the flat rim at a size of 1, in mesh units: a unit cube's top face is 1 across.
 const float kFlatRimWidth = 0.16;
+// The outline's widest band of the silhouette, reached at a width of 5 (a filled glass).
+const float kOutlineBandPerWidth = 0.07;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = uCameraPosition - vWorld;
@@ -65,14 +75,24 @@ void main() {
     vec3 c = uColor.rgb * tone;
     float grazing = 1.0 - max(dot(n, v), 0.0);
     if (uRimSize > 0.0) c += vec3(0.3) * smoothstep(1.0 - uRimSize, 1.0 - uRimSize + 0.08, grazing);
-    if (uOutlineWidth > 0.0)
-        c = mix(c, uOutlineColor.rgb, smoothstep(1.0 - uOutlineWidth, 1.0 - uOutlineWidth + 0.05, grazing));
+    if (uOutlineWidth > 0.0) {
+        float band = min(uOutlineWidth, 5.0) * kOutlineBandPerWidth;
+        c = mix(c, uOutlineColor.rgb, smoothstep(1.0 - band, 1.0 - band + 0.05, grazing));
+    }
+    float alpha = uColor.a;
+    // A see-through wall is seen edge-on at the silhouette, so it is denser there, as glass is.
+    if (uEdgeAlpha >= 0.0) alpha = mix(alpha, uEdgeAlpha, grazing * grazing);
+    // A lip round the top of a cup: the material's colour band above a height in mesh space, opaque.
+    if (vLocal.y > uLipHeight) {
+        c = uLipColor.rgb * tone;
+        alpha = 1.0;
+    }
     // In mesh space, so the border keeps to the top face's edges whatever the camera sees of it.
     if (uFlatRimSize > 0.0 && vLocalNormal.y > 0.5) {
         float edge = max(abs(vLocal.x), abs(vLocal.z));
         if (edge > 0.5 - min(kFlatRimWidth * uFlatRimSize, 0.5)) c = uFlatRimColor.rgb;
     }
-    fragColor = vec4(ApplyFog(c, distance), uColor.a);
+    fragColor = vec4(ApplyFog(c, distance), alpha);
 }
 )";
 
@@ -99,14 +119,16 @@ MeshPass::MeshPass(const Api& api, bool gles)
       cameraPosition(program.Uniform("uCameraPosition")), light(program.Uniform("uLight")),
       color(program.Uniform("uColor")), rimSize(program.Uniform("uRimSize")),
       outlineColor(program.Uniform("uOutlineColor")), outlineWidth(program.Uniform("uOutlineWidth")),
-      flatRimColor(program.Uniform("uFlatRimColor")), flatRimSize(program.Uniform("uFlatRimSize")) {}
+      flatRimColor(program.Uniform("uFlatRimColor")), flatRimSize(program.Uniform("uFlatRimSize")),
+      lipColor(program.Uniform("uLipColor")), lipHeight(program.Uniform("uLipHeight")),
+      edgeAlpha(program.Uniform("uEdgeAlpha")) {}
 
 int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSettings& settings) {
     const Vec3 eye = camera.transform().position();
     std::vector<DrawItem> opaque, seeThrough;
     for (GameObject* root : scene.Roots())
         for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) {
-            if (!r->isActiveAndEnabled() || !r->mesh) continue;
+            if (!r->isActiveAndEnabled() || !r->mesh()) continue;
             const Material* material = r->renderMaterial();
             const Rgba c = Multiply(material ? material->color() : Rgba{1, 1, 1, 1}, r->tint);
             if (c.a <= 0) continue;
@@ -153,7 +175,14 @@ int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSetting
                 const Rgba rim = material->GetColor(material->HasColor(kFlatRimColor) ? kFlatRimColor : kRimColor);
                 gl->Uniform4f(flatRimColor, rim.r, rim.g, rim.b, rim.a);
             }
-            uploaded.Get(r.mesh, [this](const TriangleMesh& mesh) { return GpuMesh(*gl, mesh); }).Draw();
+            const bool lip = material && material->HasFloat(kLipHeight);
+            gl->Uniform1f(lipHeight, lip ? material->GetFloat(kLipHeight) : kNoLip);
+            if (lip) {
+                const Rgba c = material->GetColor(kLipColor);
+                gl->Uniform4f(lipColor, c.r, c.g, c.b, c.a);
+            }
+            gl->Uniform1f(edgeAlpha, material && material->HasFloat(kEdgeAlpha) ? material->GetFloat(kEdgeAlpha) : -1.0f);
+            uploaded.Get(r.mesh(), [this](const TriangleMesh& mesh) { return GpuMesh(*gl, mesh); }).Draw();
         }
     };
     gl->Disable(GL_BLEND);

@@ -1,7 +1,9 @@
 #pragma once
 // The 3D pass: every active MeshRenderer's mesh in a toon look, three tones of its material's main colour
 // (times the renderer's tint) under one light, a rim of light where the material has "_RimSize", an
-// outline tint where it has "_OutlineWidth", a flat-coloured border round the top face of a unit mesh
+// outline tint round the silhouette where it has "_OutlineWidth" (widest at 5), a silhouette that grows
+// to the opacity "_EdgeAlpha" on see-through walls, an opaque band of "_LipColor" above the mesh-space
+// height "_LipHeight" (the lip of a cup), a flat-coloured border round the top face of a unit mesh
 // where it has "_FlatRimSize" (in "_FlatRimColor", else "_RimColor", else white), and the scene's fog.
 // Opaque objects go first; see-through ones (alpha below 1) follow, farthest first, blended and without
 // writing depth.
@@ -29,7 +31,7 @@ private:
     ShaderProgram program;
     FogUniforms fog;
     GLint model, normalMatrix, viewProjection, cameraPosition, light, color, rimSize, outlineColor, outlineWidth,
-        flatRimColor, flatRimSize;
+        flatRimColor, flatRimSize, lipColor, lipHeight, edgeAlpha;
     WeakCache<TriangleMesh, GpuMesh> uploaded;
 };
 

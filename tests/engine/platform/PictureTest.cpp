@@ -5,6 +5,7 @@
 #include "engine/platform/OffscreenContext.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/AnimationSystem.h"
@@ -55,8 +56,8 @@ protected:
     MeshRenderer& Cube(Vec3 at, Rgba color) {
         GameObject& g = w.scene().CreateObject("Cube");
         g.transform().SetPosition(at);
+        g.AddComponent<MeshFilter>().SetPrimitive(PrimitiveType::Cube);
         auto& r = g.AddComponent<MeshRenderer>();
-        r.SetPrimitive(PrimitiveType::Cube);
         r.material().SetColor(color);
         return r;
     }
@@ -248,7 +249,8 @@ gl::FramePixels RenderSampleScene(OffscreenContext::Api api) {
     cam.AddComponent<Camera>();
     GameObject& cube = w.scene().CreateObject("Cube");
     cube.transform().SetRotation(Quat::Euler({20, 30, 0}));
-    cube.AddComponent<MeshRenderer>().SetPrimitive(PrimitiveType::RoundedCube);
+    cube.AddComponent<MeshFilter>().SetPrimitive(PrimitiveType::RoundedCube);
+    cube.AddComponent<MeshRenderer>();
     GameObject& label = w.Rect("Label", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}).gameObject();
     label.AddComponent<Text>().SetText("Go!");
     w.RunFrames(1);

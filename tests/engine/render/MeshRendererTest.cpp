@@ -3,6 +3,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include "engine/core/World.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
@@ -18,9 +19,10 @@ protected:
         glassAsset = material;
     }
     MeshRenderer& Glass(const std::string& name) {
-        auto& renderer = world.scene().CreateObject(name).AddComponent<MeshRenderer>();
+        GameObject& glass = world.scene().CreateObject(name);
+        glass.AddComponent<MeshFilter>().SetPrimitive(PrimitiveType::Cylinder);
+        auto& renderer = glass.AddComponent<MeshRenderer>();
         renderer.SetSharedMaterial(glassAsset);
-        renderer.SetPrimitive(PrimitiveType::Cylinder);
         return renderer;
     }
     void Run(double seconds) {
@@ -37,7 +39,7 @@ TEST_F(MeshRendererTest, DrawsTheSharedAssetUntilItsOwnCopyIsAskedFor) {
     EXPECT_EQ(glass.sharedMaterial(), glassAsset);
     EXPECT_EQ(glass.renderMaterial(), glassAsset.get());
     EXPECT_FALSE(glass.hasOwnMaterial());
-    EXPECT_EQ(glass.mesh, Primitives::Get(PrimitiveType::Cylinder));
+    EXPECT_EQ(glass.mesh(), Primitives::Get(PrimitiveType::Cylinder));
 
     Material& own = glass.material();
     EXPECT_TRUE(glass.hasOwnMaterial());

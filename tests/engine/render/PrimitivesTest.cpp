@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <tuple>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -141,6 +142,57 @@ TEST(Primitives, SharedShapesAreBuiltOnce) {
     EXPECT_EQ(Primitives::Get(PrimitiveType::Cube), Primitives::Get(PrimitiveType::Cube));
     EXPECT_EQ(Primitives::Get(PrimitiveType::Sphere)->name, "Sphere");
     EXPECT_EQ(Primitives::Get(PrimitiveType::RoundedCube)->vertexCount(), 294);
+}
+
+// Closed profiles: a capsule-like solid, and a cup whose wall has a thickness (outside up, rim, inside down).
+struct LatheCase {
+    const char* name;
+    std::vector<Vec2> profile;
+    size_t rings;  // profile points that are not poles
+};
+
+const LatheCase kLathes[] = {
+    {"Puck", {{0, 0}, {0.4f, 0}, {0.5f, 0.1f}, {0.5f, 0.9f}, {0.4f, 1}, {0, 1}}, 4},
+    {"Cup", {{0, -0.9f}, {0.5f, -0.9f}, {0.7f, 0.4f}, {0.6f, 0.45f}, {0.5f, -0.7f}, {0, -0.7f}}, 4},
+};
+
+TEST(Primitives, LatheIsOneClosedSurfaceOfQuadPairsFacingOutwards) {
+    for (const LatheCase& c : kLathes) {
+        SCOPED_TRACE(c.name);
+        const TriangleMesh mesh = Primitives::Lathe(c.name, c.profile, 8);
+        EXPECT_EQ(mesh.name, c.name);
+        // One vertex per position: 8 per ring and one per pole, so subdivision sees one surface.
+        ASSERT_EQ(mesh.vertices.size(), c.rings * 8 + 2);
+        const auto& tris = mesh.submeshes[0];
+        // Between rings two triangles per step; each pole four quads of two steps.
+        ASSERT_EQ(tris.size(), 3 * ((c.rings - 1) * 16 + 2 * 8));
+        EXPECT_TRUE(mesh.HasPerVertex(mesh.normals));
+        std::map<std::pair<int32_t, int32_t>, int> directed;
+        for (size_t t = 0; t < tris.size() / 3; ++t) {
+            const Vec3 a = Corner(mesh, t, 0), b = Corner(mesh, t, 1), cc = Corner(mesh, t, 2);
+            const Vec3 cross = Vec3::Cross(b - a, cc - a);
+            ASSERT_GT(cross.Length(), 1e-6f) << "triangle " << t;
+            for (int k = 0; k < 3; ++k) {
+                const auto v = static_cast<size_t>(tris[3 * t + static_cast<size_t>(k)]);
+                ASSERT_NEAR(mesh.normals[v].Length(), 1.0f, 1e-5f);
+                ASSERT_GT(Vec3::Dot(cross, mesh.normals[v]), 0.0f) << "triangle " << t;
+                ++directed[{tris[3 * t + static_cast<size_t>(k)], tris[3 * t + static_cast<size_t>((k + 1) % 3)]}];
+            }
+        }
+        for (const auto& [edge, count] : directed) {
+            ASSERT_EQ(count, 1);
+            ASSERT_EQ(directed.count({edge.second, edge.first}), 1u);
+        }
+        // Triangles 2k and 2k + 1 share an edge walked both ways: together they are one quad.
+        for (size_t t = 0; t + 1 < tris.size() / 3; t += 2) {
+            int shared = 0;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    shared += tris[3 * t + i] == tris[3 * (t + 1) + (j + 1) % 3] &&
+                              tris[3 * t + (i + 1) % 3] == tris[3 * (t + 1) + j];
+            ASSERT_EQ(shared, 1) << "triangles " << t << " and " << t + 1;
+        }
+    }
 }
 
 }  // namespace

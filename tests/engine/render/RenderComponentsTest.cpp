@@ -9,6 +9,8 @@
 #include "engine/render/AnimationSystem.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshKind.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenSystem.h"
@@ -22,7 +24,7 @@ using ::testing::HasSubstr;
 
 constexpr const char* kGlass = R"({ "name": "Glass",
   "components": [
-    { "type": "MeshRenderer", "mesh": "Cylinder", "material": "Materials/Glass", "tint": "#ff8000" },
+    { "type": "MeshFilter", "mesh": "Cylinder" }, { "type": "MeshRenderer", "material": "Materials/Glass", "tint": "#ff8000" },
     { "type": "Animator", "controller": {
         "parameters": [ { "name": "Full", "type": "Bool" }, { "name": "Level", "type": "Int", "default": 2 } ],
         "layers": [ { "name": "Base",
@@ -36,7 +38,7 @@ constexpr const char* kGlass = R"({ "name": "Glass",
           "gravity": [0, -4, 0], "randomSeed": 9 } ] },
     { "name": "Camera", "components": [
         { "type": "Camera", "fieldOfView": 40, "nearClipPlane": 0.5, "farClipPlane": 200 } ] },
-    { "name": "Hidden", "components": [ { "type": "MeshRenderer", "enabled": false, "mesh": "Quad" } ] } ] })";
+    { "name": "Hidden", "components": [ { "type": "MeshFilter", "mesh": "Quad" }, { "type": "MeshRenderer", "enabled": false } ] } ] })";
 
 class RenderComponentsTest : public ::testing::Test {
 protected:
@@ -63,6 +65,47 @@ protected:
     test::TestWorld world;
 };
 
+TEST_F(RenderComponentsTest, AMeshFilterShowsALatheMeshLoadedByPath) {
+    RegisterMeshKind(store);
+    content.Write("Meshes/Puck.mesh.json", R"({ "lathe": [[0, 0], [0.5, 0], [0.5, 1], [0, 1]], "segments": 6 })");
+    content.Write("Prefabs/Puck.json", R"({ "name": "Puck", "components": [
+        { "type": "MeshFilter", "sharedMesh": "Meshes/Puck" }, { "type": "MeshRenderer" } ] })");
+    GameObject& puck = Instantiate(world, *store.Load<Template>("Prefabs/Puck"));
+    const auto& mesh = puck.GetComponent<MeshRenderer>()->mesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh, store.Load<TriangleMesh>("Meshes/Puck"));
+    EXPECT_EQ(mesh->name, "Puck");
+    EXPECT_EQ(mesh->vertexCount(), 2 * 6 + 2);
+}
+
+TEST_F(RenderComponentsTest, BadMeshFilesNameTheFileAndTheFault) {
+    RegisterMeshKind(store);
+    const struct {
+        const char* file;
+        const char* fault;
+    } cases[] = {
+        {R"([1, 2])", "Meshes/Bad.mesh.json: : expected an object"},
+        {R"({ "lathe": [[0, 0]] })", "/lathe: expected two or more"},
+        {R"({ "lathe": [[0, 0], [-1, 1]] })", "/lathe/1: expected [radius, height]"},
+        {R"({ "lathe": [[0, 0], [1, 1]], "segments": 7 })", "/segments: expected an even whole number"},
+        {R"({ "segments": 8 })", "/lathe: missing"},
+        {R"({ "lathe": [[0, 0], [1, 1]], "colour": 1 })", "/colour: unknown field"},
+        {R"({ "lathe": )", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        content.Write("Meshes/Bad.mesh.json", c.file);
+        ResourceStore fresh(content.root());
+        RegisterMeshKind(fresh);
+        try {
+            fresh.Load<TriangleMesh>("Meshes/Bad");
+            ADD_FAILURE() << "loaded";
+        } catch (const AssetError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.fault));
+        }
+    }
+}
+
 TEST_F(RenderComponentsTest, ATemplateConfiguresEveryRenderComponent) {
     content.Write("Prefabs/Glass.json", kGlass);
     auto glassTemplate = store.Load<Template>("Prefabs/Glass");
@@ -71,13 +114,13 @@ TEST_F(RenderComponentsTest, ATemplateConfiguresEveryRenderComponent) {
 
     auto* renderer = glass.GetComponent<MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
-    EXPECT_EQ(renderer->mesh, Primitives::Get(PrimitiveType::Cylinder));
+    EXPECT_EQ(renderer->mesh(), Primitives::Get(PrimitiveType::Cylinder));
     EXPECT_EQ(renderer->sharedMaterial(), store.Load<Material>("Materials/Glass"));
     EXPECT_EQ(renderer->tint, (Rgba{1, 128.0f / 255, 0, 1}));
     EXPECT_TRUE(renderer->enabled());
     auto* hidden = glass.transform().Find("Hidden")->gameObject().GetComponent<MeshRenderer>();
     EXPECT_FALSE(hidden->enabled());
-    EXPECT_EQ(hidden->mesh->name, "Quad");
+    EXPECT_EQ(hidden->mesh()->name, "Quad");
     EXPECT_EQ(hidden->renderMaterial(), nullptr);
 
     auto* animator = glass.GetComponent<Animator>();
@@ -131,7 +174,7 @@ TEST_F(RenderComponentsTest, BadFieldsAreLoadErrorsNamingFileAndPointer) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({ "type": "MeshRenderer", "mesh": "Teapot" })", "/components/0/mesh"},
+        {R"({ "type": "MeshFilter", "mesh": "Teapot" })", "/components/0/mesh"},
         {R"({ "type": "MeshRenderer", "material": "Materials/Nope" })", "/components/0/material: not found"},
         {R"({ "type": "ParticleSystem", "burst": 3 })", "/components/0/burst: unknown field of ParticleSystem"},
         {R"({ "type": "Animator", "controller": { "layers": [ { "states": [ { "name": "A" } ],
