@@ -10,6 +10,9 @@ using ProcLoader = void* (*)(const char* name);
 struct ContextInfo {
     ProcLoader load = nullptr;
     bool gles = false;  ///< GLES 3 (or WebGL2) rather than GL core
+    /// Samples per pixel of the picture: 4 smooths the edges of meshes and text; 1 draws without.
+    /// Any platform (desktop, offscreen, web) gets the same, since the picture is drawn offscreen.
+    int samples = 4;
 };
 
 }  // namespace engine::gl

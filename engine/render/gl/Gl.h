@@ -52,6 +52,7 @@ namespace engine::gl {
     X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                        \
     X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                  \
     X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                          \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                                    \
     X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                    \
     X(PFNGLGETSTRINGPROC, GetString)                                                                        \
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                      \
@@ -59,6 +60,7 @@ namespace engine::gl {
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                    \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                      \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                    \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)                              \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                  \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                      \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                \

@@ -15,7 +15,7 @@ namespace engine::gl {
 
 struct GlRenderer::Passes {
     explicit Passes(const ContextInfo& context)
-        : api(Api::Load(context.load)), target(api), sky(api, context.gles), meshes(api, context.gles),
+        : api(Api::Load(context.load)), target(api, context.samples), sky(api, context.gles), meshes(api, context.gles),
           particles(api, context.gles), ui(api, context.gles) {}
 
     Api api;
@@ -51,8 +51,9 @@ void GlRenderer::Draw(World& world) {
         draws += p.particles.Draw(world.scene(), *camera, settings);
     }
     draws += p.ui.Draw(world, width, height);
+    p.target.Resolve();
     p.meshes.meshes().Sweep();
-    stats = {width, height, draws};
+    stats = {width, height, draws, p.target.samples()};
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight, const Rect& viewport) {

@@ -18,6 +18,7 @@ public:
     struct FrameStats {
         int width = 0, height = 0;
         int drawCalls = 0;
+        int samples = 1;  ///< per pixel
     };
 
     /// Loads the GL functions and builds the shaders; throws GlError when the context cannot serve.

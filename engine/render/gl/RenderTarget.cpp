@@ -5,43 +5,80 @@
 
 namespace engine::gl {
 
-RenderTarget::RenderTarget(const Api& api) : gl(&api) {}
+RenderTarget::RenderTarget(const Api& api, int samples) : gl(&api) {
+    GLint most = 1;
+    api.GetIntegerv(GL_MAX_SAMPLES, &most);
+    sampleCount = std::clamp(samples, 1, std::max(most, 1));
+}
 
 RenderTarget::~RenderTarget() { Release(); }
 
 void RenderTarget::Release() {
     if (framebuffer) gl->DeleteFramebuffers(1, &framebuffer);
+    if (multisampled) gl->DeleteFramebuffers(1, &multisampled);
     if (color) gl->DeleteTextures(1, &color);
-    if (depth) gl->DeleteRenderbuffers(1, &depth);
-    framebuffer = color = depth = 0;
+    for (GLuint* buffer : {&depth, &multiColor, &multiDepth})
+        if (*buffer) gl->DeleteRenderbuffers(1, buffer);
+    framebuffer = color = depth = multisampled = multiColor = multiDepth = 0;
     w = h = 0;
+}
+
+void RenderTarget::Check(const char* what) const {
+    const GLenum status = gl->CheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        throw GlError(fmt::format("GL: a {} render target of {} x {} with {} samples is incomplete (status 0x{:x})",
+                                  what, w, h, sampleCount, status));
 }
 
 void RenderTarget::Bind(int width, int height) {
     if (width != w || height != h) {
         Release();
-        gl->GenTextures(1, &color);
-        gl->BindTexture(GL_TEXTURE_2D, color);
-        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl->GenRenderbuffers(1, &depth);
-        gl->BindRenderbuffer(GL_RENDERBUFFER, depth);
-        gl->RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        gl->GenFramebuffers(1, &framebuffer);
-        gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        gl->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        const GLenum status = gl->CheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            Release();
-            throw GlError(fmt::format("GL: a {} x {} render target is incomplete (status 0x{:x})", width, height, status));
-        }
         w = width;
         h = height;
+        try {
+            gl->GenTextures(1, &color);
+            gl->BindTexture(GL_TEXTURE_2D, color);
+            gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            gl->GenFramebuffers(1, &framebuffer);
+            gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+            if (sampleCount == 1) {
+                gl->GenRenderbuffers(1, &depth);
+                gl->BindRenderbuffer(GL_RENDERBUFFER, depth);
+                gl->RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+                gl->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+                Check("picture");
+            } else {
+                Check("picture");
+                gl->GenRenderbuffers(1, &multiColor);
+                gl->BindRenderbuffer(GL_RENDERBUFFER, multiColor);
+                gl->RenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_RGBA8, width, height);
+                gl->GenRenderbuffers(1, &multiDepth);
+                gl->BindRenderbuffer(GL_RENDERBUFFER, multiDepth);
+                gl->RenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_DEPTH_COMPONENT24, width, height);
+                gl->GenFramebuffers(1, &multisampled);
+                gl->BindFramebuffer(GL_FRAMEBUFFER, multisampled);
+                gl->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multiColor);
+                gl->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, multiDepth);
+                Check("multisampled");
+            }
+        } catch (...) {
+            Release();
+            throw;
+        }
     }
-    gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl->BindFramebuffer(GL_FRAMEBUFFER, multisampled ? multisampled : framebuffer);
     gl->Viewport(0, 0, w, h);
+}
+
+void RenderTarget::Resolve() const {
+    if (!multisampled) return;
+    gl->BindFramebuffer(GL_READ_FRAMEBUFFER, multisampled);
+    gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    gl->BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 void RenderTarget::BlitToScreen(int x, int y, int width, int height) const {

@@ -114,6 +114,39 @@ TEST_F(PictureTest, ATintMultipliesTheMaterialColour) {
     ExpectPixel(Render(), kWidth / 2, kHeight / 2, {0, 0, 0.82f, 1});
 }
 
+// A cube turned about the view axis has slanted edges. Four samples per pixel give the pixels they
+// cross a share of the face's red; one sample gives each pixel all or nothing.
+TEST_F(PictureTest, FourSamplesSmoothSlantedEdges) {
+    auto partlyRed = [](const gl::FramePixels& f) {
+        int count = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (const float r = f.At(x, y).r; r > 0.12f && r < 0.7f) ++count;
+        return count;
+    };
+    Cube({0, 0, 0}, kRed).transform().SetRotation(Quat::Euler({0, 0, 30}));
+    const gl::FramePixels smooth = Render();
+    EXPECT_EQ(renderer->lastFrame().samples, 4);
+    EXPECT_GT(partlyRed(smooth), 20);
+
+    test::UiTestWorld single{kWidth, kHeight};
+    gl::ContextInfo info = context->info();
+    info.samples = 1;
+    auto& plain = single.AddSystem(std::make_unique<gl::GlRenderer>(info));
+    RenderSettings::In(single).skybox = RenderSettings::In(w).skybox;
+    GameObject& cam = single.scene().CreateObject("Main Camera");
+    cam.SetTag(Camera::kMainCameraTag);
+    cam.transform().SetPosition({0, 0, -4});
+    cam.AddComponent<Camera>();
+    GameObject& cube = single.scene().CreateObject("Cube");
+    cube.transform().SetRotation(Quat::Euler({0, 0, 30}));
+    cube.AddComponent<MeshFilter>().SetPrimitive(PrimitiveType::Cube);
+    cube.AddComponent<MeshRenderer>().material().SetColor(kRed);
+    single.RunFrames(1);
+    EXPECT_EQ(plain.lastFrame().samples, 1);
+    EXPECT_EQ(partlyRed(plain.ReadFrame()), 0);
+}
+
 TEST_F(PictureTest, FogCoversWhatLiesPastItsEnd) {
     Cube({0, 0, 0}, kRed);
     RenderSettings& s = RenderSettings::In(w);
