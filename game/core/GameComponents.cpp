@@ -19,6 +19,7 @@
 #include "game/pieces/fadeout.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UISafeArea.h"
+#include "game/util/LevelMood.h"
 #include "mesh/engine/Subdivision.h"
 
 namespace game {
@@ -57,6 +58,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterUiComponents(registry);
     UISafeArea::Register(registry);
     GUIManager::Register(registry);
+    LevelMood::Register(registry);
 }
 
 }  // namespace game
