@@ -1,14 +1,17 @@
 // One frame of the GL renderer offscreen at 480 x 853 on a board like the game's: 49 floor blocks and 5
-// balls (54 mesh draws), a handful of see-through glasses, and a UI of images and texts. Reading the
+// balls (54 mesh draws), three see-through glasses rounded from the game's cup cage with their liquid,
+// and a UI of images and texts, drawn with one or four samples per pixel. Reading the
 // picture back waits for the GL to finish, so the draw figure includes the rasteriser's work; the
 // read-back alone is measured beside it.
 #include <benchmark/benchmark.h>
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/OffscreenContext.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshKind.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "mesh/engine/EngineSubdivision.h"
 
 namespace {
 
@@ -27,11 +31,13 @@ struct Board {
     std::unique_ptr<World> world = std::make_unique<World>();
     gl::GlRenderer* renderer = nullptr;
 
-    explicit Board(bool withUi) {
+    Board(bool withUi, int samples) {
         World& w = *world;
         Screen::In(w).SetResolution(480, 853, true, 60);
         UiSystem::In(w);
-        renderer = &w.AddSystem(std::make_unique<gl::GlRenderer>(context->info()));
+        gl::ContextInfo info = context->info();
+        info.samples = samples;
+        renderer = &w.AddSystem(std::make_unique<gl::GlRenderer>(info));
         Scene& scene = w.scene();
         GameObject& cam = scene.CreateObject("Main Camera");
         cam.SetTag(Camera::kMainCameraTag);
@@ -41,7 +47,14 @@ struct Board {
         for (int i = 0; i < 7; ++i)
             for (int j = 0; j < 7; ++j) Mesh(scene, PrimitiveType::Cube, {float(i), 0, float(j)}, {0.93f, 0.9f, 0.82f, 1});
         for (int b = 0; b < 5; ++b) Mesh(scene, PrimitiveType::Sphere, {float(b), 1, float(b)}, {0.95f, 0.3f, 0.25f, 1});
-        for (int g = 0; g < 3; ++g) Mesh(scene, PrimitiveType::Cylinder, {-1, 0, float(2 * g)}, {0.85f, 0.95f, 1, 0.35f});
+        ResourceStore content(std::filesystem::path(POURBALL_SOURCE_DIR) / "content");
+        RegisterMeshKind(content);
+        auto cup = std::make_shared<const TriangleMesh>(meshx::Subdivide(*content.Load<TriangleMesh>("Meshes/GlassCage"), 2));
+        auto liquid = std::make_shared<const TriangleMesh>(meshx::Subdivide(*content.Load<TriangleMesh>("Meshes/LiquidCage"), 2));
+        for (int g = 0; g < 3; ++g) {
+            Mesh(scene, cup, {-1, 0, float(2 * g)}, {0.8f, 0.93f, 1, 0.22f});
+            Mesh(scene, liquid, {-1, -0.8f, float(2 * g)}, {1, 0.72f, 0.1f, 1}).transform().SetLocalScale({1.2f, 0.6f, 1.2f});
+        }
 
         GameObject& root = scene.CreateObject("Canvas");
         root.AddComponent<Canvas>();
@@ -57,19 +70,22 @@ struct Board {
         }
         renderer->Draw(w);  // uploads, font faces
     }
-    static void Mesh(Scene& scene, PrimitiveType type, Vec3 at, Rgba color) {
+    static GameObject& Mesh(Scene& scene, std::shared_ptr<const TriangleMesh> mesh, Vec3 at, Rgba color) {
         GameObject& g = scene.CreateObject("Piece");
         g.transform().SetPosition(at);
-        g.AddComponent<MeshFilter>().SetPrimitive(type);
-        auto& r = g.AddComponent<MeshRenderer>();
-        r.material().SetColor(color);
+        g.AddComponent<MeshFilter>().sharedMesh = std::move(mesh);
+        g.AddComponent<MeshRenderer>().material().SetColor(color);
+        return g;
+    }
+    static GameObject& Mesh(Scene& scene, PrimitiveType type, Vec3 at, Rgba color) {
+        return Mesh(scene, Primitives::Get(type), at, color);
     }
 };
 
-// Argument: 1 with the UI, 0 without.
+// Arguments: 1 with the UI, 0 without; samples per pixel.
 void BM_DrawBoardFrame(benchmark::State& state) {
     try {
-        Board board(state.range(0) != 0);
+        Board board(state.range(0) != 0, static_cast<int>(state.range(1)));
         for (auto _ : state) {
             board.renderer->Draw(*board.world);
             benchmark::DoNotOptimize(board.renderer->ReadFrame());
@@ -79,11 +95,11 @@ void BM_DrawBoardFrame(benchmark::State& state) {
         state.SkipWithError(e.what());
     }
 }
-BENCHMARK(BM_DrawBoardFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBoardFrame)->Args({0, 1})->Args({1, 1})->Args({0, 4})->Args({1, 4})->Unit(benchmark::kMillisecond);
 
 void BM_ReadFrameOnly(benchmark::State& state) {
     try {
-        Board board(false);
+        Board board(false, 4);
         for (auto _ : state) benchmark::DoNotOptimize(board.renderer->ReadFrame());
     } catch (const PlatformError& e) {
         state.SkipWithError(e.what());

@@ -50,8 +50,10 @@ void GlRenderer::Draw(World& world) {
         draws += p.meshes.Draw(world.scene(), *camera, settings);
         draws += p.particles.Draw(world.scene(), *camera, settings);
     }
-    draws += p.ui.Draw(world, width, height);
+    // The UI's edges are smooth in its own textures, so it goes over the resolved picture: its pixels
+    // cost one sample instead of four.
     p.target.Resolve();
+    draws += p.ui.Draw(world, width, height);
     p.meshes.meshes().Sweep();
     stats = {width, height, draws, p.target.samples()};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The renderer, as the frame's last system: at the render resolution the Screen reports, it draws the
-// sky, the main camera's view of the meshes, the particles, then the UI canvases, into an offscreen
-// target. A window shows that picture with Present; a screenshot reads it with ReadFrame. The GL context
+// sky, the main camera's view of the meshes and the particles with the context's samples per pixel,
+// resolves them, then draws the UI canvases over the picture, all into an offscreen target. A window shows that picture with Present; a screenshot reads it with ReadFrame. The GL context
 // must be current on this thread whenever the renderer is made, draws or is destroyed.
 #include <cstddef>
 #include <memory>

@@ -18,7 +18,8 @@ public:
 
     /// Makes the target width x height (keeping it when it already is) and draws into it from now on.
     void Bind(int width, int height);
-    /// Makes what was drawn since Bind the picture; a no-op with one sample.
+    /// Makes what was drawn since Bind the picture and draws into the picture from now on (it has no
+    /// depth buffer then); a no-op with one sample.
     void Resolve() const;
     /// Copies the picture into the default framebuffer's rectangle (x, y, width, height; y up), scaled.
     void BlitToScreen(int x, int y, int width, int height) const;
