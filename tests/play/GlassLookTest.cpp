@@ -47,11 +47,17 @@ TEST(GlassLook, TheLiquidRisesFromTheCupFloorAndStaysBelowTheRim) {
     ASSERT_TRUE(game.WaitForUI(game::UIState::MainMenu));
     GameObject* ball = game.BallAt({1, 1});
     ASSERT_NE(ball, nullptr);
+    auto alphaOfLiquid = [&] {
+        const auto* renderer = game.Named("Glass1").at(0)->transform().Find("Liquid")->gameObject().GetComponent<engine::MeshRenderer>();
+        return renderer->renderMaterial()->color().a;
+    };
+    EXPECT_EQ(alphaOfLiquid(), 0.0f) << "an empty glass shows no liquid";
     game.Swipe({1, 1}, Direction::Left);
     ASSERT_TRUE(game.RunUntil([&] { return ball->name() == "inGlass"; }, 3));
     GameObject& glass = ball->transform().parent()->gameObject();
     const GameObject& liquid = glass.transform().Find("Liquid")->gameObject();
     EXPECT_EQ(liquid.GetComponent<engine::MeshRenderer>()->mesh()->name, "LiquidCage/s2");
+    EXPECT_EQ(alphaOfLiquid(), 1.0f);
     const Span cup = HeightOf(glass), start = HeightOf(liquid);
     EXPECT_GT(start.bottom, cup.bottom) << "the liquid starts inside the cup";
     EXPECT_LT(start.top - start.bottom, 0.1f) << "a thin layer at first";
