@@ -31,6 +31,13 @@ void ExpectPixel(const gl::FramePixels& frame, int x, int yFromBottom, Rgba expe
     EXPECT_NEAR(p.b, expected.b, tolerance);
 }
 
+void AddMainCamera(World& w) {
+    GameObject& cam = w.scene().CreateObject("Main Camera");
+    cam.SetTag(Camera::kMainCameraTag);
+    cam.transform().SetPosition({0, 0, -4});
+    cam.AddComponent<Camera>();
+}
+
 // A 64 x 96 picture: sky blue at the top, green at the bottom; a camera 4 units in front of the origin,
 // looking at it along +z.
 class PictureTest : public ::testing::Test {
@@ -47,10 +54,7 @@ protected:
         RenderSettings& settings = RenderSettings::In(w);
         settings.skybox.SetColor(RenderSettings::kSkyTopColor, {0, 0, 1, 1});
         settings.skybox.SetColor(RenderSettings::kSkyBottomColor, {0, 1, 0, 1});
-        GameObject& cam = w.scene().CreateObject("Main Camera");
-        cam.SetTag(Camera::kMainCameraTag);
-        cam.transform().SetPosition({0, 0, -4});
-        cam.AddComponent<Camera>();
+        AddMainCamera(w);
     }
 
     MeshRenderer& Cube(Vec3 at, Rgba color) {
@@ -112,39 +116,6 @@ TEST_F(PictureTest, ACubeFacingTheCameraShowsItsColourInTheMiddleTone) {
 TEST_F(PictureTest, ATintMultipliesTheMaterialColour) {
     Cube({0, 0, 0}, {1, 1, 1, 1}).tint = {0, 0, 1, 1};
     ExpectPixel(Render(), kWidth / 2, kHeight / 2, {0, 0, 0.82f, 1});
-}
-
-// A cube turned about the view axis has slanted edges. Four samples per pixel give the pixels they
-// cross a share of the face's red; one sample gives each pixel all or nothing.
-TEST_F(PictureTest, FourSamplesSmoothSlantedEdges) {
-    auto partlyRed = [](const gl::FramePixels& f) {
-        int count = 0;
-        for (int y = 0; y < f.height; ++y)
-            for (int x = 0; x < f.width; ++x)
-                if (const float r = f.At(x, y).r; r > 0.12f && r < 0.7f) ++count;
-        return count;
-    };
-    Cube({0, 0, 0}, kRed).transform().SetRotation(Quat::Euler({0, 0, 30}));
-    const gl::FramePixels smooth = Render();
-    EXPECT_EQ(renderer->lastFrame().samples, 4);
-    EXPECT_GT(partlyRed(smooth), 20);
-
-    test::UiTestWorld single{kWidth, kHeight};
-    gl::ContextInfo info = context->info();
-    info.samples = 1;
-    auto& plain = single.AddSystem(std::make_unique<gl::GlRenderer>(info));
-    RenderSettings::In(single).skybox = RenderSettings::In(w).skybox;
-    GameObject& cam = single.scene().CreateObject("Main Camera");
-    cam.SetTag(Camera::kMainCameraTag);
-    cam.transform().SetPosition({0, 0, -4});
-    cam.AddComponent<Camera>();
-    GameObject& cube = single.scene().CreateObject("Cube");
-    cube.transform().SetRotation(Quat::Euler({0, 0, 30}));
-    cube.AddComponent<MeshFilter>().SetPrimitive(PrimitiveType::Cube);
-    cube.AddComponent<MeshRenderer>().material().SetColor(kRed);
-    single.RunFrames(1);
-    EXPECT_EQ(plain.lastFrame().samples, 1);
-    EXPECT_EQ(partlyRed(plain.ReadFrame()), 0);
 }
 
 TEST_F(PictureTest, FogCoversWhatLiesPastItsEnd) {
@@ -276,10 +247,7 @@ gl::FramePixels RenderSampleScene(OffscreenContext::Api api) {
     test::UiTestWorld w{kWidth, kHeight};
     UiSystem::In(w);
     auto& renderer = w.AddSystem(std::make_unique<gl::GlRenderer>(context->info()));
-    GameObject& cam = w.scene().CreateObject("Main Camera");
-    cam.SetTag(Camera::kMainCameraTag);
-    cam.transform().SetPosition({0, 0, -4});
-    cam.AddComponent<Camera>();
+    AddMainCamera(w);
     GameObject& cube = w.scene().CreateObject("Cube");
     cube.transform().SetRotation(Quat::Euler({20, 30, 0}));
     cube.AddComponent<MeshFilter>().SetPrimitive(PrimitiveType::RoundedCube);
@@ -288,6 +256,49 @@ gl::FramePixels RenderSampleScene(OffscreenContext::Api api) {
     label.AddComponent<Text>().SetText("Go!");
     w.RunFrames(1);
     return renderer.ReadFrame();
+}
+
+// A red cube turned about the view axis, so its edges are slanted, over a sky without red.
+gl::FramePixels RenderSlantedCube(int samples, int& samplesUsed) {
+    auto context = OffscreenContext::Create();
+    test::UiTestWorld w{kWidth, kHeight};
+    gl::ContextInfo info = context->info();
+    info.samples = samples;
+    auto& renderer = w.AddSystem(std::make_unique<gl::GlRenderer>(info));
+    RenderSettings::In(w).skybox.SetColor(RenderSettings::kSkyTopColor, {0, 0, 1, 1});
+    RenderSettings::In(w).skybox.SetColor(RenderSettings::kSkyBottomColor, {0, 1, 0, 1});
+    AddMainCamera(w);
+    GameObject& cube = w.scene().CreateObject("Cube");
+    cube.transform().SetRotation(Quat::Euler({0, 0, 30}));
+    cube.AddComponent<MeshFilter>().SetPrimitive(PrimitiveType::Cube);
+    cube.AddComponent<MeshRenderer>().material().SetColor(kRed);
+    w.RunFrames(1);
+    samplesUsed = renderer.lastFrame().samples;
+    return renderer.ReadFrame();
+}
+
+// Four samples per pixel give the pixels a slanted edge crosses a share of the face's red; one sample
+// gives each pixel all or nothing.
+TEST(PictureSamples, FourSamplesSmoothSlantedEdges) {
+    auto partlyRed = [](const gl::FramePixels& f) {
+        int count = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (const float r = f.At(x, y).r; r > 0.12f && r < 0.7f) ++count;
+        return count;
+    };
+    gl::FramePixels smooth, plain;
+    int smoothSamples = 0, plainSamples = 0;
+    try {
+        smooth = RenderSlantedCube(4, smoothSamples);
+        plain = RenderSlantedCube(1, plainSamples);
+    } catch (const PlatformError& e) {
+        GTEST_SKIP() << "no offscreen GL here: " << e.what();
+    }
+    EXPECT_EQ(smoothSamples, 4);
+    EXPECT_EQ(plainSamples, 1);
+    EXPECT_GT(partlyRed(smooth), 20);
+    EXPECT_EQ(partlyRed(plain), 0);
 }
 
 TEST(PictureDialects, GlCoreAndGlesDrawTheSamePicture) {
