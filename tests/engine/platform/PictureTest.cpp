@@ -287,16 +287,21 @@ TEST(PictureSamples, FourSamplesSmoothSlantedEdges) {
                 if (const float r = f.At(x, y).r; r > 0.12f && r < 0.7f) ++count;
         return count;
     };
-    gl::FramePixels smooth, plain;
-    int smoothSamples = 0, plainSamples = 0;
+    gl::FramePixels smooth, plain, most;
+    int smoothSamples = 0, plainSamples = 0, mostSamples = 0;
     try {
         smooth = RenderSlantedCube(4, smoothSamples);
         plain = RenderSlantedCube(1, plainSamples);
+        // More than the context offers is held to what it offers, not a failed target.
+        most = RenderSlantedCube(1000, mostSamples);
     } catch (const PlatformError& e) {
         GTEST_SKIP() << "no offscreen GL here: " << e.what();
     }
     EXPECT_EQ(smoothSamples, 4);
     EXPECT_EQ(plainSamples, 1);
+    EXPECT_GE(mostSamples, 4);
+    EXPECT_LT(mostSamples, 1000);
+    EXPECT_GT(partlyRed(most), 20);
     EXPECT_GT(partlyRed(smooth), 20);
     EXPECT_EQ(partlyRed(plain), 0);
 }
