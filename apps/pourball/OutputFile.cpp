@@ -29,6 +29,7 @@ void OutputFile::Write(std::span<const char> bytes) {
         if (done < 0 && errno == EINTR) continue;
         if (done < 0) Fail(file, "cannot write", errno);
         if (done == 0) Fail(file, "cannot write", EIO);
+        written += static_cast<size_t>(done);
         bytes = bytes.subspan(static_cast<size_t>(done));
     }
 }

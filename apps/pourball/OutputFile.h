@@ -27,10 +27,13 @@ public:
     /// Throws OutputError naming the file and the reason.
     void Write(std::span<const char> bytes);
     const std::filesystem::path& path() const { return file; }
+    /// Bytes written since the file was opened: where the next write lands.
+    size_t size() const { return written; }
 
 private:
     std::filesystem::path file;
-    int fd = -1;  ///< open for the whole life of the object
+    int fd = -1;         ///< open for the whole life of the object
+    size_t written = 0;  ///< the file was emptied when opened, so this is also its length
 };
 
 }  // namespace pourball

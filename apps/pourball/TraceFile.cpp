@@ -2,6 +2,15 @@
 
 namespace pourball {
 
+namespace {
+
+// A process killed inside a write keeps only the pages the kernel had copied: one write can be cut where
+// it crosses a page of the file. So a line that would cross one starts on the next page instead, after
+// spaces that JSON readers skip; a kill between the two writes leaves those spaces after the last line.
+constexpr size_t kPage = 4096;
+
+}  // namespace
+
 TraceFile::TraceFile(const std::filesystem::path& path) : out(path) {}
 
 void TraceFile::Write(const engine::TraceEvent& event) {
@@ -12,6 +21,8 @@ void TraceFile::Write(const engine::TraceEvent& event) {
     std::string text = line.dump();
     text += '\n';
     try {
+        const size_t room = kPage - out.size() % kPage;
+        if (text.size() > room && text.size() <= kPage) out.Write(std::string(room, ' '));
         out.Write(text);
     } catch (const OutputError& e) {
         firstFault = e.what();
