@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fmt/format.h>
+#include "apps/pourball/RunLimits.h"
 
 namespace pourball {
 
@@ -53,7 +54,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--seconds") {
             const std::string* v = value();
             double s = 0;
-            if (!v || !ParseNumber(*v, s) || !(s >= 0)) return fail("--seconds needs a number of seconds, 0 or more");
+            if (!v || !ParseNumber(*v, s) || !(s >= 0 && s <= kMaxRunSeconds))
+                return fail(fmt::format("--seconds needs a number of seconds from 0 to {:.0f}", kMaxRunSeconds));
             o.seconds = s;
         } else if (arg == "--seed") {
             const std::string* v = value();

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <sstream>
 #include <utility>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include "apps/pourball/RunLimits.h"
 
 namespace pourball {
 
@@ -60,21 +60,31 @@ public:
             if (std::find(known.begin(), known.end(), item.key()) == known.end())
                 Fail(fmt::format("unknown field \"{}\" for this event", item.key()));
     }
-    double Number(const char* key) const {
+    /// A number from `low` to `high`; a missing field is a fault.
+    double Number(const char* key, double low, double high) const {
         if (!json.contains(key)) Fail(fmt::format("\"{}\" is missing", key));
-        return NumberOr(key, 0);
+        return NumberOr(key, low, low, high);
     }
-    double NumberOr(const char* key, double fallback) const {
+    double NumberOr(const char* key, double fallback, double low, double high) const {
         auto it = json.find(key);
         if (it == json.end()) return fallback;
         if (!it->is_number() || !std::isfinite(it->get<double>())) Fail(fmt::format("\"{}\" must be a number", key));
-        return it->get<double>();
+        const double value = it->get<double>();
+        if (value < low || value > high) Fail(fmt::format("\"{}\" must be from {:.0f} to {:.0f}", key, low, high));
+        return value;
     }
-    int Whole(const char* key, int fallback) const {
+    /// A whole number from `low` to `high`; `what` names it in a fault.
+    int Whole(const Json& value, const std::string& what, int low, int high) const {
+        if (!value.is_number_integer()) Fail(fmt::format("{} must be a whole number", what));
+        // Compared before narrowing: a value past the int range must not wrap into it.
+        const double wide = value.get<double>();
+        if (wide < low || wide > high) Fail(fmt::format("{} must be from {} to {}", what, low, high));
+        return value.get<int>();
+    }
+    int WholeOr(const char* key, int fallback, int low, int high) const {
         auto it = json.find(key);
         if (it == json.end()) return fallback;
-        if (!it->is_number_integer()) Fail(fmt::format("\"{}\" must be a whole number", key));
-        return it->get<int>();
+        return Whole(*it, fmt::format("\"{}\"", key), low, high);
     }
     std::string Text(const char* key) const {
         auto it = json.find(key);
@@ -94,19 +104,19 @@ private:
 };
 
 engine::Vec2 Point(const LineReader& r) {
-    return {static_cast<float>(r.Number("x")), static_cast<float>(r.Number("y"))};
+    return {static_cast<float>(r.Number("x", -kMaxScreenPixels, kMaxScreenPixels)),
+            static_cast<float>(r.Number("y", -kMaxScreenPixels, kMaxScreenPixels))};
 }
 
 ScriptStep ReadStep(const LineReader& r) {
     ScriptStep step;
-    step.at = r.Number("t");
-    if (step.at < 0) r.Fail("\"t\" must be 0 or more");
+    step.at = r.Number("t", 0, kMaxRunSeconds);
     const std::string event = r.Text("event");
     if (const Type* raw = Lookup(kRawEvents, event)) {
         const bool touch = *raw == Type::TouchDown || *raw == Type::TouchMove || *raw == Type::TouchUp;
         if (touch) {
             r.OnlyFields({"t", "event", "finger", "x", "y"});
-            step.action = engine::InputEvent::Touch(*raw, r.Whole("finger", 0), Point(r));
+            step.action = engine::InputEvent::Touch(*raw, r.WholeOr("finger", 0, 0, kMaxFinger), Point(r));
         } else {
             r.OnlyFields({"t", "event", "x", "y"});
             step.action = engine::InputEvent::Pointer(*raw, Point(r));
@@ -123,16 +133,15 @@ ScriptStep ReadStep(const LineReader& r) {
         const Json& cell = r.Field("cell");
         if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number_integer() || !cell[1].is_number_integer())
             r.Fail("\"cell\" must be two whole numbers [i, j]");
-        swipe.i = cell[0].get<int>();
-        swipe.j = cell[1].get<int>();
+        swipe.i = r.Whole(cell[0], "\"cell\" i", -kMaxCell, kMaxCell);
+        swipe.j = r.Whole(cell[1], "\"cell\" j", -kMaxCell, kMaxCell);
         const std::string direction = r.Text("direction");
         const game::Direction* dir = Lookup(kDirections, direction);
         if (!dir) r.Fail(fmt::format("unknown direction \"{}\" (Up, Down, Left or Right)", direction));
         swipe.direction = *dir;
-        swipe.pixels = static_cast<float>(r.NumberOr("pixels", swipe.pixels));
+        swipe.pixels = static_cast<float>(r.NumberOr("pixels", swipe.pixels, 0, kMaxScreenPixels));
         if (!(swipe.pixels > 0)) r.Fail("\"pixels\" must be more than 0");
-        swipe.seconds = r.NumberOr("duration", swipe.seconds);
-        if (swipe.seconds < 0) r.Fail("\"duration\" must be 0 or more");
+        swipe.seconds = r.NumberOr("duration", swipe.seconds, 0, kMaxRunSeconds);
         step.action = swipe;
     } else {
         r.Fail(fmt::format("unknown event \"{}\"", event));
@@ -160,9 +169,20 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
 }
 
 InputScript InputScript::Read(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw ScriptError(file.string() + ": is a folder");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ScriptError(file.string() + ": cannot be read");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in pieces up to the limit, so an endless file (a device, a pipe) is refused, not swallowed.
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes)
+            throw ScriptError(fmt::format("{}: longer than {} MiB, too long for a script", file.string(),
+                                          kMaxScriptBytes >> 20));
+    }
+    if (in.bad()) throw ScriptError(file.string() + ": cannot be read");
     return Parse(text, file.string());
 }
 

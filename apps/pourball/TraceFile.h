@@ -1,24 +1,33 @@
 #pragma once
-// Writes every event of a trace bus to a file, one JSON object per line:
+// Writes trace events to a file, one JSON object per line:
 // {"t": game seconds, "frame": n, "kind": "...", ...the event's own fields}.
+// Each line goes to the kernel whole as soon as it is made, so a killed run leaves every event up to
+// the kill and no half line.
 #include <filesystem>
-#include <fstream>
+#include <string>
+#include "apps/pourball/OutputFile.h"
 #include "engine/core/Trace.h"
 
 namespace pourball {
 
 class TraceFile {
 public:
-    /// Throws std::runtime_error when the file cannot be written.
-    TraceFile(engine::TraceBus& bus, const std::filesystem::path& path);
-    ~TraceFile();
-    TraceFile(const TraceFile&) = delete;
-    TraceFile& operator=(const TraceFile&) = delete;
+    /// Throws OutputError when the file cannot be made.
+    explicit TraceFile(const std::filesystem::path& path);
+
+    /// Writes one line. Never throws: it runs inside the engine's event calls. After a failed write
+    /// nothing more is written and fault() says why.
+    void Write(const engine::TraceEvent& event);
+    /// Writes every event of the bus from now on; this file must outlive the bus.
+    engine::TraceBus::Listener Listener() {
+        return [this](const engine::TraceEvent& event) { Write(event); };
+    }
+    /// Empty while every line was written, else "FILE: reason".
+    const std::string& fault() const { return firstFault; }
 
 private:
-    engine::TraceBus& source;
-    std::ofstream out;
-    int subscription;
+    OutputFile out;
+    std::string firstFault;
 };
 
 }  // namespace pourball

@@ -9,6 +9,7 @@
 #include <optional>
 #include "apps/pourball/CommandLine.h"
 #include "apps/pourball/InputScript.h"
+#include "apps/pourball/OutputFile.h"
 #include "apps/pourball/ScriptPlayer.h"
 #include "apps/pourball/TraceFile.h"
 #include "engine/audio/OpenALAudioBackend.h"
@@ -61,6 +62,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The files the run writes are made now, so a bad path is refused like any other bad argument.
+    std::unique_ptr<pourball::TraceFile> trace;
+    std::unique_ptr<pourball::OutputFile> screenshot;
+    try {
+        if (o.traceFile) trace = std::make_unique<pourball::TraceFile>(*o.traceFile);
+        if (o.screenshotFile) screenshot = std::make_unique<pourball::OutputFile>(*o.screenshotFile);
+    } catch (const pourball::OutputError& e) {
+        std::cerr << "pourball: " << e.what() << '\n';
+        return 2;
+    }
     std::unique_ptr<engine::DesktopPlatform> window;
     if (!o.headless) {
         try {
@@ -80,13 +91,12 @@ int main(int argc, char** argv) {
         config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
         config.contentDir = game::GameHost::DefaultContentDir();
         if (window) config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
+        if (trace) config.traceSink = trace->Listener();
         game::GameHost host(std::move(config));
-        std::unique_ptr<pourball::TraceFile> trace;
-        if (o.traceFile) trace = std::make_unique<pourball::TraceFile>(host.world().trace(), *o.traceFile);
         engine::gl::GlRenderer* renderer = nullptr;
         if (window) {
             renderer = &window->Attach(host.world());
-        } else if (o.screenshotFile) {
+        } else if (screenshot) {
             offscreen = engine::OffscreenContext::Create();
             renderer = &host.world().AddSystem(std::make_unique<engine::gl::GlRenderer>(offscreen->info()));
             renderer->drawing = false;  // only the last frame is wanted
@@ -102,18 +112,21 @@ int main(int argc, char** argv) {
         if (window) {
             int64_t frame = 0;
             window->Run(host.world(), [&] {
+                if (trace && !trace->fault().empty()) return false;
                 if (o.frames) return frame++ < *o.frames;
                 return !windowSeconds || host.world().time().time() < *windowSeconds;
             });
         } else {
-            for (int64_t frame = 0; frame < count; ++frame) {
+            // A trace that can no longer be written ends the run: it is what the run was for.
+            for (int64_t frame = 0; frame < count && (!trace || trace->fault().empty()); ++frame) {
                 if (renderer && frame + 1 == count) renderer->drawing = true;
                 host.Frame();
             }
         }
-        if (o.screenshotFile && renderer) {
+        if (trace && !trace->fault().empty()) throw pourball::OutputError(trace->fault());
+        if (screenshot && renderer) {
             if (renderer->lastFrame().width == 0) renderer->Draw(host.world());  // a run of no frames
-            renderer->ReadFrame().WritePng(*o.screenshotFile);
+            screenshot->Write(renderer->ReadFrame().EncodePng());
         }
     } catch (const std::exception& e) {
         std::cerr << "pourball: " << e.what() << '\n';

@@ -1,17 +1,10 @@
 #include "engine/store/AnalyticsTable.h"
 
 #include "engine/store/Database.h"
+#include "engine/store/Schema.h"
 #include "engine/store/Statement.h"
 
 namespace engine {
-
-namespace {
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS analytics (id INTEGER PRIMARY KEY, time TEXT NOT NULL, event TEXT NOT NULL, "
-    "level TEXT NOT NULL, completed INTEGER, score REAL)";
-
-}  // namespace
 
 struct AnalyticsTable::Statements {
     explicit Statements(Database& db)
@@ -22,7 +15,7 @@ struct AnalyticsTable::Statements {
 };
 
 AnalyticsTable::AnalyticsTable(Database& db) {
-    db.Execute(kSchema);
+    db.Execute(kAnalyticsTable.create);
     statements = std::make_unique<Statements>(db);
 }
 

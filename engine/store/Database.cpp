@@ -1,12 +1,17 @@
 #include "engine/store/Database.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iterator>
 #include <ctime>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include "engine/core/Log.h"
+#include "engine/store/Schema.h"
 #include "engine/store/Statement.h"
 
 namespace engine {
@@ -34,18 +39,47 @@ std::string LastError(sqlite3* db) {
     return sqlite3_errmsg(db);
 }
 
-// Empty when the database answers the integrity check with "ok", else what is wrong. The first statement
-// is what reads the header, so a file that is not a database fails here too.
-std::string Fault(sqlite3* db) {
+// Empty when every object in the file is one of our tables with its columns, else the first that is not.
+// SQLite's own objects (names starting "sqlite_") are left out.
+std::string ForeignObject(sqlite3* db) {
+    Statement objects(db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                          "ORDER BY name");
+    while (objects.Step()) {
+        const std::string type = objects.ColumnText(0), name = objects.ColumnText(1);
+        const auto* shape = std::find_if(std::begin(kProgressTables), std::end(kProgressTables),
+                                         [&](const TableShape& t) { return t.name == name; });
+        if (shape == std::end(kProgressTables)) return fmt::format("it holds the {} \"{}\"", type, name);
+        if (type != "table") return fmt::format("\"{}\" is a {}, not a table", name, type);
+        Statement info(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid");
+        info.Bind(1, name);
+        std::string columns;
+        while (info.Step()) columns += (columns.empty() ? "" : ", ") + info.ColumnText(0);
+        if (columns != shape->columns)
+            return fmt::format("table \"{}\" has the columns ({}), not ({})", name, columns, shape->columns);
+    }
+    return "";
+}
+
+// What is wrong with the file, if anything. The first statement is what reads the header, so a file that
+// is not a database fails here too.
+struct Verdict {
+    std::string damage;   ///< what the integrity check found
+    std::string foreign;  ///< a sound database, but not a progress file: what is not ours
+    bool sound() const { return damage.empty() && foreign.empty(); }
+};
+
+Verdict Check(sqlite3* db) {
     try {
         Statement check(db, "PRAGMA integrity_check");
         std::string verdict = check.Step() ? check.ColumnText(0) : "integrity check gave no answer";
-        if (verdict == "ok") return "";
-        // Keep the log line on one line.
-        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-        return verdict;
+        if (verdict != "ok") {
+            // Keep the log line on one line.
+            std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+            return {verdict, ""};
+        }
+        return {"", ForeignObject(db)};
     } catch (const StoreError&) {
-        return LastError(db);
+        return {LastError(db), ""};
     }
 }
 
@@ -65,20 +99,63 @@ Connection OpenConnection(const fs::path& file, int flags, std::string& fault) {
 
 // Checks the file through a read-only connection first: on a damaged file a writing connection may
 // delete the WAL, which is to be kept with it. (A reader still rebuilds the SHM, a mere index of the WAL.)
-bool ProbeSound(const fs::path& file, std::string& fault) {
+// A foreign database must not be written to either: a writer would turn it to WAL mode.
+Verdict Probe(const fs::path& file) {
+    std::string fault;
     Connection db = OpenConnection(file, SQLITE_OPEN_READONLY, fault);
-    if (!db) return false;
-    fault = Fault(db.get());
-    return fault.empty();
+    if (!db) return {fault, ""};
+    return Check(db.get());
 }
 
 sqlite3* OpenChecked(const fs::path& file, std::string& fault) {
     Connection db = OpenConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fault);
     if (!db) return nullptr;
-    fault = Fault(db.get());
+    const Verdict verdict = Check(db.get());
+    fault = verdict.damage.empty() ? verdict.foreign : verdict.damage;
     if (fault.empty() && sqlite3_exec(db.get(), kSettings, nullptr, nullptr, nullptr) != SQLITE_OK)
         fault = LastError(db.get());
     return fault.empty() ? db.release() : nullptr;
+}
+
+// Empty when the file and its folder (where the WAL goes) may be written, else why not.
+std::string WriteDenied(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    for (const fs::path& path : {file, folder})
+        if (access(path.c_str(), W_OK) != 0) return fmt::format("{}: {}", path.string(), std::strerror(errno));
+    return "";
+}
+
+// The file as a read-only URI that promises SQLite nobody changes it, so no WAL or SHM file is needed.
+std::string ImmutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+        else uri += c;
+    }
+    return uri + "?immutable=1";
+}
+
+// The file's content in a database in memory, read through a read-only connection: the run's changes
+// stay in memory and the file is never written. nullptr when the file is not sound, with `verdict` saying
+// why.
+sqlite3* MemoryCopy(const fs::path& file, Verdict& verdict) {
+    std::string fault;
+    Connection source = OpenConnection(file, SQLITE_OPEN_READONLY, fault);
+    verdict = source ? Check(source.get()) : Verdict{fault, ""};
+    // A WAL-mode file cannot be read when its WAL and SHM are absent and its folder takes no new files:
+    // then it is read as it stands, which is all of it after a clean close.
+    if (!verdict.damage.empty()) {
+        source = OpenConnection(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fault);
+        verdict = source ? Check(source.get()) : Verdict{fault, ""};
+    }
+    if (!verdict.sound()) return nullptr;
+    Connection memory = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fault);
+    if (!memory) throw StoreError(fmt::format("store: cannot open a database in memory: {}", fault));
+    sqlite3_backup* copy = sqlite3_backup_init(memory.get(), "main", source.get(), "main");
+    if (copy) sqlite3_backup_step(copy, -1);
+    if (!copy || sqlite3_backup_finish(copy) != SQLITE_OK)
+        throw StoreError(fmt::format("store: cannot read {}: {}", file.string(), sqlite3_errmsg(memory.get())));
+    return memory.release();
 }
 
 std::string Timestamp() {
@@ -119,17 +196,33 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
         throw StoreError(
             fmt::format("store: cannot create folder {}: {}", file.parent_path().string(), ec.message()));
 
-    std::string fault;
     const bool existed = fs::exists(file);
-    if (!existed || ProbeSound(file, fault)) {
-        if (sqlite3* db = OpenChecked(file, fault)) return std::unique_ptr<Database>(new Database(db, file));
+    Verdict verdict;
+    if (const std::string denied = existed ? WriteDenied(file) : ""; !denied.empty()) {
+        if (sqlite3* copy = MemoryCopy(file, verdict)) {
+            log.Warning("store", fmt::format("progress file {} cannot be written ({}); the game plays from its "
+                                             "values, and progress will not be saved",
+                                             file.string(), denied));
+            auto result = std::unique_ptr<Database>(new Database(copy, file));
+            result->unsaved = true;
+            return result;
+        }
+    } else {
+        if (existed) verdict = Probe(file);
+        std::string fault;
+        if (verdict.sound()) {
+            if (sqlite3* db = OpenChecked(file, fault)) return std::unique_ptr<Database>(new Database(db, file));
+            if (!existed) throw StoreError(fmt::format("store: cannot create {}: {}", file.string(), fault));
+            verdict.damage = fault;
+        }
     }
-    if (!existed) throw StoreError(fmt::format("store: cannot create {}: {}", file.string(), fault));
 
     fs::path aside = MoveAside(file);
-    log.Error("store", fmt::format("progress file {} is damaged ({}); it was moved to {} and a fresh one "
-                                   "was started",
-                                   file.string(), fault, aside.string()));
+    const std::string what = verdict.damage.empty() ? fmt::format("is not a progress store ({})", verdict.foreign)
+                                                    : fmt::format("is damaged ({})", verdict.damage);
+    log.Error("store", fmt::format("progress file {} {}; it was moved to {} and a fresh one was started",
+                                   file.string(), what, aside.string()));
+    std::string fault;
     sqlite3* db = OpenChecked(file, fault);
     if (db == nullptr) throw StoreError(fmt::format("store: cannot open {}: {}", file.string(), fault));
     auto result = std::unique_ptr<Database>(new Database(db, file));

@@ -2,7 +2,9 @@
 // The connection to the progress database file, shared by the key-value store and the analytics rows.
 // Opening checks the file: one that cannot be opened, is not a database or fails the integrity check is
 // renamed aside with a timestamp (its WAL and SHM files with it), the log says so, and a fresh file is
-// made in its place. The old file is kept for whoever wants to look at it.
+// made in its place. The old file is kept for whoever wants to look at it. So is a sound database that is
+// not a progress file (other tables, other columns). A sound file that may not be written is not damaged:
+// it is copied into memory, the run plays from its values, and the log says that nothing will be saved.
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -25,6 +27,8 @@ public:
     const std::filesystem::path& path() const { return file; }
     /// Where a damaged file was moved when this one was opened; empty when the file was sound.
     const std::filesystem::path& movedAside() const { return aside; }
+    /// True when the file could not be written: writes go to a copy in memory and end with the run.
+    bool readOnly() const { return unsaved; }
 
     /// Runs one SQL statement that takes no parameters (schema set-up); throws StoreError on failure.
     void Execute(std::string_view sql);
@@ -37,6 +41,7 @@ private:
     sqlite3* db;                  ///< open for the whole life of the object
     std::filesystem::path file;   ///< the database file itself
     std::filesystem::path aside;  ///< the damaged file's new name, if there was one
+    bool unsaved = false;         ///< `db` is a copy in memory of a file that cannot be written
 };
 
 }  // namespace engine

@@ -4,18 +4,10 @@
 #include <nlohmann/json.hpp>
 #include "engine/core/Trace.h"
 #include "engine/store/Database.h"
+#include "engine/store/Schema.h"
 #include "engine/store/Statement.h"
 
 namespace engine {
-
-namespace {
-
-// No declared type on `value`: the column keeps ints as integers and texts as texts, which is how a read
-// of the other type is told apart.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
-
-}  // namespace
 
 struct Store::Statements {
     explicit Statements(Database& db)
@@ -26,7 +18,7 @@ struct Store::Statements {
 };
 
 Store::Store(Database& db) {
-    db.Execute(kSchema);
+    db.Execute(kKeyValueTable.create);
     statements = std::make_unique<Statements>(db);
 }
 

@@ -26,6 +26,7 @@ namespace game {
 
 GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>(config.seed)) {
     engine::World& w = *ownWorld;
+    if (config.traceSink) w.trace().Subscribe(std::move(config.traceSink));
     db = engine::Database::Open(config.dataDir / engine::kProgressFileName, w.log());
     keyValues = std::make_unique<engine::Store>(*db);
     keyValues->SetWriteObserver(engine::Store::TraceWrites(w.trace()));

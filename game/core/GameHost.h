@@ -9,6 +9,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/store/Database.h"
 #include "engine/store/Store.h"
@@ -20,6 +21,8 @@ struct GameConfig {
     std::filesystem::path dataDir;     ///< folder of the progress database, already resolved
     std::filesystem::path contentDir;  ///< the resource folder
     std::unique_ptr<engine::AudioBackend> audio;  ///< where sound goes; silent when empty
+    /// Hears every trace event of the run from the first, the store's start-up log lines included.
+    engine::TraceBus::Listener traceSink;
 };
 
 class GameHost {

@@ -1,7 +1,9 @@
-// The pourball command line: what each flag sets, and the message a bad one gets.
+// The pourball command line: what each flag sets, and the message a bad one gets, from the parser and
+// from the real executable.
 #include "apps/pourball/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include "tests/play/support/AppRun.h"
 
 namespace {
 
@@ -42,8 +44,12 @@ TEST(CommandLine, BadInputNamesTheFault) {
         {{"--frames"}, "--frames needs a whole number of frames, 0 or more"},
         {{"--frames", "-3"}, "--frames needs a whole number of frames, 0 or more"},
         {{"--frames", "12x"}, "--frames needs a whole number of frames, 0 or more"},
-        {{"--seconds", "soon"}, "--seconds needs a number of seconds, 0 or more"},
-        {{"--seconds", "-1"}, "--seconds needs a number of seconds, 0 or more"},
+        {{"--seconds", "soon"}, "--seconds needs a number of seconds from 0 to 1000000"},
+        {{"--seconds", "-1"}, "--seconds needs a number of seconds from 0 to 1000000"},
+        {{"--seconds", "inf"}, "--seconds needs a number of seconds from 0 to 1000000"},
+        {{"--seconds", "nan"}, "--seconds needs a number of seconds from 0 to 1000000"},
+        {{"--seconds", "1e300"}, "--seconds needs a number of seconds from 0 to 1000000"},
+        {{"--seconds", "1000000.5"}, "--seconds needs a number of seconds from 0 to 1000000"},
         {{"--seed", "-1"}, "--seed needs a whole number, 0 or more"},
         {{"--data-dir"}, "--data-dir needs a folder"},
         {{"--trace", ""}, "--trace needs a file"},
@@ -60,6 +66,61 @@ TEST(CommandLine, UsageListsEveryFlag) {
     for (const char* flag : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--trace", "--script",
                              "--screenshot", "--help", "--version"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+class CommandLineRun : public ::testing::Test, protected play::AppRun {};
+
+// Each bad input is refused before any frame runs, with one line naming it, and exit code 2.
+TEST_F(CommandLineRun, BadInputStopsTheRunWithExitCodeTwo) {
+    const std::string folder = dir.path().string();
+    const std::string missing = (dir / "no" / "such" / "folder").string();
+    const struct {
+        std::string arguments;
+        std::string firstLine;
+    } cases[] = {
+        {"--script " + folder, folder + ": is a folder"},
+        {"--script /dev/zero", "/dev/zero: longer than 16 MiB, too long for a script"},
+        {"--seconds inf", "--seconds needs a number of seconds from 0 to 1000000"},
+        {"--seconds 1e300", "--seconds needs a number of seconds from 0 to 1000000"},
+        {"--trace " + missing + "/t.jsonl", missing + "/t.jsonl: cannot open for writing: No such file or directory"},
+        {"--trace " + folder, folder + ": cannot open for writing: Is a directory"},
+        {"--screenshot " + missing + "/p.png",
+         missing + "/p.png: cannot open for writing: No such file or directory"},
+        {"--screenshot " + folder, folder + ": cannot open for writing: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(Launch("--frames 1 " + c.arguments), 2);
+        EXPECT_EQ(errors.substr(0, errors.find('\n')), "pourball: " + c.firstLine);
+    }
+}
+
+TEST_F(CommandLineRun, ABadScriptValueIsRefusedWithItsLine) {
+    const struct {
+        const char* line;
+        const char* fault;
+    } cases[] = {
+        {R"({"t": 1e300, "event": "key_down", "key": "H"})", "\"t\" must be from 0 to 1000000"},
+        {R"({"t": 1, "event": "swipe", "cell": [99999999999, 2], "direction": "Up"})",
+         "\"cell\" i must be from -1000 to 1000"},
+        {R"({"t": 1, "event": "pointer_down", "x": 1e300, "y": 2})", "\"x\" must be from -1000000 to 1000000"},
+        {R"({"t": 1, "event": "touch_began", "finger": -1, "x": 1, "y": 2})", "\"finger\" must be from 0 to 255"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string file = Write("moves.jsonl", std::string("{\"t\": 0, \"event\": \"key_down\", \"key\": \"H\"}\n") + c.line);
+        EXPECT_EQ(Launch("--script " + file), 2);
+        EXPECT_EQ(errors, "pourball: " + file + ":2: " + c.fault + "\n");
+    }
+}
+
+// A write that fails while the run goes on (a full disk) is named, and the run fails.
+TEST_F(CommandLineRun, AFullDiskFailsTheRun) {
+    for (const char* flag : {"--trace", "--screenshot"}) {
+        SCOPED_TRACE(flag);
+        EXPECT_EQ(Launch(std::string("--frames 2 ") + flag + " /dev/full"), 1);
+        EXPECT_EQ(errors, "pourball: /dev/full: cannot write: No space left on device\n");
+    }
 }
 
 }  // namespace

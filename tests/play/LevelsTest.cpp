@@ -1,49 +1,27 @@
 // Every shipped board can be won: one swipe per ball sends each into the glass that waits off its edge,
-// and each fill pours from the bottle of its level band.
+// and each fill pours from the bottle of its level band. Each can be lost by one known swipe as well.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "game/core/GamePlayManager.h"
 #include "game/ui/GUIManager.h"
+#include "tests/play/support/LevelMoves.h"
 #include "tests/play/support/PlayHarness.h"
 
 namespace {
 
-using game::Direction;
 using game::SceneState;
-using play::Cell;
 using play::PlayHarness;
-
-struct Move {
-    Cell cell;
-    Direction dir;
-};
-struct Solution {
-    int slot;
-    std::vector<Move> moves;
-};
-
-const std::vector<Solution>& Solutions() {
-    static const std::vector<Solution> all = {
-        {1, {{{1, 1}, Direction::Left}, {{5, 1}, Direction::Right}, {{4, 5}, Direction::Up}}},
-        {2, {{{0, 5}, Direction::Left}, {{5, 5}, Direction::Up}, {{4, 2}, Direction::Down}}},
-        {3, {{{3, 0}, Direction::Down}, {{6, 0}, Direction::Right}, {{4, 2}, Direction::Up}}},
-        {4, {{{0, 3}, Direction::Left}, {{0, 5}, Direction::Left}, {{3, 2}, Direction::Down}, {{4, 4}, Direction::Right}}},
-        {5, {{{6, 6}, Direction::Up}, {{4, 3}, Direction::Up}, {{2, 3}, Direction::Left}, {{6, 3}, Direction::Right},
-             {{6, 1}, Direction::Right}}},
-    };
-    return all;
-}
 
 TEST(LevelsTest, EveryLevelOfTheCycleIsWonByOneSwipePerBall) {
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE(level);
-        const Solution& solution = Solutions()[static_cast<size_t>((level - 1) % 5)];
+        const std::vector<play::Move>& solution = play::MovesFor(level).win;
         PlayHarness game({.level = level});
         ASSERT_TRUE(game.WaitForUI(game::UIState::MainMenu));
-        for (const Move& m : solution.moves) game.Swipe(m.cell, m.dir);
+        for (const play::Move& m : solution) game.Swipe(m.cell, m.dir);
         EXPECT_TRUE(game.RunUntil([&] { return game.gameplay().state == SceneState::WinStage; }, 10));
-        EXPECT_EQ(game.gameplay().ballScore, static_cast<int>(solution.moves.size()));
+        EXPECT_EQ(game.gameplay().ballScore, static_cast<int>(solution.size()));
         EXPECT_EQ(game.SoundCount("Death"), 0);
         // Levels 6 to 10 pour from the second bottle look.
         const std::string bottle = level > 5 ? "Bottle2" : "Bottle";
@@ -52,7 +30,20 @@ TEST(LevelsTest, EveryLevelOfTheCycleIsWonByOneSwipePerBall) {
             EXPECT_NE(e.data.value("name", ""), level > 5 ? "Bottle" : "Bottle2");
             if (e.data.value("name", "") == bottle) ++poured;
         }
-        EXPECT_EQ(poured, static_cast<int>(solution.moves.size()));
+        EXPECT_EQ(poured, static_cast<int>(solution.size()));
+    }
+}
+
+// The losing swipe of each board sends a ball off an edge that has no glass.
+TEST(LevelsTest, EachBoardOfTheCycleIsLostByItsLosingSwipe) {
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        PlayHarness game({.level = level});
+        ASSERT_TRUE(game.WaitForUI(game::UIState::MainMenu));
+        const play::Move& lose = play::MovesFor(level).lose;
+        game.Swipe(lose.cell, lose.dir);
+        EXPECT_TRUE(game.RunUntil([&] { return game.gameplay().state == SceneState::DeadStage; }, 5));
+        EXPECT_EQ(game.SoundCount("Death"), 1);
     }
 }
 

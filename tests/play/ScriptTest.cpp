@@ -12,6 +12,7 @@
 #include "game/core/GamePlayManager.h"
 #include "game/pieces/CharMovement.h"
 #include "game/ui/GUIManager.h"
+#include "tests/play/support/AppRun.h"
 #include "tests/play/support/PlayHarness.h"
 #include "tests/support/TempDir.h"
 
@@ -39,7 +40,24 @@ constexpr FaultCase kFaults[] = {
     {"tap", "moves.jsonl:1: not a JSON object"},
     {"[1, 2]", "moves.jsonl:1: expected a JSON object"},
     {R"({"event": "pointer_down", "x": 1, "y": 2})", "moves.jsonl:1: \"t\" is missing"},
-    {R"({"t": -1, "event": "pointer_down", "x": 1, "y": 2})", "moves.jsonl:1: \"t\" must be 0 or more"},
+    {R"({"t": -1, "event": "pointer_down", "x": 1, "y": 2})", "moves.jsonl:1: \"t\" must be from 0 to 1000000"},
+    {R"({"t": 1e300, "event": "pointer_down", "x": 1, "y": 2})", "moves.jsonl:1: \"t\" must be from 0 to 1000000"},
+    {R"({"t": 1, "event": "pointer_down", "x": 1e300, "y": 2})",
+     "moves.jsonl:1: \"x\" must be from -1000000 to 1000000"},
+    {R"({"t": 1, "event": "pointer_move", "x": 1, "y": -1e7})",
+     "moves.jsonl:1: \"y\" must be from -1000000 to 1000000"},
+    {R"({"t": 1, "event": "touch_began", "finger": -1, "x": 1, "y": 2})",
+     "moves.jsonl:1: \"finger\" must be from 0 to 255"},
+    {R"({"t": 1, "event": "touch_moved", "finger": 18446744073709551615, "x": 1, "y": 2})",
+     "moves.jsonl:1: \"finger\" must be from 0 to 255"},
+    {R"({"t": 1, "event": "swipe", "cell": [99999999999, 2], "direction": "Up"})",
+     "moves.jsonl:1: \"cell\" i must be from -1000 to 1000"},
+    {R"({"t": 1, "event": "swipe", "cell": [1, -4294967295], "direction": "Up"})",
+     "moves.jsonl:1: \"cell\" j must be from -1000 to 1000"},
+    {R"({"t": 1, "event": "swipe", "cell": [1, 2], "direction": "Up", "duration": 1e300})",
+     "moves.jsonl:1: \"duration\" must be from 0 to 1000000"},
+    {R"({"t": 1, "event": "swipe", "cell": [1, 2], "direction": "Up", "pixels": 1e300})",
+     "moves.jsonl:1: \"pixels\" must be from 0 to 1000000"},
     {R"({"t": "soon", "event": "pointer_down", "x": 1, "y": 2})", "moves.jsonl:1: \"t\" must be a number"},
     {R"({"t": 1})", "moves.jsonl:1: \"event\" is missing"},
     {R"({"t": 1, "event": "tap"})", "moves.jsonl:1: unknown event \"tap\""},
@@ -113,35 +131,15 @@ TEST(ScriptTest, AScriptedCellSwipeStartsPlayOnTheBallOfThatCell) {
     EXPECT_LT(ball->transform().position().x, 5.0f);
 }
 
-class ScriptRunTest : public ::testing::Test {
-protected:
-    /// Runs the pourball binary headless; returns its exit code, with its error output in `errors`.
-    int Run(const std::string& arguments) {
-        const std::string command = std::string(POURBALL_APP) + " --headless --data-dir " + (dir / "data").string() +
-                                    " " + arguments + " 2> " + (dir / "errors.txt").string();
-        const int status = std::system(command.c_str());
-        std::ifstream in(dir / "errors.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        errors = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Write(const std::string& name, const std::string& contents) {
-        std::ofstream(dir / name) << contents;
-        return (dir / name).string();
-    }
-
-    testing_support::TempDir dir;
-    std::string errors;
-};
+class ScriptRunTest : public ::testing::Test, protected play::AppRun {};
 
 TEST_F(ScriptRunTest, ABadLineStopsTheRunWithItsLineAndExitCodeTwo) {
     const std::string file = Write("bad.jsonl",
                                    "{\"t\": 1, \"event\": \"swipe\", \"cell\": [1, 1], \"direction\": \"Left\"}\n"
                                    "{\"t\": 2, \"event\": \"key_down\"}\n");
-    EXPECT_EQ(Run("--script " + file), 2);
+    EXPECT_EQ(Launch("--script " + file), 2);
     EXPECT_EQ(errors, "pourball: " + file + ":2: \"key\" is missing\n");
-    EXPECT_EQ(Run("--script " + (dir / "missing.jsonl").string()), 2);
+    EXPECT_EQ(Launch("--script " + (dir / "missing.jsonl").string()), 2);
     EXPECT_EQ(errors, "pourball: " + (dir / "missing.jsonl").string() + ": cannot be read\n");
 }
 
@@ -149,7 +147,7 @@ TEST_F(ScriptRunTest, AScriptedSwipeShowsInTheTrace) {
     const std::string script =
         Write("moves.jsonl", "{\"t\": 2, \"event\": \"swipe\", \"cell\": [1, 1], \"direction\": \"Left\"}\n");
     const std::string trace = (dir / "trace.jsonl").string();
-    ASSERT_EQ(Run("--seconds 3 --script " + script + " --trace " + trace), 0) << errors;
+    ASSERT_EQ(Launch("--seconds 3 --script " + script + " --trace " + trace), 0) << errors;
     std::ifstream in(trace);
     std::string line;
     bool started = false, swiped = false;

@@ -11,13 +11,20 @@ Rgba FramePixels::At(int x, int y) const {
     return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
 }
 
-void FramePixels::WritePng(const std::filesystem::path& file) const {
+std::vector<char> FramePixels::EncodePng() const {
     std::vector<uint8_t> rgb;
     rgb.reserve(rgba.size() / 4 * 3);
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
-    if (width <= 0 || height <= 0 ||
-        !stbi_write_png(file.string().c_str(), width, height, 3, rgb.data(), width * 3))
-        throw std::runtime_error(fmt::format("{}: cannot write the screenshot", file.string()));
+    // Encoded in memory, so whoever writes the file sees its write errors (a full disk) rather than stb.
+    std::vector<char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<char>*>(context);
+        const auto* bytes = static_cast<const char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (width <= 0 || height <= 0 || !stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3))
+        throw std::runtime_error(fmt::format("cannot encode a {} x {} picture as PNG", width, height));
+    return png;
 }
 
 }  // namespace engine::gl

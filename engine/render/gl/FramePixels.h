@@ -1,7 +1,6 @@
 #pragma once
-// A rendered picture in memory, and its PNG file.
+// A rendered picture in memory, and its PNG encoding.
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 #include "engine/core/Math.h"
 
@@ -14,8 +13,8 @@ struct FramePixels {
 
     /// The pixel at column x, row y counted from the top, as 0..1 colours.
     Rgba At(int x, int y) const;
-    /// Writes an RGB PNG; throws std::runtime_error naming the file when it cannot be written.
-    void WritePng(const std::filesystem::path& file) const;
+    /// The picture as an RGB PNG file's bytes; throws std::runtime_error for an empty picture.
+    std::vector<char> EncodePng() const;
 };
 
 }  // namespace engine::gl

@@ -1,6 +1,7 @@
 #include "engine/store/Database.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -12,6 +13,7 @@
 #include "engine/core/Trace.h"
 #include "engine/store/Store.h"
 #include "engine/store/StoreError.h"
+#include "tests/support/PlainUser.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -56,7 +58,7 @@ protected:
     }
 
     // The damaged file is kept byte for byte under its new name, and a fresh, usable store replaces it.
-    void ExpectRecovered(const std::string& damaged) {
+    void ExpectRecovered(const std::string& damaged, const std::string& verdict = "is damaged") {
         auto db = Database::Open(file, log);
         const fs::path aside = db->movedAside();
         ASSERT_FALSE(aside.empty());
@@ -65,7 +67,7 @@ protected:
             << aside;
         EXPECT_EQ(ReadBytes(aside), damaged);
         ASSERT_EQ(logLines.size(), 1u);
-        EXPECT_NE(logLines[0].find("damaged"), std::string::npos) << logLines[0];
+        EXPECT_NE(logLines[0].find(verdict), std::string::npos) << logLines[0];
         EXPECT_NE(logLines[0].find(aside.string()), std::string::npos) << logLines[0];
 
         Store store(*db);
@@ -154,6 +156,71 @@ TEST_F(DatabaseTest, SecondDamageInTheSameSecondKeepsBothFiles) {
     const auto aside = AsideFiles(dir.path());
     ASSERT_EQ(aside.size(), 2u);
     EXPECT_NE(ReadBytes(aside[0]), ReadBytes(aside[1]));
+}
+
+// A sound SQLite file that another program made (here in its default rollback-journal mode, which a
+// writing connection would change) is not written into: it is kept whole, and a fresh store started.
+TEST_F(DatabaseTest, AnotherProgramsDatabaseIsMovedAsideWhole) {
+    const struct {
+        const char* sql;
+        const char* fault;
+    } cases[] = {
+        {"CREATE TABLE kv (a, b); INSERT INTO kv VALUES (1, 2);",
+         R"(table \"kv\" has the columns (a, b), not (key, value))"},
+        {"CREATE TABLE t (x); CREATE VIEW kv AS SELECT x AS key, x AS value FROM t;",
+         R"(\"kv\" is a view, not a table)"},
+        {"CREATE TABLE photos (id INTEGER PRIMARY KEY, data BLOB);", R"(it holds the table \"photos\")"},
+        {"CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID; "
+         "CREATE TABLE analytics (id, time);",
+         R"(table \"analytics\" has the columns (id, time), not (id, time, event, level, completed, score))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        logLines.clear();
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        ExpectRecovered(ReadBytes(file), "is not a progress store");
+        EXPECT_NE(logLines[0].find(c.fault), std::string::npos) << logLines[0];
+    }
+}
+
+// A file the user may read but not write is not damaged: the run plays from its values, keeps its
+// changes in memory, says once that nothing will be saved, and leaves every byte of the file as it was.
+TEST_F(DatabaseTest, ReadOnlyFileIsPlayedFromMemoryAndLeftAsItIs) {
+    std::string why;
+    const auto user = testing_support::PlainUser::Find(why);
+    if (!user) GTEST_SKIP() << why;
+    MakeRealDatabase();
+    const std::string before = ReadBytes(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+
+    // Each check failing gives its own exit code.
+    const int result = user->Run([&] {
+        try {
+            auto db = Database::Open(file, log);
+            if (!db->readOnly() || !db->movedAside().empty()) return 1;
+            Store store(*db);
+            if (store.GetString("key399", "") != std::string(200, 'x')) return 2;
+            store.SetInt("coin", 7);
+            store.SetString("key1", "changed");
+            if (store.GetInt("coin", 0) != 7 || store.GetString("key1", "") != "changed") return 3;
+            if (logLines.size() != 1 || logLines[0].find("progress will not be saved") == std::string::npos)
+                return 4;
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 5;
+        }
+    });
+    if (result == 125) GTEST_SKIP() << "cannot run as user " << user->uid;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
 }
 
 }  // namespace

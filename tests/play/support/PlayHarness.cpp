@@ -110,7 +110,7 @@ void PlayHarness::SwipeAt(engine::Vec3 from, engine::Vec2 delta, Gesture gesture
     while (!script->finished()) Frame();
 }
 
-void PlayHarness::Click(const std::string& name) {
+engine::Vec2 PlayHarness::ButtonPoint(const std::string& name) {
     std::vector<engine::Button*> showing;
     for (engine::GameObject* g : Named(name))
         if (auto* button = g->GetComponent<engine::Button>()) showing.push_back(button);
@@ -121,6 +121,11 @@ void PlayHarness::Click(const std::string& name) {
     const engine::Vec2 at = rect->canvasRect().center();
     if (engine::UiSystem::In(world()).ButtonAt(at) != showing[0])
         throw std::logic_error("something over button \"" + name + "\" would take the tap");
+    return at;
+}
+
+void PlayHarness::Click(const std::string& name) {
+    const engine::Vec2 at = ButtonPoint(name);
     // Down in one frame and up in the next, so that the frame that reads the release is the last one run.
     const double pressAt = now() + game::GameHost::kFrameSeconds;
     script->Swipe(pressAt, at, at, game::GameHost::kFrameSeconds);

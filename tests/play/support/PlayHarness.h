@@ -98,6 +98,8 @@ public:
     /// Taps the middle of the one showing button named `name` and runs until the tap has been read. Throws
     /// when no such button shows, or when something else would take the tap.
     void Click(const std::string& name);
+    /// The screen point that Click taps, with the same checks.
+    engine::Vec2 ButtonPoint(const std::string& name);
     /// The screen point (pixels, y up) of a world point through the main camera.
     engine::Vec2 ScreenPoint(engine::Vec3 world);
     static engine::Vec3 CellPoint(Cell cell) { return {float(cell.i), 1, float(cell.j)}; }

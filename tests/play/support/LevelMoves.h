@@ -1,0 +1,37 @@
+#pragma once
+// Moves known to end each board of the catalogue's cycle of five: one swipe per ball that wins it, and
+// one swipe that loses a ball off the board.
+#include <vector>
+#include "game/pieces/Direction.h"
+#include "tests/play/support/PlayHarness.h"
+
+namespace play {
+
+struct Move {
+    Cell cell;
+    game::Direction dir;
+};
+
+struct LevelMoves {
+    int slot;                 ///< place in the cycle, 1 to 5
+    std::vector<Move> win;    ///< each ball into its glass
+    Move lose;                ///< a ball off an edge with no glass
+};
+
+/// The moves of the board that `level` (1 or more) plays.
+inline const LevelMoves& MovesFor(int level) {
+    using game::Direction;
+    static const std::vector<LevelMoves> all = {
+        {1, {{{1, 1}, Direction::Left}, {{5, 1}, Direction::Right}, {{4, 5}, Direction::Up}}, {{1, 1}, Direction::Down}},
+        {2, {{{0, 5}, Direction::Left}, {{5, 5}, Direction::Up}, {{4, 2}, Direction::Down}}, {{0, 5}, Direction::Up}},
+        {3, {{{3, 0}, Direction::Down}, {{6, 0}, Direction::Right}, {{4, 2}, Direction::Up}}, {{3, 0}, Direction::Up}},
+        {4, {{{0, 3}, Direction::Left}, {{0, 5}, Direction::Left}, {{3, 2}, Direction::Down}, {{4, 4}, Direction::Right}},
+         {{0, 3}, Direction::Up}},
+        {5, {{{6, 6}, Direction::Up}, {{4, 3}, Direction::Up}, {{2, 3}, Direction::Left}, {{6, 3}, Direction::Right},
+             {{6, 1}, Direction::Right}},
+         {{6, 6}, Direction::Down}},
+    };
+    return all[static_cast<size_t>((level - 1) % 5)];
+}
+
+}  // namespace play
