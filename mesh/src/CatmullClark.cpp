@@ -4,7 +4,8 @@
 // names exactly one face or one face corner, so the key tables are plain arrays indexed by global
 // face or corner id, and the result is laid out in blocks known in advance: the vertex points at
 // the source positions' indices, then one face point per face, then one edge point per edge that is
-// not the back half of a pair (two vertices on a seam). Each attribute is one pass over those
+// not the back half of a pair (two vertices on a seam), then one vertex per stray back edge (below).
+// Each attribute is one pass over those
 // blocks; every mean adds from zero in list order and divides by the summed weights, exactly as
 // Average does, so the result matches the point-by-point construction bit for bit.
 
@@ -55,6 +56,8 @@ struct Step {
     const std::int32_t* outgoing;
     const std::int8_t* type;        // per corner: EdgeType
     const std::int32_t* point;      // per corner that is not back: the result position of its edge point
+    const std::int32_t* strays;     // back corners whose key no pair registered, ascending
+    std::int32_t strayCount;
     std::int32_t P, V, F, C;
     BI boundary;
 };
@@ -194,6 +197,12 @@ void SmoothVertices(const Step& s, const T* src, T* dst) {
             dst[k++] = other.Finish();
         }
     }
+    for (std::int32_t i = 0; i < s.strayCount; ++i) {
+        S m;
+        m.Add(src[s.start[s.strays[i]]]);
+        m.Add(src[s.end[s.strays[i]]]);
+        dst[k++] = m.Finish();
+    }
 }
 
 std::string Count(std::size_t n) { return std::to_string(n); }
@@ -203,6 +212,7 @@ struct StepScratch {
     std::vector<std::int8_t> type;         // per corner: its EdgeType
     std::vector<std::int32_t> edgeVertex;  // per corner: the result vertex its edge point key names, or -1
     std::vector<std::int32_t> point;       // per corner that is not a back edge: its edge point's position
+    std::vector<std::int32_t> strays;      // back corners left without a key
 };
 thread_local StepScratch stepScratch;
 
@@ -242,6 +252,7 @@ void CatmullClark::CheckForVertexKeys(const MeshX& mesh) {
 
 MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
     const char* op = "Subdivide: ";
+    CollapseRepeatedCorners(mesh);
     if (!mesh.helpersInited()) mesh.InitHelpers();
     if (!mesh.normalPerPosition) mesh.MakeNormalPerPosition();
     CheckForVertexKeys(mesh);
@@ -263,7 +274,6 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
 }
 
 MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
-    const char* op = "Subdivide: ";
     const MeshX::Corners& cs = mesh.corners;
     const std::vector<std::int32_t>& pis = *mesh.posIndices;
     const std::int32_t P = static_cast<std::int32_t>(mesh.positions.size());
@@ -294,6 +304,19 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
         edgeVertex[g] = nextVertex++;
         if (t != kBoundary && t != kSolid) edgeVertex[n] = nextVertex++;
     }
+    // Where a third face along the same positions took a back edge's partner over, the partner's pair
+    // registers another edge's key, and the back edge is left without a point. Like the far side of a
+    // seam, it gets a vertex of its own at the edge point it was paired with.
+    std::vector<std::int32_t>& strays = scratch.strays;
+    strays.clear();
+    for (std::int32_t g = 0; g < C; ++g)
+        if (type[g] == kBack && edgeVertex[g] < 0 && type[nb[g]] != kSolid) strays.push_back(g);
+    for (const std::int32_t g : strays) edgeVertex[g] = nextVertex++;
+    // The vertex a corner's key names in the faces below.
+    auto keyedVertex = [&](std::int32_t g) {
+        return type[g] == kBack && type[nb[g]] == kSolid ? edgeVertex[nb[g]] : edgeVertex[g];
+    };
+    const std::int32_t strayBase = nextVertex - static_cast<std::int32_t>(strays.size());
 
     MeshX result;
     result.name = mesh.name + "/s";
@@ -303,7 +326,8 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
     const std::size_t resultVertexCount = static_cast<std::size_t>(nextVertex);
 
     Step s{pis.data(), cs.faceStart.data(), cs.face.data(), cs.start.data(), cs.end.data(), nb.data(),
-           cs.outgoingStart.data(), cs.outgoing.data(), type, point, P, V, F, C,
+           cs.outgoingStart.data(), cs.outgoing.data(), type, point, strays.data(),
+           static_cast<std::int32_t>(strays.size()), P, V, F, C,
            options.boundaryInterpolation};
     // Quad meshes, every mesh after a first step among them, find a corner's face by arithmetic.
     const bool quadMesh = cs.quadsOnly;
@@ -330,6 +354,13 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
         resultPis.push_back(position);
         if (t != kBoundary && t != kSolid) resultPis.push_back(position);
         ++position;
+    }
+    // A stray sits where its partner's key points; a partner that is a stray itself passes on to its
+    // own partner, whose start vertex is lower, so the chain ends.
+    for (const std::int32_t g : strays) {
+        std::int32_t t = nb[g];
+        while (keyedVertex(t) >= strayBase) t = nb[t];
+        resultPis.push_back(resultPis[keyedVertex(t)]);
     }
     result.posIndices = std::move(resultPis);
     if (VC::HasTangent(mesh.content)) {
@@ -365,13 +396,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
             auto edgePoint = [&](std::int32_t i) {
                 std::int32_t g = g0 + i;
                 if (type[g] == kBack && type[nb[g]] == kSolid) g = nb[g];
-                const std::int32_t ev = edgeVertex[g];
-                if (ev < 0) {
-                    const Edge e = mesh.EdgeOf(g);
-                    throw MissingKey(std::string(op) + "no edge point for key " +
-                                     std::to_string(GetEdgePointKey(e)));
-                }
-                return ev;
+                return edgeVertex[g];
             };
             if (n == 4) {
                 // Child i is (corner i, edge i, face point, edge i - 1) turned by i places.
@@ -390,7 +415,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
         }
         result.submeshes[si].faces = RaggedArray<std::int32_t>::FromParts(std::move(offsets), std::move(out));
     }
-    detail::TrimScratch(scratch.type, scratch.edgeVertex, scratch.point);
+    detail::TrimScratch(scratch.type, scratch.edgeVertex, scratch.point, scratch.strays);
     return result;
 }
 

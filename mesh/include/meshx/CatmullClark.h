@@ -23,6 +23,12 @@ struct Options {
     BoundaryInterpolation boundaryInterpolation = BoundaryInterpolation::normal;
 };
 
+/// Faces that `CatmullClark::CollapseRepeatedCorners` changed.
+struct RepeatedCorners {
+    std::int64_t collapsed = 0;  ///< faces that lost corners and kept three or more
+    std::int64_t dropped = 0;    ///< faces left with fewer than three corners, removed
+};
+
 /// Catmull-Clark subdivision of a `MeshX`: every face of n vertices becomes n quads. Texture seams keep
 /// their per-vertex attributes apart; boundaries follow `Options`.
 class CatmullClark {
@@ -60,7 +66,12 @@ public:
         Vertex GetVertex(std::uint32_t key, VertexContent mask) const;
     };
 
-    /// One step; builds the source's helpers and per-position normals first when it lacks them.
+    /// Removes every corner at the same position as the corner before it in its face (the last corner's
+    /// successor being the first); a face left with fewer than three corners is removed. Other faces
+    /// keep their order and vertices. Rebuilds the helpers when they existed and a face changed.
+    static RepeatedCorners CollapseRepeatedCorners(MeshX& mesh);
+    /// One step; collapses repeated corners of the source and builds its helpers and per-position
+    /// normals first when it lacks them.
     static MeshX Subdivide(MeshX& mesh, Options options = {});
     /// `iterations` steps, the result named after the source with "/s" and the count. Below one step
     /// the result is a copy of the source, untouched.
