@@ -21,6 +21,8 @@ enum class BoundaryInterpolation : std::int32_t {
 /// Options of a subdivision (also reachable as `CatmullClark::Options`).
 struct Options {
     BoundaryInterpolation boundaryInterpolation = BoundaryInterpolation::normal;
+    /// Threads a step is split over; the result is the same for any count. Below 1 means 1.
+    std::int32_t threads = 1;
 };
 
 /// Faces that `CatmullClark::CollapseRepeatedCorners` changed.
