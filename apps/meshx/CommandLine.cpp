@@ -14,6 +14,14 @@ int32_t ParseSteps(const std::string& text) {
     return value;
 }
 
+int32_t ParseThreads(const std::string& text) {
+    int32_t value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value < 1)
+        throw UsageError("--threads needs a whole number of threads, 1 or more, not '" + text + "'");
+    return value;
+}
+
 CatmullClark::BoundaryInterpolation ParseBoundary(const std::string& text) {
     if (text == "normal") return CatmullClark::BoundaryInterpolation::normal;
     if (text == "fix-corners") return CatmullClark::BoundaryInterpolation::fixCorners;
@@ -26,7 +34,8 @@ CatmullClark::BoundaryInterpolation ParseBoundary(const std::string& text) {
 const char* UsageText() {
     return "usage: meshx info FILE\n"
            "       meshx trace FILE [-n N] [--boundary normal|fix-corners|fix-boundaries] [--via-triangles]\n"
-           "       meshx subdivide FILE -o OUT [-n N] [--boundary ...] [--via-triangles] [--stats]\n"
+           "                  [--threads N]\n"
+           "       meshx subdivide FILE -o OUT [-n N] [--boundary ...] [--via-triangles] [--threads N] [--stats]\n"
            "FILE and OUT are Wavefront OBJ (.obj) or glTF 2.0 (.gltf, .glb).\n";
 }
 
@@ -55,6 +64,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.steps = ParseSteps(value());
         else if (steps && arg == "--boundary")
             line.options.boundaryInterpolation = ParseBoundary(value());
+        else if (steps && arg == "--threads")
+            line.options.threads = ParseThreads(value());
         else if (steps && arg == "--via-triangles")
             line.viaTriangles = true;
         else if (line.command == Command::subdivide && arg == "-o")

@@ -101,7 +101,8 @@ TEST_F(ToolTest, TraceDumpsAfterSteps) {
                           {{"-n", "1", "--boundary", "normal"}, kMovedCorners},
                           {{"--boundary", "fix-corners", "-n", "1"}, kFixedCorners},
                           {{"-n", "1", "--boundary", "fix-boundaries"}, kFixedCorners},
-                          {{"-n", "1", "--via-triangles"}, kMovedCorners}};
+                          {{"-n", "1", "--via-triangles"}, kMovedCorners},
+                          {{"-n", "1", "--threads", "4"}, kMovedCorners}};
     for (const Case& c : cases) {
         std::vector<std::string> args{"trace", square};
         args.insert(args.end(), c.options.begin(), c.options.end());
@@ -186,6 +187,8 @@ TEST_F(ToolTest, ExitCodes) {
         {{"trace", square, "-n", "x"}, 2, "meshx: -n needs a whole number of steps, 0 or more, not 'x'\n"},
         {{"trace", square, "-n", "-1"}, 2, "meshx: -n needs a whole number"},
         {{"trace", square, "--boundary", "smooth"}, 2, "meshx: --boundary takes normal, fix-corners or fix-boundaries"},
+        {{"trace", square, "--threads", "0"}, 2, "meshx: --threads needs a whole number of threads, 1 or more, not '0'\n"},
+        {{"info", square, "--threads", "2"}, 2, "meshx: unknown option '--threads' for info\n"},
         {{"trace", square, "--stats"}, 2, "meshx: unknown option '--stats' for trace\n"},
         {{"info", square, "-n", "1"}, 2, "meshx: unknown option '-n' for info\n"},
         {{"subdivide", square}, 2, "meshx: subdivide needs -o OUT\n"},

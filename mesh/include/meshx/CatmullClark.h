@@ -93,8 +93,13 @@ public:
     static void CheckForVertexKeys(const MeshX& mesh);
 
 private:
-    /// One step on a mesh whose topology is built and current and whose normals are per position.
-    static MeshX SubdivideStep(const MeshX& mesh, Options options);
+    /// What the one-step form does to its source before the step: repeated corners collapsed, helpers
+    /// and per-position normals built where absent, key limits and table sizes checked.
+    static void Prepare(MeshX& mesh);
+    /// One step on a mesh whose topology is built and current and whose normals are per position. With
+    /// `deriveTopology`, the result carries the flat topology for its own step where the source's
+    /// allows reading it off.
+    static MeshX SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology);
 };
 
 }  // namespace meshx
