@@ -51,7 +51,7 @@ struct Step {
     const std::int32_t* faceStart;  // per global face + 1
     const std::int32_t* face;       // per corner
     const std::int32_t* start;      // per corner
-    const std::int32_t* end;        // per corner
+    const std::int32_t* end;        // per corner, or null where the next corner's start is the end
     const std::int32_t* nb;         // per corner
     const std::int32_t* outgoingStart;
     const std::int32_t* outgoing;
@@ -97,12 +97,19 @@ std::int32_t PreviousCorner(const Step& s, std::int32_t c) {
     }
 }
 
+// The end vertex of a corner's edge. A derived topology keeps no end table: its faces have distinct
+// corners, so the end is the next corner's start.
+template <bool Quads>
+std::int32_t End(const Step& s, std::int32_t g) {
+    return s.end ? s.end[g] : s.start[NextCorner<Quads>(s, g)];
+}
+
 // Midpoint of a corner's edge.
-template <bool Unit>
+template <bool Unit, bool Quads>
 Vec3 Midpoint(const Step& s, const Vec3* src, std::int32_t g) {
     Sum<Vec3, Unit> m;
     m.Add(src[s.pis[s.start[g]]]);
-    m.Add(src[s.pis[s.end[g]]]);
+    m.Add(src[s.pis[End<Quads>(s, g)]]);
     return m.Finish();
 }
 
@@ -120,7 +127,7 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
             dst[s.P + f] = acc.Finish();
         });
         detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
-            if (s.type[g] != kBack) dst[s.point[g]] = Midpoint<Unit>(s, src, g);
+            if (s.type[g] != kBack) dst[s.point[g]] = Midpoint<Unit, Quads>(s, src, g);
         });
     }
     detail::ParallelFor(s.threads, s.P, [&](std::int32_t p) {
@@ -187,7 +194,7 @@ void SmoothVertices(const Step& s, const T* src, T* dst) {
     auto midpoint = [&](std::int32_t g) {
         S m;
         m.Add(src[s.start[g]]);
-        m.Add(src[s.end[g]]);
+        m.Add(src[End<Quads>(s, g)]);
         return m.Finish();
     };
     detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
@@ -240,9 +247,12 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
                                std::int32_t resultPositions) {
     DerivedTopology d;
     const std::int64_t corners = 4 * static_cast<std::int64_t>(s.C);
-    detail::AssignLarge(d.start, static_cast<std::size_t>(corners));
-    detail::AssignLarge(d.end, static_cast<std::size_t>(corners));
-    for (std::size_t si = 0; si < resultItems.size(); ++si) {
+    // One submesh: the faces are the start table, and the end table is the next corner's start.
+    if (resultItems.size() > 1) {
+        detail::AssignLarge(d.start, static_cast<std::size_t>(corners), {}, s.threads);
+        detail::AssignLarge(d.end, static_cast<std::size_t>(corners), {}, s.threads);
+    }
+    for (std::size_t si = 0; si < resultItems.size() && resultItems.size() > 1; ++si) {
         const std::int32_t* items = resultItems[si]->data();
         const std::int32_t base = resultCornerStart[si];
         detail::ParallelFor(s.threads, static_cast<std::int64_t>(resultItems[si]->size()), [&](std::int32_t k) {
@@ -251,7 +261,7 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
         });
     }
 
-    detail::AssignLarge(d.neighbors, static_cast<std::size_t>(corners));
+    detail::AssignLarge(d.neighbors, static_cast<std::size_t>(corners), {}, s.threads);
     detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
         const std::int32_t n = s.nb[g], next = NextCorner<Quads>(s, g), prev = PreviousCorner<Quads>(s, g);
         const std::int32_t before = s.nb[prev];
@@ -264,8 +274,8 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
     // Outgoing corners per result position: a vertex point's are its source corners' first children
     // (same vertices, same order); a face point's, the children's third entries; an edge point's, the
     // children that start at its vertex, vertex by vertex, each vertex's in corner order.
-    detail::AssignLarge(d.outgoingStart, static_cast<std::size_t>(resultPositions) + 1);
-    detail::AssignLarge(d.outgoing, static_cast<std::size_t>(corners));
+    detail::AssignLarge(d.outgoingStart, static_cast<std::size_t>(resultPositions) + 1, {}, s.threads);
+    detail::AssignLarge(d.outgoing, static_cast<std::size_t>(corners), {}, s.threads);
     detail::ParallelFor(s.threads, static_cast<std::int64_t>(s.P) + 1,
                         [&](std::int32_t p) { d.outgoingStart[p] = s.outgoingStart[p]; });
     detail::ParallelFor(s.threads, s.C, [&](std::int32_t q) {
@@ -393,14 +403,23 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const std::vector<std::int32_t>& nb = mesh.neighbors;
     const std::int32_t threads = std::max(1, options.threads);
 
+    // A derived topology of one submesh reads the corners' start vertices from the faces themselves.
+    const bool startsInFaces = C > 0 && cs.start.empty();
+    const std::int32_t* start = startsInFaces ? mesh.submeshes[0].faces.Items().data() : cs.start.data();
+    auto endOf = [&](std::int32_t g) {
+        return cs.end.empty() ? start[(g & 3) == 3 ? g - 3 : g + 1] : cs.end[g];
+    };
+
     // Edge types, and the vertex each edge key names. Numbering is a prefix count, so blocks count
     // first and number second. Where links run one way, later keys overwrite earlier ones, as they
     // would in a key table: that order needs one block.
     StepScratch& scratch = stepScratch;
-    std::int8_t* type = detail::ScratchLarge(scratch.type, static_cast<std::size_t>(C));
-    std::int32_t* edgeVertex = detail::ScratchLarge(scratch.edgeVertex, static_cast<std::size_t>(C));
-    std::int32_t* point = detail::ScratchLarge(scratch.point, static_cast<std::size_t>(C));
-    std::int32_t* pointVertex = detail::ScratchLarge(scratch.pointVertex, static_cast<std::size_t>(C));
+    std::int8_t* type = detail::ScratchLarge(scratch.type, static_cast<std::size_t>(C), threads);
+    std::int32_t* edgeVertex = detail::ScratchLarge(scratch.edgeVertex, static_cast<std::size_t>(C), threads);
+    std::int32_t* point = detail::ScratchLarge(scratch.point, static_cast<std::size_t>(C), threads);
+    // With links both ways no key is overwritten, so a corner's own key names its first vertex.
+    std::int32_t* pointVertex =
+        cs.derivable ? edgeVertex : detail::ScratchLarge(scratch.pointVertex, static_cast<std::size_t>(C), threads);
     const std::int32_t blocks = cs.derivable ? detail::BlockCount(threads, C) : 1;
     if (!cs.derivable) std::fill(edgeVertex, edgeVertex + C, -1);
     std::vector<std::int32_t> blockPoints(static_cast<std::size_t>(blocks) + 1),
@@ -411,7 +430,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
             const std::int32_t n = nb[g];
             std::int8_t t = kBoundary;
             if (n >= 0) {
-                const std::int32_t a = cs.start[g], bv = cs.end[g], c = cs.start[n], d = cs.end[n];
+                const std::int32_t a = start[g], bv = endOf(g), c = start[n], d = endOf(n);
                 t = a > c ? kBack : static_cast<std::int8_t>((a != d ? 1 : 0) + (bv != c ? 2 : 0));
             }
             type[g] = t;
@@ -464,7 +483,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const std::size_t positionCount = static_cast<std::size_t>(P + F + edgePoints);
     const std::size_t resultVertexCount = static_cast<std::size_t>(nextVertex);
 
-    Step s{pis.data(), cs.faceStart.data(), cs.face.data(), cs.start.data(), cs.end.data(), nb.data(),
+    Step s{pis.data(), cs.faceStart.data(), cs.face.data(), start, cs.end.empty() ? nullptr : cs.end.data(), nb.data(),
            cs.outgoingStart.data(), cs.outgoing.data(), type, point, pointVertex, strays.data(),
            static_cast<std::int32_t>(strays.size()), strayBase, P, V, F, C, options.boundaryInterpolation,
            threads};
@@ -474,17 +493,17 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const auto smoothNormals = quadMesh ? SmoothPositions<true, true> : SmoothPositions<true, false>;
     const auto smoothTangents = quadMesh ? SmoothVertices<Vec3, true, true> : SmoothVertices<Vec3, true, false>;
     const auto smoothUvs = quadMesh ? SmoothVertices<Vec2, false, true> : SmoothVertices<Vec2, false, false>;
-    detail::AssignLarge(result.positions, positionCount);
+    detail::AssignLarge(result.positions, positionCount, {}, threads);
     smoothPositions(s, mesh.positions.data(), result.positions.data(), VC::HasPosition(mesh.content));
     if (VC::HasNormal(mesh.content)) {
-        detail::AssignLarge(result.normals, positionCount);
+        detail::AssignLarge(result.normals, positionCount, {}, threads);
         smoothNormals(s, mesh.normals.data(), result.normals.data(), true);
     }
 
     // Result vertices: copies of the source vertices at their own positions, then the face points,
     // then the edge points, then the strays.
     std::vector<std::int32_t> resultPis;
-    detail::AssignLarge(resultPis, resultVertexCount);
+    detail::AssignLarge(resultPis, resultVertexCount, {}, threads);
     detail::ParallelFor(threads, V, [&](std::int32_t v) { resultPis[v] = pis[v]; });
     detail::ParallelFor(threads, F, [&](std::int32_t f) { resultPis[V + f] = P + f; });
     detail::ParallelFor(threads, C, [&](std::int32_t g) {
@@ -502,7 +521,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     }
     result.posIndices = std::move(resultPis);
     if (VC::HasTangent(mesh.content)) {
-        detail::AssignLarge(result.tangents, resultVertexCount);
+        detail::AssignLarge(result.tangents, resultVertexCount, {}, threads);
         smoothTangents(s, mesh.tangents.data(), result.tangents.data());
     }
     const std::vector<Vec2>* srcUvs[4] = {&mesh.uvs0, &mesh.uvs1, &mesh.uvs2, &mesh.uvs3};
@@ -511,7 +530,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
                                          VertexContent::uv3};
     for (std::size_t k = 0; k < 4; ++k) {
         if (!VC::Has(mesh.content, uvBits[k])) continue;
-        detail::AssignLarge(*dstUvs[k], resultVertexCount);
+        detail::AssignLarge(*dstUvs[k], resultVertexCount, {}, threads);
         smoothUvs(s, srcUvs[k]->data(), dstUvs[k]->data());
     }
 
@@ -523,11 +542,11 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         const std::int32_t cornerBase = cs.submeshCornerBase[si], faceBase = cs.submeshFaceBase[si];
         const std::size_t quads = items.size();
         std::vector<std::int32_t> offsets;
-        detail::AssignLarge(offsets, quads + 1);
+        detail::AssignLarge(offsets, quads + 1, {}, threads);
         detail::ParallelFor(threads, static_cast<std::int64_t>(quads) + 1,
                             [&](std::int32_t q) { offsets[q] = 4 * q; });
         std::vector<std::int32_t> out;
-        detail::AssignLarge(out, 4 * quads);
+        detail::AssignLarge(out, 4 * quads, {}, threads);
         detail::ParallelFor(threads, faces.Count(), [&](std::int32_t f) {
             const std::int32_t first = faces.Offsets()[f], n = faces.Length(f);
             const std::int32_t g0 = cornerBase + first;
