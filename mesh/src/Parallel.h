@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -31,11 +32,17 @@ void ForEachBlock(std::int32_t blocks, std::int64_t n, const Body& body) {
         body(0, std::int64_t{0}, n);
         return;
     }
+    auto run = [&body, n, blocks](std::int32_t b) { body(b, BlockBegin(n, blocks, b), BlockBegin(n, blocks, b + 1)); };
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<std::size_t>(blocks) - 1);
-    for (std::int32_t b = 1; b < blocks; ++b)
-        helpers.emplace_back([&body, n, blocks, b] { body(b, BlockBegin(n, blocks, b), BlockBegin(n, blocks, b + 1)); });
-    body(0, std::int64_t{0}, BlockBegin(n, blocks, 1));
+    std::int32_t started = 1;
+    try {
+        for (; started < blocks; ++started) helpers.emplace_back(run, started);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the calling thread takes the blocks left.
+    }
+    for (std::int32_t b = started; b < blocks; ++b) run(b);
+    run(0);
     for (std::thread& t : helpers) t.join();
 }
 
