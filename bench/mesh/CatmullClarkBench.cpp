@@ -75,16 +75,20 @@ std::vector<std::string> Split(const std::string& list) {
 
 // --- One case in this process ---
 
-// Keeps the median of the repetitions.
+// Keeps the median of the repetitions; a single repetition has no median and is its own.
 class MedianReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medianMs = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medianMs = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) lastMs = run.GetAdjustedRealTime();
+        }
     }
-    double medianMs = NAN;
+    double Warm() const { return std::isnan(medianMs) ? lastMs : medianMs; }
+
+private:
+    double medianMs = NAN, lastMs = NAN;
 };
 
 int RunCase(const std::string& spec, int repetitions) {
@@ -144,7 +148,7 @@ int RunCase(const std::string& spec, int repetitions) {
         ->Repetitions(repetitions);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    r.warmMs = reporter.medianMs;
+    r.warmMs = reporter.Warm();
     r.peakMB = static_cast<double>(peakBytes) / 1e6;
     std::printf("result %.3f %.3f %.3f %lld\n", r.coldMs, r.warmMs, r.peakMB, static_cast<long long>(faces));
     return 0;

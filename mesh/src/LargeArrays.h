@@ -19,11 +19,15 @@
 
 namespace meshx::detail {
 
+/// Arrays above this size get no huge page advice: measured here, a fresh process then spends more in
+/// the kernel making huge pages than the fewer faults save, while smaller arrays gain.
+inline constexpr std::size_t kHugePageLimit = std::size_t{64} << 20;
+
 /// Asks for huge pages under the whole 2 MiB blocks of the range; advice only, so a refusal is harmless.
 inline void AdviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t huge = std::uintptr_t{1} << 21;
-    if (bytes < 2 * huge) return;
+    if (bytes < 2 * huge || bytes > kHugePageLimit) return;
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t begin = (first + huge - 1) & ~(huge - 1);
     const std::uintptr_t end = (first + bytes) & ~(huge - 1);
