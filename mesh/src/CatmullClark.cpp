@@ -5,9 +5,10 @@
 // face or corner id, and the result is laid out in blocks known in advance: the vertex points at
 // the source positions' indices, then one face point per face, then one edge point per edge that is
 // not the back half of a pair (two vertices on a seam), then one vertex per stray back edge (below).
-// Each attribute is one pass over those
-// blocks; every mean adds from zero in list order and divides by the summed weights, exactly as
-// Average does, so the result matches the point-by-point construction bit for bit.
+// Each attribute is one pass over those blocks; every mean adds from zero in list order and divides
+// by the summed weights, exactly as Average does, so the result matches the point-by-point
+// construction bit for bit. Every pass writes each entry from one place, so it splits over threads
+// without changing a bit.
 
 #include "meshx/CatmullClark.h"
 
