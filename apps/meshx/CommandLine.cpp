@@ -6,11 +6,12 @@ namespace {
 
 using meshx::CatmullClark;
 
-int32_t ParseSteps(const std::string& text) {
+// A whole number of at least `least`; anything else is refused with `need` and the text.
+int32_t ParseCount(const std::string& text, int32_t least, const std::string& need) {
     int32_t value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value < 0)
-        throw UsageError("-n needs a whole number of steps, 0 or more, not '" + text + "'");
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value < least)
+        throw UsageError(need + ", not '" + text + "'");
     return value;
 }
 
@@ -26,7 +27,8 @@ CatmullClark::BoundaryInterpolation ParseBoundary(const std::string& text) {
 const char* UsageText() {
     return "usage: meshx info FILE\n"
            "       meshx trace FILE [-n N] [--boundary normal|fix-corners|fix-boundaries] [--via-triangles]\n"
-           "       meshx subdivide FILE -o OUT [-n N] [--boundary ...] [--via-triangles] [--stats]\n"
+           "                  [--threads N]\n"
+           "       meshx subdivide FILE -o OUT [-n N] [--boundary ...] [--via-triangles] [--threads N] [--stats]\n"
            "FILE and OUT are Wavefront OBJ (.obj) or glTF 2.0 (.gltf, .glb).\n";
 }
 
@@ -52,9 +54,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return args[++i];
         };
         if (steps && arg == "-n")
-            line.steps = ParseSteps(value());
+            line.steps = ParseCount(value(), 0, "-n needs a whole number of steps, 0 or more");
         else if (steps && arg == "--boundary")
             line.options.boundaryInterpolation = ParseBoundary(value());
+        else if (steps && arg == "--threads")
+            line.options.threads = ParseCount(value(), 1, "--threads needs a whole number of threads, 1 or more");
         else if (steps && arg == "--via-triangles")
             line.viaTriangles = true;
         else if (line.command == Command::subdivide && arg == "-o")

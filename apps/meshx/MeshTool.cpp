@@ -67,6 +67,10 @@ void PrintInfo(MeshX& mesh, std::ostream& out) {
 MeshX SubdivideSteps(MeshX mesh, const CommandLine& line, std::ostream& err, bool progress,
                      std::vector<Clock::duration>& stepTimes) {
     if (line.steps < 1) return mesh;
+    const meshx::RepeatedCorners repeated = meshx::CatmullClark::CollapseRepeatedCorners(mesh);
+    if (repeated.collapsed + repeated.dropped > 0)
+        fmt::print(err, "{}: warning: {} faces with repeated corners ({} collapsed, {} dropped)\n", line.input,
+                   repeated.collapsed + repeated.dropped, repeated.collapsed, repeated.dropped);
     const std::string name = mesh.name;
     for (int32_t step = 1; step <= line.steps; ++step) {
         const int64_t faces = FaceCount(mesh);

@@ -1,14 +1,16 @@
 #include "bench/mesh/AllocationCounter.h"
 #include <malloc.h>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace bench {
 namespace {
 
-// The benchmarks run on one thread; plain counters keep the cost per allocation out of the figures.
-size_t live = 0;
-size_t peak = 0;
+// Relaxed atomics: a threaded subdivision allocates from several threads, and the figures only need
+// the totals.
+std::atomic<size_t> live{0};
+std::atomic<size_t> peak{0};
 
 void* Allocate(size_t size, size_t alignment) {
     // aligned_alloc wants a size that is a multiple of the alignment.
@@ -16,22 +18,24 @@ void* Allocate(size_t size, size_t alignment) {
                   ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
                   : std::malloc(size == 0 ? 1 : size);
     if (!p) throw std::bad_alloc();
-    live += malloc_usable_size(p);
-    if (live > peak) peak = live;
+    const size_t now = live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
+    size_t high = peak.load(std::memory_order_relaxed);
+    while (now > high && !peak.compare_exchange_weak(high, now, std::memory_order_relaxed)) {
+    }
     return p;
 }
 
 void Free(void* p) {
     if (!p) return;
-    live -= malloc_usable_size(p);
+    live.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
     std::free(p);
 }
 
 }  // namespace
 
-size_t AllocationCounter::Live() { return live; }
-size_t AllocationCounter::Peak() { return peak; }
-void AllocationCounter::ResetPeak() { peak = live; }
+size_t AllocationCounter::Live() { return live.load(); }
+size_t AllocationCounter::Peak() { return peak.load(); }
+void AllocationCounter::ResetPeak() { peak.store(live.load()); }
 
 }  // namespace bench
 

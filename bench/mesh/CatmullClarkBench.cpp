@@ -1,26 +1,36 @@
-// Catmull-Clark on generated meshes: meshx against OpenMesh and CGAL, same meshes, same run.
+// Catmull-Clark on generated meshes: meshx against OpenMesh, CGAL and OpenSubdiv, the full call of each.
 //
-// Timed: the subdivision steps only. Each library's mesh is built from the generated mesh once, and a
-// fresh working copy is made before every iteration with the timer paused; meshx's copy has no topology
-// tables, so their construction is inside the timing, while the peers' half-edge structures come with
-// their copy. meshx_topology_ready is the same step with the source's tables built beforehand, the
-// like-for-like case. Counters: faces_per_second (output faces), faces_out, and peak_MB, the highest
-// heap in use while subdividing, the working input copy included, from a counting global allocator.
+// Freed memory goes back to the system here, so a process that has run one library hands the next one
+// warm pages, and the first call in a fresh process pays a fault for every page it touches. So every
+// contender and case runs in a process of its own, in shuffled order: this binary starts itself once
+// per case with --case, and the child reports the first call ("cold") beside the median of the calls
+// after it ("warm", timed by Google Benchmark). Peak is the most heap in use during a call, the
+// working input copy included, from a counting global allocator. The closing table divides the
+// fastest peer's time by meshx's, warm and cold, and shows the machine's load before and after.
 //
-// The binary has its own main so that it can end with a table of the peers' times over ours.
+// Flags: --meshes=a,b  --steps=1,3  --contenders=meshx,meshx_8t,...  --repetitions=N  --seed=N,
+// and --case=MESH:STEPS:CONTENDER for one case in this process.
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
-#include <optional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <benchmark/benchmark.h>
 #include "bench/mesh/AllocationCounter.h"
 #include "bench/mesh/Contender.h"
 #include "bench/mesh/GeneratedMesh.h"
+
+extern char** environ;
 
 namespace bench {
 namespace {
@@ -36,106 +46,235 @@ const MeshCase kMeshes[] = {
     {"sphere130k", [] { return TriangleSphere(256, 256); }},
     {"cubesphere6x128", [] { return SeamedCubeSphere(128); }},
 };
-constexpr int kMeshCount = static_cast<int>(std::size(kMeshes));
 
 struct ContenderCase {
     const char* name;
     std::unique_ptr<Contender> (*make)(const GeneratedMesh&);
+    bool peer;
 };
 
 const ContenderCase kContenders[] = {
-    {"meshx", MakeMeshX},
-    {"meshx_topology_ready", MakeMeshXTopologyReady},
-    {"openmesh", MakeOpenMesh},
-    {"cgal", MakeCgal},
+    {"meshx", [](const GeneratedMesh& g) { return MakeMeshX(g, 1); }, false},
+    {"meshx_8t", [](const GeneratedMesh& g) { return MakeMeshX(g, 8); }, false},
+    {"openmesh", MakeOpenMesh, true},
+    {"cgal", MakeCgal, true},
+    {"opensubdiv", MakeOpenSubdiv, true},
 };
 
-const GeneratedMesh& Generated(int mesh) {
-    static std::optional<GeneratedMesh> cache[kMeshCount];
-    if (!cache[mesh]) cache[mesh] = kMeshes[mesh].make();
-    return *cache[mesh];
+struct Result {
+    double coldMs = NAN, warmMs = NAN, peakMB = NAN;
+};
+
+std::vector<std::string> Split(const std::string& list) {
+    std::vector<std::string> parts;
+    std::stringstream in(list);
+    for (std::string part; std::getline(in, part, ',');)
+        if (!part.empty()) parts.push_back(part);
+    return parts;
 }
 
-void Subdivide(benchmark::State& state, int mesh, int steps, int contender) {
-    std::unique_ptr<Contender> subject = kContenders[contender].make(Generated(mesh));
+// --- One case in this process ---
+
+// Keeps the median of the repetitions; a single repetition has no median and is its own.
+class MedianReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medianMs = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) lastMs = run.GetAdjustedRealTime();
+        }
+    }
+    double Warm() const { return std::isnan(medianMs) ? lastMs : medianMs; }
+
+private:
+    double medianMs = NAN, lastMs = NAN;
+};
+
+int RunCase(const std::string& spec, int repetitions) {
+    const std::vector<std::string> parts = [&] {
+        std::vector<std::string> p;
+        std::stringstream in(spec);
+        for (std::string part; std::getline(in, part, ':');) p.push_back(part);
+        return p;
+    }();
+    const MeshCase* mesh = nullptr;
+    const ContenderCase* contender = nullptr;
+    for (const MeshCase& m : kMeshes)
+        if (parts.size() == 3 && parts[0] == m.name) mesh = &m;
+    for (const ContenderCase& c : kContenders)
+        if (parts.size() == 3 && parts[2] == c.name) contender = &c;
+    if (!mesh || !contender) {
+        std::fprintf(stderr, "bench: unknown case '%s'\n", spec.c_str());
+        return 2;
+    }
+    const int steps = std::stoi(parts[1]);
+    std::unique_ptr<Contender> subject = contender->make(mesh->make());
+
     size_t peakBytes = 0;
-    int64_t faces = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto timedCall = [&] {
         const size_t before = AllocationCounter::Live();
         subject->Prepare();
         AllocationCounter::ResetPeak();
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         subject->Subdivide(steps);
-        state.PauseTiming();
+        const auto end = std::chrono::steady_clock::now();
         peakBytes = std::max(peakBytes, AllocationCounter::Peak() - before);
-        faces = subject->FaceCount();
-        subject->Release();
-        state.ResumeTiming();
-    }
-    state.counters["faces_out"] = static_cast<double>(faces);
-    state.counters["faces_per_second"] =
-        benchmark::Counter(static_cast<double>(faces), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_MB"] = static_cast<double>(peakBytes) / 1e6;
+        return std::chrono::duration<double, std::milli>(end - start).count();
+    };
+    Result r;
+    r.coldMs = timedCall();
+    const int64_t faces = subject->FaceCount();
+    subject->Release();
+
+    benchmark::RegisterBenchmark(spec.c_str(), [&](benchmark::State& state) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            subject->Release();
+            const size_t before = AllocationCounter::Live();
+            subject->Prepare();
+            AllocationCounter::ResetPeak();
+            state.ResumeTiming();
+            subject->Subdivide(steps);
+            state.PauseTiming();
+            peakBytes = std::max(peakBytes, AllocationCounter::Peak() - before);
+            state.ResumeTiming();
+        }
+        state.counters["faces_out"] = static_cast<double>(faces);
+    })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(repetitions);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    r.warmMs = reporter.Warm();
+    r.peakMB = static_cast<double>(peakBytes) / 1e6;
+    std::printf("result %.3f %.3f %.3f %lld\n", r.coldMs, r.warmMs, r.peakMB, static_cast<long long>(faces));
+    return 0;
 }
 
-/// Console output as usual, and each run's time kept for the closing table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+// --- The driver: one child per case ---
 
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// Runs this program with --case and reads the child's result line.
+Result RunChild(const std::string& spec, int repetitions) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string caseFlag = "--case=" + spec, repetitionFlag = "--repetitions=" + std::to_string(repetitions);
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, caseFlag.data(), repetitionFlag.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    if (spawned != 0) return {};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Result r;
+    const size_t at = text.rfind("result ");
+    if (at != std::string::npos) std::sscanf(text.c_str() + at, "result %lf %lf %lf", &r.coldMs, &r.warmMs, &r.peakMB);
+    return r;
+}
+
+int RunAll(const std::vector<std::string>& meshes, const std::vector<int>& stepCounts,
+           const std::vector<std::string>& contenders, int repetitions, unsigned seed) {
+    std::vector<std::string> specs;
+    for (const std::string& m : meshes)
+        for (int steps : stepCounts)
+            for (const std::string& c : contenders) specs.push_back(m + ":" + std::to_string(steps) + ":" + c);
+    std::mt19937 shuffle(seed);
+    std::shuffle(specs.begin(), specs.end(), shuffle);
+
+    const std::string loadBefore = LoadAverage();
+    std::map<std::string, Result> results;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        std::fprintf(stderr, "[%zu/%zu] %s\n", i + 1, specs.size(), specs[i].c_str());
+        results[specs[i]] = RunChild(specs[i], repetitions);
     }
+    const std::string loadAfter = LoadAverage();
 
-    /// Each peer's time over ours; the ready column is the first step without building the source tables.
-    void PrintRatios() const {
-        std::printf("\n%-16s %5s %10s %10s %12s %10s %10s %10s %10s\n", "mesh", "steps", "meshx ms", "ready ms",
-                    "openmesh ms", "cgal ms", "openmesh/x", "cgal/x", "best/ready");
-        for (const MeshCase& mesh : kMeshes)
-            for (int steps : {1, 3}) {
-                auto time = [&](const char* contender) {
-                    auto it = milliseconds.find(Name(mesh.name, steps, contender));
-                    return it == milliseconds.end() ? std::nan("") : it->second;
-                };
-                const double ours = time("meshx"), ready = time("meshx_topology_ready");
-                const double om = time("openmesh"), cgal = time("cgal");
-                std::printf("%-16s %5d %10.2f %10.2f %12.2f %10.2f %10.2f %10.2f %10.2f\n", mesh.name, steps, ours,
-                            ready, om, cgal, om / ours, cgal / ours, std::fmin(om, cgal) / ready);
+    std::printf("\nmilliseconds warm (median of %d) / cold (first call in a fresh process); peak heap MB\n",
+                repetitions);
+    std::printf("load average before: %s, after: %s; shuffle seed %u\n", loadBefore.c_str(), loadAfter.c_str(), seed);
+    std::printf("%-16s %5s", "mesh", "steps");
+    for (const std::string& c : contenders) std::printf(" %21s", c.c_str());
+    std::printf(" %13s %13s %13s %13s\n", "best/x warm", "best/x cold", "x MB", "leanest MB");
+    for (const std::string& m : meshes)
+        for (int steps : stepCounts) {
+            std::printf("%-16s %5d", m.c_str(), steps);
+            auto result = [&](const std::string& c) { return results[m + ":" + std::to_string(steps) + ":" + c]; };
+            double bestWarm = INFINITY, bestCold = INFINITY, leanest = INFINITY;
+            for (const std::string& c : contenders) {
+                const Result r = result(c);
+                char cell[64];
+                std::snprintf(cell, sizeof cell, "%.1f/%.1f", r.warmMs, r.coldMs);
+                std::printf(" %21s", cell);
+                for (const ContenderCase& k : kContenders)
+                    if (c == k.name && k.peer) {
+                        bestWarm = std::fmin(bestWarm, r.warmMs);
+                        bestCold = std::fmin(bestCold, r.coldMs);
+                        leanest = std::fmin(leanest, r.peakMB);
+                    }
             }
-    }
-
-    static std::string Name(const std::string& mesh, int steps, const std::string& contender) {
-        return "CatmullClark/" + mesh + "/steps:" + std::to_string(steps) + "/" + contender;
-    }
-
-private:
-    std::map<std::string, double> milliseconds;
-};
-
-void RegisterAll() {
-    for (int mesh = 0; mesh < kMeshCount; ++mesh)
-        for (int steps : {1, 3})
-            for (int contender = 0; contender < static_cast<int>(std::size(kContenders)); ++contender)
-                benchmark::RegisterBenchmark(
-                    RatioReporter::Name(kMeshes[mesh].name, steps, kContenders[contender].name).c_str(),
-                    [=](benchmark::State& state) { Subdivide(state, mesh, steps, contender); })
-                    ->Unit(benchmark::kMillisecond)
-                    ->UseRealTime();
+            const Result ours = result("meshx");
+            std::printf(" %13.2f %13.2f %13.1f %13.1f\n", bestWarm / ours.warmMs, bestCold / ours.coldMs, ours.peakMB,
+                        leanest);
+        }
+    return 0;
 }
 
 }  // namespace
 }  // namespace bench
 
 int main(int argc, char** argv) {
-    bench::RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    using namespace bench;
+    std::vector<std::string> meshes, contenders;
+    for (const MeshCase& m : kMeshes) meshes.push_back(m.name);
+    for (const ContenderCase& c : kContenders) contenders.push_back(c.name);
+    std::vector<int> stepCounts{1, 3};
+    int repetitions = 3;
+    unsigned seed = static_cast<unsigned>(std::random_device{}());
+    std::string oneCase;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* flag) {
+            const size_t n = std::strlen(flag);
+            return arg.compare(0, n, flag) == 0 ? arg.substr(n) : std::string();
+        };
+        if (!value("--meshes=").empty()) meshes = Split(value("--meshes="));
+        else if (!value("--contenders=").empty()) contenders = Split(value("--contenders="));
+        else if (!value("--steps=").empty()) {
+            stepCounts.clear();
+            for (const std::string& s : Split(value("--steps="))) stepCounts.push_back(std::stoi(s));
+        } else if (!value("--repetitions=").empty()) repetitions = std::max(1, std::stoi(value("--repetitions=")));
+        else if (!value("--seed=").empty()) seed = static_cast<unsigned>(std::stoul(value("--seed=")));
+        else if (!value("--case=").empty()) oneCase = value("--case=");
+        else {
+            std::fprintf(stderr, "bench: unknown argument '%s'\n", arg.c_str());
+            return 2;
+        }
+    }
+    if (!oneCase.empty()) {
+        int benchArgc = 1;
+        benchmark::Initialize(&benchArgc, argv);
+        return RunCase(oneCase, repetitions);
+    }
+    // The meshx column must be there for the ratios.
+    if (std::find(contenders.begin(), contenders.end(), "meshx") == contenders.end()) contenders.insert(contenders.begin(), "meshx");
+    return RunAll(meshes, stepCounts, contenders, repetitions, seed);
 }

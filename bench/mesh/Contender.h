@@ -1,7 +1,7 @@
 #pragma once
 // One library's Catmull-Clark under benchmark, behind the same three calls: Prepare makes a fresh working
-// mesh from the generated one (not timed), Subdivide runs the steps (timed), Release drops the working
-// mesh and any result (not timed). Each library's own mesh is built from the generated mesh once, in the
+// mesh from the generated one (not timed), Subdivide is the full call from that mesh to the result
+// (timed), Release drops the working mesh and any result (not timed). Each library's own mesh is built from the generated mesh once, in the
 // constructor, also outside the timing.
 #include <cstdint>
 #include <memory>
@@ -38,14 +38,13 @@ template <class Mesh, class MakePoint> void AddGeneratedMesh(Mesh& mesh, const G
 }
 
 /// meshx: the working mesh is a copy of a MeshX without helpers, so the timed steps include building its
-/// topology tables.
-std::unique_ptr<Contender> MakeMeshX(const GeneratedMesh& mesh);
-/// meshx with the source's topology tables built beforehand, like the peers' half-edge structures: only
-/// the first step's tables are affected, later steps build their own inside the timing.
-std::unique_ptr<Contender> MakeMeshXTopologyReady(const GeneratedMesh& mesh);
+/// topology tables; each step is split over `threads`.
+std::unique_ptr<Contender> MakeMeshX(const GeneratedMesh& mesh, int threads);
 /// OpenMesh's uniform Catmull-Clark on a polygon mesh of float points (attach, steps and detach timed).
 std::unique_ptr<Contender> MakeOpenMesh(const GeneratedMesh& mesh);
 /// CGAL's Catmull-Clark on a surface mesh of double points.
 std::unique_ptr<Contender> MakeCgal(const GeneratedMesh& mesh);
+/// OpenSubdiv's uniform Catmull-Clark refinement of the positions.
+std::unique_ptr<Contender> MakeOpenSubdiv(const GeneratedMesh& mesh);
 
 }  // namespace bench

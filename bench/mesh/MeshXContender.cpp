@@ -7,7 +7,8 @@ namespace {
 
 class MeshXContender : public Contender {
 public:
-    MeshXContender(const GeneratedMesh& g, bool topologyReady) {
+    MeshXContender(const GeneratedMesh& g, int threads) {
+        options.threads = threads;
         source.name = g.name;
         source.content = meshx::VertexContent::pos;
         source.positions = g.positions;
@@ -17,11 +18,10 @@ public:
             source.uvs0 = g.uvs;
         }
         source.submeshes.push_back(meshx::Submesh{g.faces});
-        if (topologyReady) source.InitHelpers();
     }
     void Prepare() override { working = source; }
     void Subdivide(int steps) override {
-        result = meshx::CatmullClark::Subdivide(working, steps);
+        result = meshx::CatmullClark::Subdivide(working, steps, options);
         benchmark::DoNotOptimize(result.positions.data());
     }
     int64_t FaceCount() const override {
@@ -35,17 +35,14 @@ public:
     }
 
 private:
+    meshx::CatmullClark::Options options;
     meshx::MeshX source, working, result;
 };
 
 }  // namespace
 
-std::unique_ptr<Contender> MakeMeshX(const GeneratedMesh& mesh) {
-    return std::make_unique<MeshXContender>(mesh, false);
-}
-
-std::unique_ptr<Contender> MakeMeshXTopologyReady(const GeneratedMesh& mesh) {
-    return std::make_unique<MeshXContender>(mesh, true);
+std::unique_ptr<Contender> MakeMeshX(const GeneratedMesh& mesh, int threads) {
+    return std::make_unique<MeshXContender>(mesh, threads);
 }
 
 }  // namespace bench

@@ -4,13 +4,16 @@
 // names exactly one face or one face corner, so the key tables are plain arrays indexed by global
 // face or corner id, and the result is laid out in blocks known in advance: the vertex points at
 // the source positions' indices, then one face point per face, then one edge point per edge that is
-// not the back half of a pair (two vertices on a seam). Each attribute is one pass over those
-// blocks; every mean adds from zero in list order and divides by the summed weights, exactly as
-// Average does, so the result matches the point-by-point construction bit for bit.
+// not the back half of a pair (two vertices on a seam), then one vertex per stray back edge (below).
+// Each attribute is one pass over those blocks; every mean adds from zero in list order and divides
+// by the summed weights, exactly as Average does, so the result matches the point-by-point
+// construction bit for bit. Every pass writes each entry from one place, so it splits over threads
+// without changing a bit.
 
 #include "meshx/CatmullClark.h"
 
 #include "LargeArrays.h"
+#include "Parallel.h"
 #include "VectorMath.h"
 
 #include <algorithm>
@@ -49,14 +52,18 @@ struct Step {
     const std::int32_t* faceStart;  // per global face + 1
     const std::int32_t* face;       // per corner
     const std::int32_t* start;      // per corner
-    const std::int32_t* end;        // per corner
+    const std::int32_t* end;        // per corner, or null where the next corner's start is the end
     const std::int32_t* nb;         // per corner
     const std::int32_t* outgoingStart;
     const std::int32_t* outgoing;
     const std::int8_t* type;        // per corner: EdgeType
-    const std::int32_t* point;      // per corner that is not back: the result position of its edge point
+    const std::int32_t* point;        // per corner that is not back: the result position of its edge point
+    const std::int32_t* pointVertex;  // per corner that is not back: its edge point's first vertex
+    const std::int32_t* strays;       // back corners whose key no pair registered, ascending
+    std::int32_t strayCount, strayBase;
     std::int32_t P, V, F, C;
     BI boundary;
+    std::int32_t threads;
 };
 
 // Where every face is a quad, corner g belongs to face g / 4 and the face tables are not built.
@@ -70,6 +77,16 @@ std::int32_t FirstCorner(const Step& s, std::int32_t f) {
     if constexpr (Quads) return 4 * f;
     else return s.faceStart[f];
 }
+// The corner after `c` in its face.
+template <bool Quads>
+std::int32_t NextCorner(const Step& s, std::int32_t c) {
+    if constexpr (Quads) {
+        return (c & 3) == 3 ? c - 3 : c + 1;
+    } else {
+        const std::int32_t f = s.face[c];
+        return c + 1 == s.faceStart[f + 1] ? s.faceStart[f] : c + 1;
+    }
+}
 // The corner before `c` in its face: the start of the edge that ends at c's vertex.
 template <bool Quads>
 std::int32_t PreviousCorner(const Step& s, std::int32_t c) {
@@ -81,12 +98,19 @@ std::int32_t PreviousCorner(const Step& s, std::int32_t c) {
     }
 }
 
+// The end vertex of a corner's edge. A derived topology keeps no end table: its faces have distinct
+// corners, so the end is the next corner's start.
+template <bool Quads>
+std::int32_t End(const Step& s, std::int32_t g) {
+    return s.end ? s.end[g] : s.start[NextCorner<Quads>(s, g)];
+}
+
 // Midpoint of a corner's edge.
-template <bool Unit>
+template <bool Unit, bool Quads>
 Vec3 Midpoint(const Step& s, const Vec3* src, std::int32_t g) {
     Sum<Vec3, Unit> m;
     m.Add(src[s.pis[s.start[g]]]);
-    m.Add(src[s.pis[s.end[g]]]);
+    m.Add(src[s.pis[End<Quads>(s, g)]]);
     return m.Finish();
 }
 
@@ -97,16 +121,17 @@ template <bool Unit, bool Quads>
 void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
     using S = Sum<Vec3, Unit>;
     if (averaged) {
-        for (std::int32_t f = 0; f < s.F; ++f) {
+        detail::ParallelFor(s.threads, s.F, [&](std::int32_t f) {
             S acc;
             for (std::int32_t g = FirstCorner<Quads>(s, f); g < FirstCorner<Quads>(s, f + 1); ++g)
                 acc.Add(src[s.pis[s.start[g]]]);
             dst[s.P + f] = acc.Finish();
-        }
-        for (std::int32_t g = 0, k = s.P + s.F; g < s.C; ++g)
-            if (s.type[g] != kBack) dst[k++] = Midpoint<Unit>(s, src, g);
+        });
+        detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
+            if (s.type[g] != kBack) dst[s.point[g]] = Midpoint<Unit, Quads>(s, src, g);
+        });
     }
-    for (std::int32_t p = 0; p < s.P; ++p) {
+    detail::ParallelFor(s.threads, s.P, [&](std::int32_t p) {
         const Vec3 P = src[p];
         S faces, interior, boundary;
         boundary.Add(P);
@@ -131,7 +156,7 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
         if (cornerCount == 0) {  // no face uses the position: it keeps its place
             dst[p] = P;
         } else if (boundaryCount == 0) {
-            if (!averaged) continue;
+            if (!averaged) return;
             S point;
             point.Add(faces.Finish(), 1.0f);
             point.Add(interior.Finish(), 2.0f);
@@ -142,20 +167,17 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
         } else if (averaged) {
             dst[p] = boundary.Finish();
         }
-    }
+    });
     if (!averaged) return;
-    for (std::int32_t g = 0, k = s.P + s.F; g < s.C; ++g) {
+    detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
         const std::int8_t t = s.type[g];
-        if (t == kBack) continue;
-        if (t != kBoundary) {
-            S ep;
-            ep.Add(dst[k], 2.0f);
-            ep.Add(dst[s.P + FaceOf<Quads>(s, g)]);
-            ep.Add(dst[s.P + FaceOf<Quads>(s, s.nb[g])]);
-            dst[k] = ep.Finish();
-        }
-        ++k;
-    }
+        if (t == kBack || t == kBoundary) return;
+        S ep;
+        ep.Add(dst[s.point[g]], 2.0f);
+        ep.Add(dst[s.P + FaceOf<Quads>(s, g)]);
+        ep.Add(dst[s.P + FaceOf<Quads>(s, s.nb[g])]);
+        dst[s.point[g]] = ep.Finish();
+    });
 }
 
 // Per-vertex attribute (tangents as unit sums, texture coordinates as means): copies of the source
@@ -163,37 +185,139 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
 template <class T, bool Unit, bool Quads>
 void SmoothVertices(const Step& s, const T* src, T* dst) {
     using S = Sum<T, Unit>;
-    for (std::int32_t v = 0; v < s.V; ++v) dst[v] = src[v];
-    for (std::int32_t f = 0; f < s.F; ++f) {
+    detail::ParallelFor(s.threads, s.V, [&](std::int32_t v) { dst[v] = src[v]; });
+    detail::ParallelFor(s.threads, s.F, [&](std::int32_t f) {
         S acc;
         for (std::int32_t g = FirstCorner<Quads>(s, f); g < FirstCorner<Quads>(s, f + 1); ++g)
             acc.Add(src[s.start[g]]);
         dst[s.V + f] = acc.Finish();
-    }
-    std::int32_t k = s.V + s.F;
-    for (std::int32_t g = 0; g < s.C; ++g) {
-        const std::int8_t t = s.type[g];
-        if (t == kBack) continue;
+    });
+    auto midpoint = [&](std::int32_t g) {
         S m;
         m.Add(src[s.start[g]]);
-        m.Add(src[s.end[g]]);
+        m.Add(src[End<Quads>(s, g)]);
+        return m.Finish();
+    };
+    detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
+        const std::int8_t t = s.type[g];
+        if (t == kBack) return;
+        const std::int32_t k = s.pointVertex[g];
         if (t == kBoundary) {
-            dst[k++] = m.Finish();
+            dst[k] = midpoint(g);
         } else if (t == kSolid) {
             S ep;
-            ep.Add(m.Finish(), 2.0f);
+            ep.Add(midpoint(g), 2.0f);
             ep.Add(dst[s.V + FaceOf<Quads>(s, g)]);
             ep.Add(dst[s.V + FaceOf<Quads>(s, s.nb[g])]);
-            dst[k++] = ep.Finish();
+            dst[k] = ep.Finish();
         } else {
-            const std::int32_t n = s.nb[g];
-            S other;
-            other.Add(src[s.start[n]]);
-            other.Add(src[s.end[n]]);
-            dst[k++] = m.Finish();
-            dst[k++] = other.Finish();
+            dst[k] = midpoint(g);
+            dst[k + 1] = midpoint(s.nb[g]);
         }
+    });
+    for (std::int32_t i = 0; i < s.strayCount; ++i) dst[s.strayBase + i] = midpoint(s.strays[i]);
+}
+
+// Topology of a step's result, read off the source's. Where every link of the source runs both ways
+// and every face has three or more corners at distinct positions, each edge of the result has at
+// most one edge running back between its positions, so the pairing that a search would find is
+// known: the halves of a source edge meet the halves of its partner, and the inner edges of a face's
+// children meet each other. The result has the same two properties, so every later step derives too.
+//
+// Child c of a source corner (corner c of the result's quads, the source corners being numbered as
+// the result's quads are) has the list (corner, its edge's point, face point, the previous edge's
+// point); `Place` gives where list entry k is stored.
+struct DerivedTopology {
+    std::vector<std::int32_t> start, end, neighbors, outgoingStart, outgoing;
+};
+
+template <bool Quads>
+std::int32_t Place(const Step& s, std::int32_t c, std::int32_t k) {
+    if constexpr (Quads) {
+        return 4 * c + ((k + (c & 3)) & 3);
+    } else {
+        const std::int32_t f = s.face[c];
+        const std::int32_t first = s.faceStart[f];
+        return 4 * c + (s.faceStart[f + 1] - first == 4 ? (k + c - first) & 3 : k);
     }
+}
+
+template <bool Quads>
+DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& resultCornerStart,
+                               const std::vector<const std::vector<std::int32_t>*>& resultItems,
+                               std::int32_t resultPositions) {
+    DerivedTopology d;
+    const std::int64_t corners = 4 * static_cast<std::int64_t>(s.C);
+    // One submesh: the faces are the start table, and the end table is the next corner's start.
+    if (resultItems.size() > 1) {
+        detail::AssignLarge(d.start, static_cast<std::size_t>(corners), {}, s.threads);
+        detail::AssignLarge(d.end, static_cast<std::size_t>(corners), {}, s.threads);
+    }
+    for (std::size_t si = 0; si < resultItems.size() && resultItems.size() > 1; ++si) {
+        const std::int32_t* items = resultItems[si]->data();
+        const std::int32_t base = resultCornerStart[si];
+        detail::ParallelFor(s.threads, static_cast<std::int64_t>(resultItems[si]->size()), [&](std::int32_t k) {
+            d.start[base + k] = items[k];
+            d.end[base + k] = items[(k & 3) == 3 ? k - 3 : k + 1];
+        });
+    }
+
+    detail::AssignLarge(d.neighbors, static_cast<std::size_t>(corners), {}, s.threads);
+    detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
+        const std::int32_t n = s.nb[g], next = NextCorner<Quads>(s, g), prev = PreviousCorner<Quads>(s, g);
+        const std::int32_t before = s.nb[prev];
+        d.neighbors[Place<Quads>(s, g, 0)] = n >= 0 ? Place<Quads>(s, NextCorner<Quads>(s, n), 3) : -1;
+        d.neighbors[Place<Quads>(s, g, 1)] = Place<Quads>(s, next, 2);
+        d.neighbors[Place<Quads>(s, g, 2)] = Place<Quads>(s, prev, 1);
+        d.neighbors[Place<Quads>(s, g, 3)] = before >= 0 ? Place<Quads>(s, before, 0) : -1;
+    });
+
+    // Outgoing corners per result position: a vertex point's are its source corners' first children
+    // (same vertices, same order); a face point's, the children's third entries; an edge point's, the
+    // children that start at its vertex, vertex by vertex, each vertex's in corner order.
+    detail::AssignLarge(d.outgoingStart, static_cast<std::size_t>(resultPositions) + 1, {}, s.threads);
+    detail::AssignLarge(d.outgoing, static_cast<std::size_t>(corners), {}, s.threads);
+    detail::ParallelFor(s.threads, static_cast<std::int64_t>(s.P) + 1,
+                        [&](std::int32_t p) { d.outgoingStart[p] = s.outgoingStart[p]; });
+    detail::ParallelFor(s.threads, s.C, [&](std::int32_t q) {
+        d.outgoing[q] = Place<Quads>(s, s.outgoing[q], 0);
+        d.outgoing[s.C + q] = Place<Quads>(s, q, 2);
+    });
+    detail::ParallelFor(s.threads, s.F,
+                        [&](std::int32_t f) { d.outgoingStart[s.P + f] = s.C + FirstCorner<Quads>(s, f); });
+    const std::int32_t blocks = detail::BlockCount(s.threads, s.C);
+    std::vector<std::int32_t> blockStart(static_cast<std::size_t>(blocks) + 1);
+    detail::ForEachBlock(blocks, s.C, [&](std::int32_t b, std::int64_t begin, std::int64_t end) {
+        std::int32_t slots = 0;
+        for (auto g = static_cast<std::int32_t>(begin); g < end; ++g)
+            if (s.type[g] != kBack) slots += s.type[g] == kBoundary ? 2 : 4;
+        blockStart[b + 1] = slots;
+    });
+    blockStart[0] = 2 * s.C;
+    for (std::int32_t b = 0; b < blocks; ++b) blockStart[b + 1] += blockStart[b];
+    detail::ForEachBlock(blocks, s.C, [&](std::int32_t b, std::int64_t begin, std::int64_t end) {
+        std::int32_t slot = blockStart[b];
+        for (auto g = static_cast<std::int32_t>(begin); g < end; ++g) {
+            const std::int8_t t = s.type[g];
+            if (t == kBack) continue;
+            d.outgoingStart[s.point[g]] = slot;
+            std::int32_t* o = d.outgoing.data() + slot;
+            o[0] = Place<Quads>(s, g, 1);
+            o[1] = Place<Quads>(s, NextCorner<Quads>(s, g), 3);
+            if (o[0] > o[1]) std::swap(o[0], o[1]);
+            slot += 2;
+            if (t == kBoundary) continue;
+            const std::int32_t n = s.nb[g];
+            o[2] = Place<Quads>(s, n, 1);
+            o[3] = Place<Quads>(s, NextCorner<Quads>(s, n), 3);
+            if (o[2] > o[3]) std::swap(o[2], o[3]);
+            // Both sides share one vertex unless the edge is a seam.
+            if (t == kSolid) std::sort(o, o + 4);
+            slot += 2;
+        }
+    });
+    d.outgoingStart[resultPositions] = static_cast<std::int32_t>(corners);
+    return d;
 }
 
 std::string Count(std::size_t n) { return std::to_string(n); }
@@ -203,6 +327,8 @@ struct StepScratch {
     std::vector<std::int8_t> type;         // per corner: its EdgeType
     std::vector<std::int32_t> edgeVertex;  // per corner: the result vertex its edge point key names, or -1
     std::vector<std::int32_t> point;       // per corner that is not a back edge: its edge point's position
+    std::vector<std::int32_t> pointVertex; // per corner that is not a back edge: its edge point's first vertex
+    std::vector<std::int32_t> strays;      // back corners left without a key
 };
 thread_local StepScratch stepScratch;
 
@@ -240,8 +366,9 @@ void CatmullClark::CheckForVertexKeys(const MeshX& mesh) {
     }
 }
 
-MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
+void CatmullClark::Prepare(MeshX& mesh) {
     const char* op = "Subdivide: ";
+    CollapseRepeatedCorners(mesh);
     if (!mesh.helpersInited()) mesh.InitHelpers();
     if (!mesh.normalPerPosition) mesh.MakeNormalPerPosition();
     CheckForVertexKeys(mesh);
@@ -259,11 +386,14 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
                 cs.submeshCornerBase[s + 1] - cs.submeshCornerBase[s] != mesh.submeshes[s].faces.ItemCount();
     for (std::int32_t v = 0; !stale && v < V; ++v) stale = pis[v] < 0 || pis[v] >= P;
     if (stale) throw InvalidOperation(std::string(op) + "the helpers do not match the mesh; call InitHelpers");
-    return SubdivideStep(mesh, options);
 }
 
-MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
-    const char* op = "Subdivide: ";
+MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
+    Prepare(mesh);
+    return SubdivideStep(mesh, options, false);
+}
+
+MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology) {
     const MeshX::Corners& cs = mesh.corners;
     const std::vector<std::int32_t>& pis = *mesh.posIndices;
     const std::int32_t P = static_cast<std::int32_t>(mesh.positions.size());
@@ -272,28 +402,80 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
     const std::int32_t F = cs.submeshFaceBase[S];
     const std::int32_t C = cs.submeshCornerBase[S];
     const std::vector<std::int32_t>& nb = mesh.neighbors;
+    const std::int32_t threads = std::max(1, options.threads);
 
-    // Edge types, and the vertex each edge key names; later keys overwrite earlier ones, as they
-    // would in a key table.
+    // A derived topology of one submesh reads the corners' start vertices from the faces themselves.
+    const bool startsInFaces = C > 0 && cs.start.empty();
+    const std::int32_t* start = startsInFaces ? mesh.submeshes[0].faces.Items().data() : cs.start.data();
+    auto endOf = [&](std::int32_t g) {
+        return cs.end.empty() ? start[(g & 3) == 3 ? g - 3 : g + 1] : cs.end[g];
+    };
+
+    // Edge types, and the vertex each edge key names. Numbering is a prefix count, so blocks count
+    // first and number second. Where links run one way, later keys overwrite earlier ones, as they
+    // would in a key table: that order needs one block.
     StepScratch& scratch = stepScratch;
-    std::int8_t* type = detail::ScratchLarge(scratch.type, static_cast<std::size_t>(C));
-    std::int32_t* edgeVertex = detail::ScratchLarge(scratch.edgeVertex, static_cast<std::size_t>(C));
-    std::int32_t* point = detail::ScratchLarge(scratch.point, static_cast<std::size_t>(C));
-    std::fill(edgeVertex, edgeVertex + C, -1);
-    std::int32_t edgePoints = 0, nextVertex = V + F;
-    for (std::int32_t g = 0; g < C; ++g) {
-        const std::int32_t n = nb[g];
-        std::int8_t t = kBoundary;
-        if (n >= 0) {
-            const std::int32_t a = cs.start[g], b = cs.end[g], c = cs.start[n], d = cs.end[n];
-            t = a > c ? kBack : static_cast<std::int8_t>((a != d ? 1 : 0) + (b != c ? 2 : 0));
+    std::int8_t* type = detail::ScratchLarge(scratch.type, static_cast<std::size_t>(C), threads);
+    std::int32_t* edgeVertex = detail::ScratchLarge(scratch.edgeVertex, static_cast<std::size_t>(C), threads);
+    std::int32_t* point = detail::ScratchLarge(scratch.point, static_cast<std::size_t>(C), threads);
+    // With links both ways no key is overwritten, so a corner's own key names its first vertex.
+    std::int32_t* pointVertex =
+        cs.derivable ? edgeVertex : detail::ScratchLarge(scratch.pointVertex, static_cast<std::size_t>(C), threads);
+    const std::int32_t blocks = cs.derivable ? detail::BlockCount(threads, C) : 1;
+    if (!cs.derivable) std::fill(edgeVertex, edgeVertex + C, -1);
+    std::vector<std::int32_t> blockPoints(static_cast<std::size_t>(blocks) + 1),
+        blockVertices(static_cast<std::size_t>(blocks) + 1);
+    detail::ForEachBlock(blocks, C, [&](std::int32_t b, std::int64_t begin, std::int64_t end) {
+        std::int32_t points = 0, vertices = 0;
+        for (auto g = static_cast<std::int32_t>(begin); g < end; ++g) {
+            const std::int32_t n = nb[g];
+            std::int8_t t = kBoundary;
+            if (n >= 0) {
+                const std::int32_t a = start[g], bv = endOf(g), c = start[n], d = endOf(n);
+                t = a > c ? kBack : static_cast<std::int8_t>((a != d ? 1 : 0) + (bv != c ? 2 : 0));
+            }
+            type[g] = t;
+            if (t == kBack) continue;
+            ++points;
+            vertices += t == kBoundary || t == kSolid ? 1 : 2;
         }
-        type[g] = t;
-        if (t == kBack) continue;
-        point[g] = P + F + edgePoints++;
-        edgeVertex[g] = nextVertex++;
-        if (t != kBoundary && t != kSolid) edgeVertex[n] = nextVertex++;
+        blockPoints[b + 1] = points;
+        blockVertices[b + 1] = vertices;
+    });
+    blockPoints[0] = P + F;
+    blockVertices[0] = V + F;
+    for (std::int32_t b = 0; b < blocks; ++b) {
+        blockPoints[b + 1] += blockPoints[b];
+        blockVertices[b + 1] += blockVertices[b];
     }
+    detail::ForEachBlock(blocks, C, [&](std::int32_t b, std::int64_t begin, std::int64_t end) {
+        std::int32_t nextPoint = blockPoints[b], nextVertex = blockVertices[b];
+        for (auto g = static_cast<std::int32_t>(begin); g < end; ++g) {
+            const std::int8_t t = type[g];
+            if (t == kBack) continue;
+            point[g] = nextPoint++;
+            pointVertex[g] = nextVertex;
+            edgeVertex[g] = nextVertex++;
+            if (t != kBoundary && t != kSolid) edgeVertex[nb[g]] = nextVertex++;
+        }
+    });
+    const std::int32_t edgePoints = blockPoints[blocks] - (P + F);
+    std::int32_t nextVertex = blockVertices[blocks];
+
+    // Where a third face along the same positions took a back edge's partner over, the partner's pair
+    // registers another edge's key, and the back edge is left without a point. Like the far side of a
+    // seam, it gets a vertex of its own at the edge point it was paired with.
+    std::vector<std::int32_t>& strays = scratch.strays;
+    strays.clear();
+    if (!cs.derivable)
+        for (std::int32_t g = 0; g < C; ++g)
+            if (type[g] == kBack && edgeVertex[g] < 0 && type[nb[g]] != kSolid) strays.push_back(g);
+    const std::int32_t strayBase = nextVertex;
+    for (const std::int32_t g : strays) edgeVertex[g] = nextVertex++;
+    // The vertex a corner's key names in the faces below.
+    auto keyedVertex = [&](std::int32_t g) {
+        return type[g] == kBack && type[nb[g]] == kSolid ? edgeVertex[nb[g]] : edgeVertex[g];
+    };
 
     MeshX result;
     result.name = mesh.name + "/s";
@@ -302,38 +484,45 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
     const std::size_t positionCount = static_cast<std::size_t>(P + F + edgePoints);
     const std::size_t resultVertexCount = static_cast<std::size_t>(nextVertex);
 
-    Step s{pis.data(), cs.faceStart.data(), cs.face.data(), cs.start.data(), cs.end.data(), nb.data(),
-           cs.outgoingStart.data(), cs.outgoing.data(), type, point, P, V, F, C,
-           options.boundaryInterpolation};
+    Step s{pis.data(), cs.faceStart.data(), cs.face.data(), start, cs.end.empty() ? nullptr : cs.end.data(), nb.data(),
+           cs.outgoingStart.data(), cs.outgoing.data(), type, point, pointVertex, strays.data(),
+           static_cast<std::int32_t>(strays.size()), strayBase, P, V, F, C, options.boundaryInterpolation,
+           threads};
     // Quad meshes, every mesh after a first step among them, find a corner's face by arithmetic.
     const bool quadMesh = cs.quadsOnly;
     const auto smoothPositions = quadMesh ? SmoothPositions<false, true> : SmoothPositions<false, false>;
     const auto smoothNormals = quadMesh ? SmoothPositions<true, true> : SmoothPositions<true, false>;
     const auto smoothTangents = quadMesh ? SmoothVertices<Vec3, true, true> : SmoothVertices<Vec3, true, false>;
     const auto smoothUvs = quadMesh ? SmoothVertices<Vec2, false, true> : SmoothVertices<Vec2, false, false>;
-    detail::AssignLarge(result.positions, positionCount);
+    detail::AssignLarge(result.positions, positionCount, {}, threads);
     smoothPositions(s, mesh.positions.data(), result.positions.data(), VC::HasPosition(mesh.content));
     if (VC::HasNormal(mesh.content)) {
-        detail::AssignLarge(result.normals, positionCount);
+        detail::AssignLarge(result.normals, positionCount, {}, threads);
         smoothNormals(s, mesh.normals.data(), result.normals.data(), true);
     }
 
     // Result vertices: copies of the source vertices at their own positions, then the face points,
-    // then the edge points.
+    // then the edge points, then the strays.
     std::vector<std::int32_t> resultPis;
-    detail::ReserveLarge(resultPis, resultVertexCount);
-    resultPis.insert(resultPis.end(), pis.begin(), pis.end());
-    for (std::int32_t f = 0; f < F; ++f) resultPis.push_back(P + f);
-    for (std::int32_t g = 0, position = P + F; g < C; ++g) {
+    detail::AssignLarge(resultPis, resultVertexCount, {}, threads);
+    detail::ParallelFor(threads, V, [&](std::int32_t v) { resultPis[v] = pis[v]; });
+    detail::ParallelFor(threads, F, [&](std::int32_t f) { resultPis[V + f] = P + f; });
+    detail::ParallelFor(threads, C, [&](std::int32_t g) {
         const std::int8_t t = type[g];
-        if (t == kBack) continue;
-        resultPis.push_back(position);
-        if (t != kBoundary && t != kSolid) resultPis.push_back(position);
-        ++position;
+        if (t == kBack) return;
+        resultPis[pointVertex[g]] = point[g];
+        if (t != kBoundary && t != kSolid) resultPis[pointVertex[g] + 1] = point[g];
+    });
+    // A stray sits where its partner's key points; a partner that is a stray itself passes on to its
+    // own partner, whose start vertex is lower, so the chain ends.
+    for (std::size_t i = 0; i < strays.size(); ++i) {
+        std::int32_t t = nb[strays[i]];
+        while (keyedVertex(t) >= strayBase) t = nb[t];
+        resultPis[static_cast<std::size_t>(strayBase) + i] = resultPis[keyedVertex(t)];
     }
     result.posIndices = std::move(resultPis);
     if (VC::HasTangent(mesh.content)) {
-        detail::AssignLarge(result.tangents, resultVertexCount);
+        detail::AssignLarge(result.tangents, resultVertexCount, {}, threads);
         smoothTangents(s, mesh.tangents.data(), result.tangents.data());
     }
     const std::vector<Vec2>* srcUvs[4] = {&mesh.uvs0, &mesh.uvs1, &mesh.uvs2, &mesh.uvs3};
@@ -342,7 +531,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
                                          VertexContent::uv3};
     for (std::size_t k = 0; k < 4; ++k) {
         if (!VC::Has(mesh.content, uvBits[k])) continue;
-        detail::AssignLarge(*dstUvs[k], resultVertexCount);
+        detail::AssignLarge(*dstUvs[k], resultVertexCount, {}, threads);
         smoothUvs(s, srcUvs[k]->data(), dstUvs[k]->data());
     }
 
@@ -354,56 +543,82 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options) {
         const std::int32_t cornerBase = cs.submeshCornerBase[si], faceBase = cs.submeshFaceBase[si];
         const std::size_t quads = items.size();
         std::vector<std::int32_t> offsets;
-        detail::AssignLarge(offsets, quads + 1);
-        for (std::size_t q = 0; q <= quads; ++q) offsets[q] = static_cast<std::int32_t>(4 * q);
+        detail::AssignLarge(offsets, quads + 1, {}, threads);
+        detail::ParallelFor(threads, static_cast<std::int64_t>(quads) + 1,
+                            [&](std::int32_t q) { offsets[q] = 4 * q; });
         std::vector<std::int32_t> out;
-        detail::ReserveLarge(out, 4 * quads);
-        for (std::int32_t f = 0; f < faces.Count(); ++f) {
+        detail::AssignLarge(out, 4 * quads, {}, threads);
+        detail::ParallelFor(threads, faces.Count(), [&](std::int32_t f) {
             const std::int32_t first = faces.Offsets()[f], n = faces.Length(f);
             const std::int32_t g0 = cornerBase + first;
             const std::int32_t fv = V + faceBase + f;
-            auto edgePoint = [&](std::int32_t i) {
-                std::int32_t g = g0 + i;
-                if (type[g] == kBack && type[nb[g]] == kSolid) g = nb[g];
-                const std::int32_t ev = edgeVertex[g];
-                if (ev < 0) {
-                    const Edge e = mesh.EdgeOf(g);
-                    throw MissingKey(std::string(op) + "no edge point for key " +
-                                     std::to_string(GetEdgePointKey(e)));
-                }
-                return ev;
-            };
+            std::int32_t* o = out.data() + 4 * static_cast<std::size_t>(first);
             if (n == 4) {
                 // Child i is (corner i, edge i, face point, edge i - 1) turned by i places.
-                const std::int32_t e0 = edgePoint(0), e1 = edgePoint(1), e2 = edgePoint(2), e3 = edgePoint(3);
+                const std::int32_t e0 = keyedVertex(g0), e1 = keyedVertex(g0 + 1), e2 = keyedVertex(g0 + 2),
+                                   e3 = keyedVertex(g0 + 3);
                 const std::int32_t* c = items.data() + first;
-                out.insert(out.end(), {c[0], e0, fv, e3, e0, c[1], e1, fv, fv, e1, c[2], e2, e3, fv, e2, c[3]});
+                const std::int32_t quad[16] = {c[0], e0, fv, e3, e0, c[1], e1, fv, fv, e1, c[2], e2, e3, fv, e2, c[3]};
+                std::copy(quad, quad + 16, o);
             } else if (n > 0) {
-                std::int32_t prev = edgePoint(n - 1);
+                std::int32_t prev = keyedVertex(g0 + n - 1);
                 const std::int32_t last = prev;
                 for (std::int32_t i = 0; i < n; ++i) {
-                    const std::int32_t cur = i == n - 1 ? last : edgePoint(i);
-                    out.insert(out.end(), {items[first + i], cur, fv, prev});
+                    const std::int32_t cur = i == n - 1 ? last : keyedVertex(g0 + i);
+                    o[4 * i] = items[first + i];
+                    o[4 * i + 1] = cur;
+                    o[4 * i + 2] = fv;
+                    o[4 * i + 3] = prev;
                     prev = cur;
                 }
             }
-        }
+        });
         result.submeshes[si].faces = RaggedArray<std::int32_t>::FromParts(std::move(offsets), std::move(out));
     }
-    detail::TrimScratch(scratch.type, scratch.edgeVertex, scratch.point);
+    if (deriveTopology && cs.derivable) {
+        std::vector<std::int32_t> resultCornerStart(static_cast<std::size_t>(S));
+        std::vector<const std::vector<std::int32_t>*> resultItems(static_cast<std::size_t>(S));
+        MeshX::Corners& rc = result.corners;
+        rc.submeshFaceBase = cs.submeshCornerBase;
+        rc.submeshCornerBase.resize(cs.submeshCornerBase.size());
+        for (std::size_t si = 0; si < cs.submeshCornerBase.size(); ++si)
+            rc.submeshCornerBase[si] = 4 * cs.submeshCornerBase[si];
+        for (std::int32_t si = 0; si < S; ++si) {
+            resultCornerStart[si] = rc.submeshCornerBase[si];
+            resultItems[si] = &result.submeshes[si].faces.Items();
+        }
+        const auto derive = quadMesh ? DeriveTopology<true> : DeriveTopology<false>;
+        DerivedTopology d = derive(s, resultCornerStart, resultItems, static_cast<std::int32_t>(positionCount));
+        rc.quadsOnly = true;
+        rc.derivable = true;
+        rc.start = std::move(d.start);
+        rc.end = std::move(d.end);
+        rc.outgoingStart = std::move(d.outgoingStart);
+        rc.outgoing = std::move(d.outgoing);
+        result.neighbors = std::move(d.neighbors);
+    }
+    detail::TrimScratch(scratch.type, scratch.edgeVertex, scratch.point, scratch.pointVertex, scratch.strays);
     return result;
 }
 
 MeshX CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options options) {
     if (iterations < 1) return mesh;
     const std::string name = mesh.name;
-    MeshX current = Subdivide(mesh, options);
-    for (std::int32_t i = 1; i < iterations; ++i) {
-        // Nobody else sees the meshes in between, so their steps build only the flat topology; their
-        // normals are per position already.
-        current.BuildTopology(false);
-        CheckForVertexKeys(current);
-        MeshX next = SubdivideStep(current, options);
+    // The caller's mesh is prepared and checked by the one-step form; the meshes in between are seen
+    // by nobody else, so each step hands the next its topology when it can derive it, and the next
+    // builds only the flat topology otherwise. Their normals are per position already.
+    MeshX current;
+    for (std::int32_t i = 0; i < iterations; ++i) {
+        const bool last = i + 1 == iterations;
+        MeshX next;
+        if (i == 0) {
+            Prepare(mesh);
+            next = SubdivideStep(mesh, options, !last);
+        } else {
+            if (!current.corners.derivable) current.BuildTopology(false);
+            CheckForVertexKeys(current);
+            next = SubdivideStep(current, options, !last);
+        }
         current = std::move(next);
     }
     current.name = name + "/s" + std::to_string(iterations);

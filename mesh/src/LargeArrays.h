@@ -3,7 +3,11 @@
 // Arrays of a subdivision step are large and written straight after they are allocated, so their first
 // touch costs one page fault per 4 KiB page, about a third of a step. Where the system grants huge pages
 // on request, asking for them cuts those faults 512-fold; elsewhere the request is a no-op. Scratch
-// arrays that a step throws away are kept per thread instead and reused by the next step.
+// arrays that a step throws away are kept per thread instead and reused by the next step. With several
+// threads, the pages of a new array are faulted in by all of them, each its own block, before it is
+// filled: one thread alone would fault them in one by one.
+
+#include "Parallel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +19,15 @@
 
 namespace meshx::detail {
 
+/// Arrays above this size get no huge page advice: measured here, a fresh process then spends more in
+/// the kernel making huge pages than the fewer faults save, while smaller arrays gain.
+inline constexpr std::size_t kHugePageLimit = std::size_t{64} << 20;
+
 /// Asks for huge pages under the whole 2 MiB blocks of the range; advice only, so a refusal is harmless.
 inline void AdviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t huge = std::uintptr_t{1} << 21;
-    if (bytes < 2 * huge) return;
+    if (bytes < 2 * huge || bytes > kHugePageLimit) return;
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t begin = (first + huge - 1) & ~(huge - 1);
     const std::uintptr_t end = (first + bytes) & ~(huge - 1);
@@ -27,27 +35,47 @@ inline void AdviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] 
 #endif
 }
 
-/// Reserves exactly `n` entries, huge-page backed where possible, before anything touches them.
+/// Faults the pages of the range in, `threads` blocks of whole 2 MiB spans at once; advice only.
+inline void PopulatePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes,
+                          [[maybe_unused]] std::int32_t threads) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t span = std::uintptr_t{1} << 21;
+    if (threads < 2 || bytes < 4 * span) return;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(data) & ~(std::uintptr_t{4095});
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(data) + bytes;
+    const std::int64_t spans = static_cast<std::int64_t>((last - first + span - 1) / span);
+    ForEachBlock(std::min<std::int32_t>(threads, static_cast<std::int32_t>(spans)), spans,
+                 [&](std::int32_t, std::int64_t begin, std::int64_t end) {
+                     const std::uintptr_t from = first + static_cast<std::uintptr_t>(begin) * span;
+                     const std::uintptr_t to = std::min(last, first + static_cast<std::uintptr_t>(end) * span);
+                     madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+                 });
+#endif
+}
+
+/// Reserves exactly `n` entries, huge-page backed where possible, before anything touches them; with
+/// several threads their pages are faulted in by all of them.
 template <class T>
-void ReserveLarge(std::vector<T>& v, std::size_t n) {
+void ReserveLarge(std::vector<T>& v, std::size_t n, std::int32_t threads = 1) {
     if (v.capacity() >= n) return;
     v.reserve(n);
     AdviseHugePages(v.data(), n * sizeof(T));
+    PopulatePages(v.data(), n * sizeof(T), threads);
 }
 
 /// `n` entries of `value` in huge-page backed memory where possible.
 template <class T>
-void AssignLarge(std::vector<T>& v, std::size_t n, const T& value = T{}) {
-    ReserveLarge(v, n);
+void AssignLarge(std::vector<T>& v, std::size_t n, const T& value = T{}, std::int32_t threads = 1) {
+    ReserveLarge(v, n, threads);
     v.assign(n, value);
 }
 
 /// At least `n` entries whose contents are left as they are: for scratch that is overwritten before it
 /// is read, kept across steps so that its pages are touched only once.
 template <class T>
-T* ScratchLarge(std::vector<T>& v, std::size_t n) {
+T* ScratchLarge(std::vector<T>& v, std::size_t n, std::int32_t threads = 1) {
     if (v.size() < n) {
-        ReserveLarge(v, n);
+        ReserveLarge(v, n, threads);
         v.resize(n);
     }
     return v.data();

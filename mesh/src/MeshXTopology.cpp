@@ -228,6 +228,17 @@ void MeshX::BuildTopology(bool tables) {
         }
     }
 
+    c.derivable = true;
+    for (std::size_t g = 0; c.derivable && g < C; ++g)
+        c.derivable = nb[g] < 0 || (nb[g] != static_cast<std::int32_t>(g) && nb[nb[g]] == static_cast<std::int32_t>(g));
+    for (std::int32_t f = 0; c.derivable && f < static_cast<std::int32_t>(F); ++f) {
+        const std::int32_t g0 = c.FirstCorner(f), n = c.FirstCorner(f + 1) - g0;
+        c.derivable = n >= 3 && n <= kScanLimit;
+        for (std::int32_t i = 1; c.derivable && i < n; ++i)
+            for (std::int32_t k = 0; c.derivable && k < i; ++k)
+                c.derivable = pis[c.start[g0 + i]] != pis[c.start[g0 + k]];
+    }
+
     if (tables) {
         vertexEdges = RaggedArray<Edge>::FromParts(std::move(edgeCount), std::move(edgeItems));
         positionVertices = RaggedArray<std::int32_t>::FromParts(std::move(posOffsets), std::move(posItems));

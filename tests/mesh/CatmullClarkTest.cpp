@@ -226,21 +226,17 @@ TEST(CatmullClark, CatalogueResultsAreValid) {
     for (auto& [label, mesh] : testing::Catalogue()) {
         SCOPED_TRACE(label);
         MeshX m = mesh;
-        try {
-            MeshX once = CC::Subdivide(m);
-            std::int32_t corners = 0, quads = 0;
-            for (const Submesh& s : m.submeshes) corners += s.faces.ItemCount();
-            for (const Submesh& s : once.submeshes) {
-                quads += s.faces.Count();
-                for (std::int32_t f = 0; f < s.faces.Count(); ++f) EXPECT_EQ(s.faces.Length(f), 4);
-            }
-            EXPECT_EQ(quads, corners);
-            MeshX twice = CC::Subdivide(once);
-            twice.InitHelpers();
-            testing::ExpectValidMesh(twice);
-        } catch (const MissingKey&) {
-            // Non-manifold pairings may leave a key unregistered; the reference match covers it.
+        MeshX once = CC::Subdivide(m);
+        std::int32_t corners = 0, quads = 0;
+        for (const Submesh& s : m.submeshes) corners += s.faces.ItemCount();
+        for (const Submesh& s : once.submeshes) {
+            quads += s.faces.Count();
+            for (std::int32_t f = 0; f < s.faces.Count(); ++f) EXPECT_EQ(s.faces.Length(f), 4);
         }
+        EXPECT_EQ(quads, corners);
+        MeshX twice = CC::Subdivide(once);
+        twice.InitHelpers();
+        testing::ExpectValidMesh(twice);
     }
 }
 
@@ -250,22 +246,13 @@ TEST(CatmullClark, ResultsDoNotDependOnEarlierCalls) {
     for (const testing::CatalogueMesh& entry : testing::Catalogue()) {
         SCOPED_TRACE(entry.label);
         MeshX fresh;
-        bool refused = false;
         std::thread([&] {
             MeshX source = entry.mesh;
-            try {
-                fresh = CC::Subdivide(source, 2);
-            } catch (const MissingKey&) {
-                refused = true;
-            }
+            fresh = CC::Subdivide(source, 2);
         }).join();
         MeshX larger = testing::SeamedBox(VertexContent::full);
         CC::Subdivide(larger, 4);
         MeshX source = entry.mesh;
-        if (refused) {
-            EXPECT_THROW(CC::Subdivide(source, 2), MissingKey);
-            continue;
-        }
         testing::ExpectSameMesh(CC::Subdivide(source, 2), fresh);
     }
 }

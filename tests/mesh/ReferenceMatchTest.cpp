@@ -64,9 +64,13 @@ TEST(ReferenceMatch, SubdivisionEqualsTheLiteralConstruction) {
                 MeshX prepared = mesh;
                 reference::MakeNormalPerPosition(prepared, reference::InitHelpers(prepared));
                 if (referenceThrew) {
-                    EXPECT_THROW(CatmullClark::Subdivide(source, steps, options), MissingKey);
+                    // Where the literal construction leaves a key unregistered, every point still gets
+                    // one: only the points' own structure can be checked.
+                    MeshX actual = CatmullClark::Subdivide(source, steps, options);
                     EXPECT_TRUE(source.helpersInited());
                     testing::ExpectSameMesh(source, prepared);
+                    actual.InitHelpers();
+                    testing::ExpectValidMesh(actual);
                     continue;
                 }
                 const MeshX actual = CatmullClark::Subdivide(source, steps, options);

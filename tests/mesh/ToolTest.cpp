@@ -101,7 +101,8 @@ TEST_F(ToolTest, TraceDumpsAfterSteps) {
                           {{"-n", "1", "--boundary", "normal"}, kMovedCorners},
                           {{"--boundary", "fix-corners", "-n", "1"}, kFixedCorners},
                           {{"-n", "1", "--boundary", "fix-boundaries"}, kFixedCorners},
-                          {{"-n", "1", "--via-triangles"}, kMovedCorners}};
+                          {{"-n", "1", "--via-triangles"}, kMovedCorners},
+                          {{"-n", "1", "--threads", "4"}, kMovedCorners}};
     for (const Case& c : cases) {
         std::vector<std::string> args{"trace", square};
         args.insert(args.end(), c.options.begin(), c.options.end());
@@ -127,6 +128,25 @@ TEST_F(ToolTest, SubdivideWritesTheResultAndStats) {
     EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(ToolTest, FinsAndRepeatedCornersSubdivide) {
+    // Three triangles welded along one edge, each with its own copies of the edge's points; then a
+    // triangle with two corners at one spot.
+    const std::string fin = Write("fin.obj",
+                                  "v 0 0 0\nv 1 0 0\nv 0.5 1 0\nv 1 0 0\nv 0 0 0\nv 0.5 -1 0\n"
+                                  "v 1 0 0\nv 0 0 0\nv 0.5 0 1\nv 0 0 0\n"
+                                  "f 1 2 3\nf 4 5 6\nf 7 8 9\n");
+    const std::string result = (dir / "fin-smooth.obj").string();
+    EXPECT_EQ(Run({"subdivide", fin, "-o", result, "-n", "2"}), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(meshx::ReadMeshFile(result, false).submeshes[0].faces.Count(), 36);
+
+    const std::string repeated = Write("repeated.obj", std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 0 0\n") +
+                                                           "f 1 2 3\nf 2 4 3\n");
+    EXPECT_EQ(Run({"subdivide", repeated, "-o", result, "-n", "1"}), 0) << err.str();
+    EXPECT_EQ(err.str(), repeated + ": warning: 1 faces with repeated corners (0 collapsed, 1 dropped)\n");
+    EXPECT_EQ(meshx::ReadMeshFile(result, false).submeshes[0].faces.Count(), 3);
+}
+
 TEST_F(ToolTest, GltfGoesThroughTheTriangleMesh) {
     const std::string gltf = (dir / "smooth.gltf").string();
     ASSERT_EQ(Run({"subdivide", square, "-n", "1", "-o", gltf}), 0) << err.str();
@@ -149,7 +169,7 @@ TEST_F(ToolTest, InfoDescribesTheMesh) {
 TEST_F(ToolTest, ExitCodes) {
     const std::string bad = Write("bad.obj", "v 0 0 0\nf 1 2 3\n");
     // Three faces along one edge, each with its own texture coordinates: the neighbour links are not
-    // symmetric and the step refuses the mesh (found by the fuzzer).
+    // symmetric, and the step still gives every edge its point (found by the fuzzer).
     const std::string threeOnASeam = Write("seam3.obj",
                                            "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 -1 0\nv 0 0 1\nvt 0 0\nvt 1 1\n"
                                            "vt 0.5 0.5\nf 1/1 2/1 3/1\nf 2/2 1/2 4/2\nf 2/3 1/3 5/3\n");
@@ -167,13 +187,15 @@ TEST_F(ToolTest, ExitCodes) {
         {{"trace", square, "-n", "x"}, 2, "meshx: -n needs a whole number of steps, 0 or more, not 'x'\n"},
         {{"trace", square, "-n", "-1"}, 2, "meshx: -n needs a whole number"},
         {{"trace", square, "--boundary", "smooth"}, 2, "meshx: --boundary takes normal, fix-corners or fix-boundaries"},
+        {{"trace", square, "--threads", "0"}, 2, "meshx: --threads needs a whole number of threads, 1 or more, not '0'\n"},
+        {{"info", square, "--threads", "2"}, 2, "meshx: unknown option '--threads' for info\n"},
         {{"trace", square, "--stats"}, 2, "meshx: unknown option '--stats' for trace\n"},
         {{"info", square, "-n", "1"}, 2, "meshx: unknown option '-n' for info\n"},
         {{"subdivide", square}, 2, "meshx: subdivide needs -o OUT\n"},
         {{"trace", square, square}, 2, "meshx: more than one input file\n"},
         {{"trace", bad}, 2, bad + ":2: position index 2 is out of range (1 read so far)\n"},
         {{"trace", missing}, 2, missing + ": cannot open the file\n"},
-        {{"trace", threeOnASeam, "-n", "1"}, 2, threeOnASeam + ": Subdivide: "},
+        {{"trace", threeOnASeam, "-n", "1"}, 0, ""},
         {{"trace", threeOnASeam}, 0, ""},
         {{"trace", (dir / "mesh.ply").string()}, 2, (dir / "mesh.ply").string() + ": unknown file type"},
         {{"--help"}, 0, ""},

@@ -21,6 +21,14 @@ enum class BoundaryInterpolation : std::int32_t {
 /// Options of a subdivision (also reachable as `CatmullClark::Options`).
 struct Options {
     BoundaryInterpolation boundaryInterpolation = BoundaryInterpolation::normal;
+    /// Threads a step is split over; the result is the same for any count. Below 1 means 1.
+    std::int32_t threads = 1;
+};
+
+/// Faces that `CatmullClark::CollapseRepeatedCorners` changed.
+struct RepeatedCorners {
+    std::int64_t collapsed = 0;  ///< faces that lost corners and kept three or more
+    std::int64_t dropped = 0;    ///< faces left with fewer than three corners, removed
 };
 
 /// Catmull-Clark subdivision of a `MeshX`: every face of n vertices becomes n quads. Texture seams keep
@@ -60,7 +68,12 @@ public:
         Vertex GetVertex(std::uint32_t key, VertexContent mask) const;
     };
 
-    /// One step; builds the source's helpers and per-position normals first when it lacks them.
+    /// Removes every corner at the same position as the corner before it in its face (the last corner's
+    /// successor being the first); a face left with fewer than three corners is removed. Other faces
+    /// keep their order and vertices. Rebuilds the helpers when they existed and a face changed.
+    static RepeatedCorners CollapseRepeatedCorners(MeshX& mesh);
+    /// One step; collapses repeated corners of the source and builds its helpers and per-position
+    /// normals first when it lacks them.
     static MeshX Subdivide(MeshX& mesh, Options options = {});
     /// `iterations` steps, the result named after the source with "/s" and the count. Below one step
     /// the result is a copy of the source, untouched.
@@ -80,8 +93,13 @@ public:
     static void CheckForVertexKeys(const MeshX& mesh);
 
 private:
-    /// One step on a mesh whose topology is built and current and whose normals are per position.
-    static MeshX SubdivideStep(const MeshX& mesh, Options options);
+    /// What the one-step form does to its source before the step: repeated corners collapsed, helpers
+    /// and per-position normals built where absent, key limits and table sizes checked.
+    static void Prepare(MeshX& mesh);
+    /// One step on a mesh whose topology is built and current and whose normals are per position. With
+    /// `deriveTopology`, the result carries the flat topology for its own step where the source's
+    /// allows reading it off.
+    static MeshX SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology);
 };
 
 }  // namespace meshx

@@ -161,6 +161,10 @@ private:
         std::vector<std::int32_t> submeshCornerBase;  ///< per submesh + 1: global id of its first corner
         /// Every face has four corners: corner g is in face g / 4, and the two face tables stay empty.
         bool quadsOnly = true;
+        /// Every link runs both ways between two different corners, and every face has three or more
+        /// corners at distinct positions: a subdivision step can then read its result's topology off
+        /// this one.
+        bool derivable = false;
         std::vector<std::int32_t> faceStart;          ///< per global face + 1: its first corner
         std::vector<std::int32_t> face;               ///< per corner: its global face
         std::vector<std::int32_t> start;              ///< per corner: the edge's start vertex
