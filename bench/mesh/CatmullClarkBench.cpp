@@ -91,10 +91,10 @@ private:
     double medianMs = NAN, lastMs = NAN;
 };
 
-int RunCase(const std::string& spec, int repetitions) {
+int RunCase(const std::string& caseName, int repetitions) {
     const std::vector<std::string> parts = [&] {
         std::vector<std::string> p;
-        std::stringstream in(spec);
+        std::stringstream in(caseName);
         for (std::string part; std::getline(in, part, ':');) p.push_back(part);
         return p;
     }();
@@ -105,7 +105,7 @@ int RunCase(const std::string& spec, int repetitions) {
     for (const ContenderCase& c : kContenders)
         if (parts.size() == 3 && parts[2] == c.name) contender = &c;
     if (!mesh || !contender) {
-        std::fprintf(stderr, "bench: unknown case '%s'\n", spec.c_str());
+        std::fprintf(stderr, "bench: unknown case '%s'\n", caseName.c_str());
         return 2;
     }
     const int steps = std::stoi(parts[1]);
@@ -127,7 +127,7 @@ int RunCase(const std::string& spec, int repetitions) {
     const int64_t faces = subject->FaceCount();
     subject->Release();
 
-    benchmark::RegisterBenchmark(spec.c_str(), [&](benchmark::State& state) {
+    benchmark::RegisterBenchmark(caseName.c_str(), [&](benchmark::State& state) {
         for (auto _ : state) {
             state.PauseTiming();
             subject->Release();
@@ -164,14 +164,14 @@ std::string LoadAverage() {
 }
 
 // Runs this program with --case and reads the child's result line.
-Result RunChild(const std::string& spec, int repetitions) {
+Result RunChild(const std::string& caseName, int repetitions) {
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string caseFlag = "--case=" + spec, repetitionFlag = "--repetitions=" + std::to_string(repetitions);
+    std::string caseFlag = "--case=" + caseName, repetitionFlag = "--repetitions=" + std::to_string(repetitions);
     char self[] = "/proc/self/exe";
     char* argv[] = {self, caseFlag.data(), repetitionFlag.data(), nullptr};
     pid_t pid = 0;
