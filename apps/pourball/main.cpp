@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include "apps/pourball/CommandLine.h"
+#include "apps/pourball/ContentDir.h"
 #include "apps/pourball/InputScript.h"
+#include "apps/pourball/RunSummary.h"
 #include "apps/pourball/ScriptPlayer.h"
 #include "apps/pourball/TraceFile.h"
 #include "engine/audio/OpenALAudioBackend.h"
@@ -19,6 +22,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/store/DataDir.h"
 #include "game/core/GameHost.h"
+#include "game/core/PlayerPreferences.h"
 
 namespace {
 
@@ -61,6 +65,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    const auto env = [](const char* name) { return std::getenv(name); };
+    std::filesystem::path contentDir;
+    try {
+        contentDir = pourball::FindContentDir(pourball::RunningBinary(argv[0]), env);
+    } catch (const std::exception& e) {
+        std::cerr << "pourball: " << e.what() << '\n';
+        return 1;
+    }
     std::unique_ptr<engine::DesktopPlatform> window;
     if (!o.headless) {
         try {
@@ -77,10 +89,12 @@ int main(int argc, char** argv) {
         std::unique_ptr<engine::OffscreenContext> offscreen;
         game::GameConfig config;
         config.seed = o.seed;
-        config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
-        config.contentDir = game::GameHost::DefaultContentDir();
+        config.dataDir = engine::ResolveDataDir(o.dataDir, env);
+        config.contentDir = contentDir;
         if (window) config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
+        const std::filesystem::path storeFile = config.dataDir / engine::kProgressFileName;
         game::GameHost host(std::move(config));
+        const pourball::RunSummary summary(host.world().trace());
         std::unique_ptr<pourball::TraceFile> trace;
         if (o.traceFile) trace = std::make_unique<pourball::TraceFile>(host.world().trace(), *o.traceFile);
         engine::gl::GlRenderer* renderer = nullptr;
@@ -115,6 +129,9 @@ int main(int argc, char** argv) {
             if (renderer->lastFrame().width == 0) renderer->Draw(host.world());  // a run of no frames
             renderer->ReadFrame().WritePng(*o.screenshotFile);
         }
+        std::cout << summary.Text(host.world().time().frameCount(), host.world().time().time(),
+                                  host.store().GetInt(game::PlayerPreferences::LEVEL, 1), storeFile, contentDir)
+                  << '\n';
     } catch (const std::exception& e) {
         std::cerr << "pourball: " << e.what() << '\n';
         return 1;

@@ -75,6 +75,4 @@ void GameHost::LoadScene(std::string_view path) { engine::LoadScene(*ownWorld, *
 
 void GameHost::Frame(float realSeconds) { ownWorld->Frame(realSeconds); }
 
-std::filesystem::path GameHost::DefaultContentDir() { return POURBALL_CONTENT_DIR; }
-
 }  // namespace game
