@@ -18,6 +18,8 @@
 #include "game/pieces/FaceCamera.h"
 #include "game/pieces/fadeout.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PauseSection.h"
+#include "game/ui/SettingsSection.h"
 #include "game/ui/UISafeArea.h"
 
 namespace game {
@@ -55,6 +57,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterUiComponents(registry);
     UISafeArea::Register(registry);
     GUIManager::Register(registry);
+    PauseSection::Register(registry);
+    SettingsSection::Register(registry);
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/GameSettings.h"
 #include "game/core/PlayerPreferences.h"
 #include "game/core/RootManager.h"
 #include "game/ui/UISafeArea.h"
@@ -47,6 +48,7 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
     engine::TweenSystem::In(w);
     // After the tweens, so particles and animators start from where the tweens left things.
     w.AddSystem(std::make_unique<engine::AnimationSystem>());
+    w.AddSystem(std::make_unique<GameSettings>(w, *keyValues));
 
     ForgetRunState();
     PlayerPreferences::InstallStore(*keyValues);
