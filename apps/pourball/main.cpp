@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include "apps/pourball/AppIcon.h"
 #include "apps/pourball/CommandLine.h"
 #include "apps/pourball/ContentDir.h"
 #include "apps/pourball/InputScript.h"
@@ -22,6 +23,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/store/DataDir.h"
 #include "game/core/GameHost.h"
+#include "game/core/GameSettings.h"
 #include "game/core/PlayerPreferences.h"
 
 namespace {
@@ -29,6 +31,7 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 10;
 // A script longer than the default run plays to its end and a little beyond, so its last gesture lands.
 constexpr double kAfterScriptSeconds = 3;
+constexpr int kWindowIconSize = 64;
 
 int64_t FramesToRun(const pourball::Options& o, const pourball::InputScript* script) {
     if (o.frames) return *o.frames;
@@ -76,7 +79,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::DesktopPlatform> window;
     if (!o.headless) {
         try {
-            window = engine::DesktopPlatform::Open({});
+            engine::WindowOptions options;
+            const pourball::IconPixels icon = pourball::PaintAppIcon(kWindowIconSize);
+            options.iconSize = icon.size;
+            options.iconRgba = icon.rgba;
+            window = engine::DesktopPlatform::Open(options);
         } catch (const engine::PlatformError& e) {
             std::cerr << "pourball: " << e.what() << "; running headless\n";
         }
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path storeFile = config.dataDir / engine::kProgressFileName;
         game::GameHost host(std::move(config));
         const pourball::RunSummary summary(host.world().trace());
+        if (o.fullScreen) host.world().GetSystem<game::GameSettings>()->SetFullScreen(*o.fullScreen);
         std::unique_ptr<pourball::TraceFile> trace;
         if (o.traceFile) trace = std::make_unique<pourball::TraceFile>(host.world().trace(), *o.traceFile);
         engine::gl::GlRenderer* renderer = nullptr;
@@ -120,7 +128,7 @@ int main(int argc, char** argv) {
                 return !windowSeconds || host.world().time().time() < *windowSeconds;
             });
         } else {
-            for (int64_t frame = 0; frame < count; ++frame) {
+            for (int64_t frame = 0; frame < count && !host.world().quitRequested(); ++frame) {
                 if (renderer && frame + 1 == count) renderer->drawing = true;
                 host.Frame();
             }
