@@ -18,6 +18,7 @@
 #include "game/pieces/FaceCamera.h"
 #include "game/pieces/fadeout.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/KeyboardPlay.h"
 #include "game/ui/PauseSection.h"
 #include "game/ui/SettingsSection.h"
 #include "game/ui/UISafeArea.h"
@@ -57,6 +58,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     engine::RegisterUiComponents(registry);
     UISafeArea::Register(registry);
     GUIManager::Register(registry);
+    KeyboardPlay::Register(registry);
     PauseSection::Register(registry);
     SettingsSection::Register(registry);
 }
