@@ -10,7 +10,8 @@ TraceFile::TraceFile(engine::TraceBus& bus, const std::filesystem::path& path) :
         nlohmann::json line = {{"t", e.time}, {"frame", e.frame}, {"kind", e.kind}};
         if (e.data.is_object()) line.update(e.data);
         else if (!e.data.is_null()) line["data"] = e.data;
-        out << line.dump() << '\n';
+        // Flushed line by line: a run that is killed, or that waits idle, still shows all it did.
+        out << line.dump() << std::endl;
     });
 }
 
