@@ -67,6 +67,10 @@ void PauseSection::Update() {
     } else if (input && input->GetKeyDown(engine::Key::PadStart) && lastChange != frame && !settingsOpen) {
         if (isOpen()) Resume();
         else Pause("key");
+    } else if (input && input->GetKeyDown(engine::Key::PadB) && lastChange != frame && (isOpen() || settingsOpen)) {
+        // B backs out: of the settings first, then of the overlay.
+        if (settingsOpen) panelAbove->Close();
+        else Resume();
     } else if (input && isOpen() && !settingsOpen && lastChange != frame &&
                (!panelAbove || panelAbove->changedFrame() != frame)) {
         focus.HandleKeys(*input);
