@@ -135,6 +135,9 @@ TEST_F(WindowFocusTest, LosingFocusPausesAndTheLoopIdlesWithoutFrames) {
     const int out = open((dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     setenv("DISPLAY", displayName.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
+    // In sanitizer builds: the GL driver and D-Bus, which SDL's window brings in, keep allocations for
+    // the life of the process; our own code is leak-checked by the headless runs.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     game = Spawn({POURBALL_APP, "--data-dir", (dir / "data").string(), "--trace", trace.string()}, out);
     close(out);
 
