@@ -252,11 +252,12 @@ void DesktopPlatform::Present(World& world) {
     SDL_GL_SwapWindow(window->window);
 }
 
-void DesktopPlatform::ApplyWindowMode(const World& world) {
+void DesktopPlatform::ApplyWindowMode(World& world) {
     const Screen* screen = world.GetSystem<Screen>();
     if (!screen || screen->windowFullScreen() == window->fullScreen) return;
     window->fullScreen = screen->windowFullScreen();
-    SDL_SetWindowFullscreen(window->window, window->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (SDL_SetWindowFullscreen(window->window, window->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        world.log().Warning("window", fmt::format("cannot switch full screen: {}", SDL_GetError()));
 }
 
 bool DesktopPlatform::Idle(World& world) {

@@ -53,7 +53,7 @@ private:
     bool PumpEvents(World& world);
     void Present(World& world);
     /// Follows the Screen's full-screen flag.
-    void ApplyWindowMode(const World& world);
+    void ApplyWindowMode(World& world);
     /// Blocks until the window has focus again (or is closed), redrawing the last picture only when the
     /// window system asks; false once the window has been closed.
     bool Idle(World& world);
