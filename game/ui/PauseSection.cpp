@@ -7,7 +7,6 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/pieces/CharMovement.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/SettingsSection.h"
 #include "game/ui/UiParts.h"
@@ -90,7 +89,7 @@ void PauseSection::Open(Mode mode, std::string_view reason) {
     timeScaleBefore = time.timeScale();
     time.SetTimeScale(0);
     if (auto* audio = engine::AudioSystem::Find(world())) audio->mixer().SetPaused(true);
-    HoldBalls(true);
+    balls.Hold(gameObject().scene());
     const bool asking = mode == Mode::AskQuit;
     title->SetText(asking ? "QUIT THE GAME?" : "PAUSED");
     resumeLabel->SetText(asking ? "Back" : "Resume");
@@ -111,7 +110,7 @@ void PauseSection::Resume() {
     lastChange = world().time().frameCount();
     focus.Clear();
     panel->SetActive(false);
-    HoldBalls(false);
+    balls.Release();
     if (auto* audio = engine::AudioSystem::Find(world())) audio->mixer().SetPaused(false);
     world().time().SetTimeScale(timeScaleBefore);
     world().trace().Emit("resume", {});
@@ -126,23 +125,6 @@ void PauseSection::OnRestart() {
 void PauseSection::OnQuit() {
     world().trace().Emit("quit", {});
     world().RequestQuit();
-}
-
-// Swipes made under the overlay would start balls once time runs again; the balls sit it out.
-void PauseSection::HoldBalls(bool hold) {
-    if (hold) {
-        for (engine::GameObject* ball : gameObject().scene().FindGameObjectsWithTag("Player")) {
-            auto* movement = ball->GetComponent<CharMovement>();
-            if (movement && movement->enabled()) {
-                movement->SetEnabled(false);
-                heldBalls.emplace_back(movement);
-            }
-        }
-        return;
-    }
-    for (const auto& ball : heldBalls)
-        if (CharMovement* movement = ball.Get()) movement->SetEnabled(true);
-    heldBalls.clear();
 }
 
 void PauseSection::Register(engine::ComponentRegistry& registry) { registry.Register<PauseSection>(std::string(kTypeName)); }

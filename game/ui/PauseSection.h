@@ -4,9 +4,9 @@
 // hold where they are, and the balls take no swipes. In the main menu Escape asks whether to quit, with
 // Quit and Back. Opening and closing are traced as "pause" (with its reason) and "resume".
 #include <string_view>
-#include <vector>
 #include "engine/core/Ref.h"
 #include "game/core/TandroBehavior.h"
+#include "game/ui/BallHold.h"
 #include "game/ui/ButtonFocus.h"
 
 namespace engine {
@@ -18,7 +18,6 @@ class Text;
 
 namespace game {
 
-class CharMovement;
 class SettingsSection;
 
 class PauseSection : public TandroBehavior {
@@ -50,7 +49,6 @@ private:
     void Open(Mode mode, std::string_view reason);
     void OnRestart();
     void OnQuit();
-    void HoldBalls(bool hold);
 
     Mode shown = Mode::Closed;
     int64_t lastChange = -1;
@@ -61,7 +59,7 @@ private:
     engine::Ref<engine::Text> resumeLabel;
     engine::Ref<engine::Button> pauseButton;      ///< in the corner of the display during play
     engine::Ref<SettingsSection> settings;
-    std::vector<engine::Ref<CharMovement>> heldBalls;  ///< balls this overlay switched off
+    BallHold balls;
     ui::ButtonFocus focus;
 };
 

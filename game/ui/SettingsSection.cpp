@@ -92,6 +92,7 @@ void SettingsSection::Open() {
     open = true;
     lastChange = world().time().frameCount();
     panel->SetActive(true);
+    balls.Hold(gameObject().scene());
     Refresh();
     focus.SetButtons({volumeDown, volumeUp, muteButton, hapticsButton, motionButton, fullScreenButton, backButton});
     focus.Move(6);  // start on Back: a stray Enter changes nothing
@@ -104,6 +105,7 @@ void SettingsSection::Close() {
     lastChange = world().time().frameCount();
     focus.Clear();
     panel->SetActive(false);
+    balls.Release();
     world().trace().Emit("settings", {{"open", false}});
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include "engine/core/Ref.h"
 #include "game/core/TandroBehavior.h"
+#include "game/ui/BallHold.h"
 #include "game/ui/ButtonFocus.h"
 
 namespace engine {
@@ -53,6 +54,7 @@ private:
     engine::Ref<engine::Button> gearButton;  ///< in the main menu's corner
     engine::Ref<PauseSection> pause;
     ui::ButtonFocus focus;
+    BallHold balls;
 };
 
 }  // namespace game

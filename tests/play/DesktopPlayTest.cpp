@@ -175,6 +175,9 @@ TEST(Settings, ThePanelChangesAndStoresThemAndMAndF11WorkAnywhere) {
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
     game.Frame();  // the gear shows from the frame after
     game.Click("GearButton");
+    game.Swipe({4, 5}, Direction::Up);  // under the panel: no ball takes it
+    game.RunSeconds(0.5);
+    EXPECT_EQ(game.gameplay().state, SceneState::MainMenu);
     game.Click("VolumeDown");
     game.Click("Haptics");
     game.Click("ReducedMotion");
