@@ -231,6 +231,28 @@ TEST(Settings, ReducedMotionRunsNoShakesAndNoConfetti) {
     }
 }
 
+/// Seconds from the coin's sound to the arrival of its flying icon at the counter.
+double CoinFlight(bool reduced) {
+    PlayHarness game;
+    Settings(game.world()).SetReducedMotion(reduced);
+    EXPECT_TRUE(game.WaitForUI(UIState::MainMenu));
+    game.Swipe({4, 5}, Direction::Up);  // over the coin on (4, 6)
+    game.RunSeconds(4);
+    double collected = -1, arrived = -1;
+    for (const auto& e : game.Traced("sound"))
+        if (e.data["clip"] == "CoinCollect") collected = e.time;
+    for (const auto& e : game.Traced("object.destroyed"))
+        if (e.data["name"] == "CollectibleIconCopy") arrived = e.time;
+    EXPECT_GE(collected, 0);
+    EXPECT_GT(arrived, collected);
+    return arrived - collected;
+}
+
+TEST(Settings, ReducedMotionHalvesTheCoinIconsFlight) {
+    const double normal = CoinFlight(false), reduced = CoinFlight(true);
+    EXPECT_NEAR(reduced, normal / 2, 2.0 / 60);
+}
+
 TEST(Keys, TabMovesTheRingOverFreeBallsInCellOrder) {
     PlayHarness game;
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
