@@ -18,7 +18,7 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 
 std::string Usage() {
     return "usage: pourball [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR] [--trace FILE]\n"
-           "                [--script FILE] [--screenshot FILE]\n"
+           "                [--script FILE] [--screenshot FILE] [--fullscreen | --windowed]\n"
            "       pourball --help | --version\n"
            "  --headless      no window: simulated clocks, 60 frames per second\n"
            "  --frames N      stop after N frames\n"
@@ -27,7 +27,9 @@ std::string Usage() {
            "  --data-dir DIR  folder of the progress store\n"
            "  --trace FILE    write the run's events to FILE as JSON lines\n"
            "  --script FILE   play the timed input in FILE (JSON lines; see README)\n"
-           "  --screenshot FILE  write the last frame to FILE as a PNG (headless runs too)\n";
+           "  --screenshot FILE  write the last frame to FILE as a PNG (headless runs too)\n"
+           "  --fullscreen    play full screen (F11 toggles; the choice is remembered)\n"
+           "  --windowed      play in a window (the choice is remembered)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -46,6 +48,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
+        } else if (arg == "--fullscreen" || arg == "--windowed") {
+            const bool full = arg == "--fullscreen";
+            if (o.fullScreen && *o.fullScreen != full) return fail("--fullscreen and --windowed cannot be used together");
+            o.fullScreen = full;
         } else if (arg == "--frames") {
             const std::string* v = value();
             int64_t n = 0;

@@ -17,6 +17,7 @@ struct Options {
     std::optional<std::filesystem::path> traceFile;
     std::optional<std::filesystem::path> scriptFile;  ///< timed input, JSON lines
     std::optional<std::filesystem::path> screenshotFile;  ///< PNG of the last frame
+    std::optional<bool> fullScreen;  ///< --fullscreen or --windowed: chosen for this run and remembered
     bool help = false;
     bool version = false;
 };

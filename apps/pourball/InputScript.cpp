@@ -30,7 +30,7 @@ constexpr std::pair<std::string_view, engine::Key> kKeys[] = {
     {"8", engine::Key::Digit8}, {"9", engine::Key::Digit9}, {"Space", engine::Key::Space},
     {"Return", engine::Key::Return}, {"Escape", engine::Key::Escape}, {"Backspace", engine::Key::Backspace},
     {"Tab", engine::Key::Tab}, {"Left", engine::Key::Left}, {"Right", engine::Key::Right},
-    {"Up", engine::Key::Up}, {"Down", engine::Key::Down}};
+    {"Up", engine::Key::Up}, {"Down", engine::Key::Down}, {"Shift", engine::Key::Shift}, {"F11", engine::Key::F11}};
 
 constexpr std::pair<std::string_view, game::Direction> kDirections[] = {
     {"Up", game::Direction::Up}, {"Down", game::Direction::Down},
@@ -127,6 +127,9 @@ ScriptStep ReadStep(const LineReader& r) {
         const engine::Key* key = Lookup(kKeys, name);
         if (!key) r.Fail(fmt::format("unknown key \"{}\"", name));
         step.action = engine::InputEvent::KeyPress(Type::KeyDown, *key);
+    } else if (event == "focus_lost" || event == "focus_gained") {
+        r.OnlyFields({"t", "event"});
+        step.action = engine::InputEvent::Focus(event == "focus_gained");
     } else if (event == "swipe") {
         r.OnlyFields({"t", "event", "cell", "direction", "pixels", "duration"});
         CellSwipe swipe;

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include "apps/pourball/AppIcon.h"
 #include "apps/pourball/CommandLine.h"
+#include "apps/pourball/ContentDir.h"
 #include "apps/pourball/InputScript.h"
 #include "apps/pourball/OutputFile.h"
+#include "apps/pourball/RunSummary.h"
 #include "apps/pourball/ScriptPlayer.h"
 #include "apps/pourball/TraceFile.h"
 #include "engine/audio/OpenALAudioBackend.h"
@@ -20,12 +24,15 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/store/DataDir.h"
 #include "game/core/GameHost.h"
+#include "game/core/GameSettings.h"
+#include "game/core/PlayerPreferences.h"
 
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10;
 // A script longer than the default run plays to its end and a little beyond, so its last gesture lands.
 constexpr double kAfterScriptSeconds = 3;
+constexpr int kWindowIconSize = 64;
 
 int64_t FramesToRun(const pourball::Options& o, const pourball::InputScript* script) {
     if (o.frames) return *o.frames;
@@ -72,10 +79,22 @@ int main(int argc, char** argv) {
         std::cerr << "pourball: " << e.what() << '\n';
         return 2;
     }
+    const auto env = [](const char* name) { return std::getenv(name); };
+    std::filesystem::path contentDir;
+    try {
+        contentDir = pourball::FindContentDir(pourball::RunningBinary(argv[0]), env);
+    } catch (const std::exception& e) {
+        std::cerr << "pourball: " << e.what() << '\n';
+        return 1;
+    }
     std::unique_ptr<engine::DesktopPlatform> window;
     if (!o.headless) {
         try {
-            window = engine::DesktopPlatform::Open({});
+            engine::WindowOptions options;
+            const pourball::IconPixels icon = pourball::PaintAppIcon(kWindowIconSize);
+            options.iconSize = icon.size;
+            options.iconRgba = icon.rgba;
+            window = engine::DesktopPlatform::Open(options);
         } catch (const engine::PlatformError& e) {
             std::cerr << "pourball: " << e.what() << "; running headless\n";
         }
@@ -88,11 +107,14 @@ int main(int argc, char** argv) {
         std::unique_ptr<engine::OffscreenContext> offscreen;
         game::GameConfig config;
         config.seed = o.seed;
-        config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
-        config.contentDir = game::GameHost::DefaultContentDir();
+        config.dataDir = engine::ResolveDataDir(o.dataDir, env);
+        config.contentDir = contentDir;
         if (window) config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
         if (trace) config.traceSink = trace->Listener();
+        const std::filesystem::path storeFile = config.dataDir / engine::kProgressFileName;
         game::GameHost host(std::move(config));
+        const pourball::RunSummary summary(host.world().trace());
+        if (o.fullScreen) host.world().GetSystem<game::GameSettings>()->SetFullScreen(*o.fullScreen);
         engine::gl::GlRenderer* renderer = nullptr;
         if (window) {
             renderer = &window->Attach(host.world());
@@ -118,7 +140,8 @@ int main(int argc, char** argv) {
             });
         } else {
             // A trace that can no longer be written ends the run: it is what the run was for.
-            for (int64_t frame = 0; frame < count && (!trace || trace->fault().empty()); ++frame) {
+            for (int64_t frame = 0; frame < count && !host.world().quitRequested() && (!trace || trace->fault().empty());
+                 ++frame) {
                 if (renderer && frame + 1 == count) renderer->drawing = true;
                 host.Frame();
             }
@@ -128,6 +151,9 @@ int main(int argc, char** argv) {
             if (renderer->lastFrame().width == 0) renderer->Draw(host.world());  // a run of no frames
             screenshot->Write(renderer->ReadFrame().EncodePng());
         }
+        std::cout << summary.Text(host.world().time().frameCount(), host.world().time().time(),
+                                  host.store().GetInt(game::PlayerPreferences::LEVEL, 1), storeFile, contentDir)
+                  << '\n';
     } catch (const std::exception& e) {
         std::cerr << "pourball: " << e.what() << '\n';
         return 1;

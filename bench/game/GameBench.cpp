@@ -8,6 +8,7 @@
 #include "game/core/Level.h"
 #include "game/core/PlayerPreferences.h"
 #include "game/core/RootManager.h"
+#include "tests/support/SourceContent.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -34,7 +35,7 @@ private:
     game::GameConfig Config() const {
         game::GameConfig config;
         config.dataDir = data.path();
-        config.contentDir = game::GameHost::DefaultContentDir();
+        config.contentDir = testing_support::SourceContentDir();
         return config;
     }
     testing_support::TempDir data;

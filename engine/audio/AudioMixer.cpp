@@ -36,6 +36,7 @@ bool AudioMixer::IsPlaying(const AudioSource& source) const {
 
 void AudioMixer::Render(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
+    if (paused) return;
     for (Voice& v : current) {
         const AudioSource* source = v.source.Get();
         if (!source) continue;
@@ -44,7 +45,7 @@ void AudioMixer::Render(std::span<float> out) {
         const auto length = static_cast<double>(frames);
         const bool loops = Loops(v, *source);
         const double step = source->pitch;
-        const float gain = source->volume * v.volumeScale;
+        const float gain = master * source->volume * v.volumeScale;
         for (float& sample : out) {
             if (Ended(v, length, loops)) break;
             const auto index = static_cast<size_t>(v.cursor);
@@ -60,6 +61,7 @@ void AudioMixer::Render(std::span<float> out) {
 }
 
 void AudioMixer::Skip(size_t frames) {
+    if (paused) return;
     for (Voice& v : current) {
         const AudioSource* source = v.source.Get();
         if (!source) continue;

@@ -30,6 +30,8 @@ public:
     /// Removes every voice of `source`; returns how many were sounding.
     size_t StopSource(const AudioSource& source);
     bool IsPlaying(const AudioSource& source) const;
+    /// Removes every voice.
+    void Clear() { current.clear(); }
     const std::vector<Voice>& voices() const { return current; }
 
     /// Writes the next out.size() frames of the mix into `out` and advances every voice by as much.
@@ -37,11 +39,20 @@ public:
     /// Advances every voice by `frames` output frames without producing samples (a silent device).
     void Skip(size_t frames);
 
+    /// Scales the whole mix (0 to 1): the player's effects volume.
+    void SetMasterGain(float gain) { master = gain; }
+    float masterGain() const { return master; }
+    /// A paused mixer renders silence and holds every voice where it is, to go on from there.
+    void SetPaused(bool value) { paused = value; }
+    bool isPaused() const { return paused; }
+
 private:
     /// Drops voices whose clip has ended or whose source is gone.
     void Sweep();
 
     std::vector<Voice> current;
+    float master = 1;
+    bool paused = false;
 };
 
 }  // namespace engine

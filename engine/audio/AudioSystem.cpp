@@ -10,6 +10,7 @@ AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
     : owner(world), device(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {}
 
 void AudioSystem::Play(AudioSource& source, std::shared_ptr<const AudioClip> clip, float volumeScale, bool oneShot) {
+    if (muted) return;
     GameObject& object = source.gameObject();
     const float volume = source.volume * volumeScale;
     device->OnPlay(AudioPlay{clip->name, Ref<GameObject>(object), object.name(), volume, source.pitch, oneShot,
@@ -19,6 +20,11 @@ void AudioSystem::Play(AudioSource& source, std::shared_ptr<const AudioClip> cli
                                  {"volume", volume},
                                  {"pitch", source.pitch}});
     voices.Start(std::move(clip), source, volumeScale, oneShot);
+}
+
+void AudioSystem::SetMuted(bool value) {
+    if (value && !muted) voices.Clear();
+    muted = value;
 }
 
 void AudioSystem::Stop(AudioSource& source) {

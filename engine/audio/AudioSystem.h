@@ -27,6 +27,10 @@ public:
     /// Mixes the next out.size() frames on demand (for a loopback device or a test); voices advance.
     void Render(std::span<float> out) { voices.Render(out); }
     AudioMixer& mixer() { return voices; }
+    /// While muted, plays are dropped before they reach the backend or the trace, and what sounds
+    /// already is silenced.
+    void SetMuted(bool value);
+    bool isMuted() const { return muted; }
     AudioBackend& backend() { return *device; }
 
     void OnInput(World& world) override;
@@ -35,7 +39,8 @@ private:
     World& owner;
     std::unique_ptr<AudioBackend> device;
     AudioMixer voices;
-    double framesOwed = 0;  // fraction of a frame carried to the next pump, so no time is lost
+    double framesOwed = 0;
+    bool muted = false;  // fraction of a frame carried to the next pump, so no time is lost
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <AL/alc.h>
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/QuietAudioLibraries.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ struct OpenALAudioBackend::Device {
 };
 
 OpenALAudioBackend::OpenALAudioBackend(Log& log) : device(std::make_unique<Device>()) {
+    QuietAudioLibraries();
     device->handle = alcOpenDevice(nullptr);
     if (device->handle) device->context = alcCreateContext(device->handle, nullptr);
     if (!device->context || !alcMakeContextCurrent(device->context)) {

@@ -82,6 +82,10 @@ public:
     }
     void ReportException(const GameObject* context, std::string_view callback, std::string_view what);
 
+    /// The game asks to end the run; the frame loop that drives the world stops after this frame.
+    void RequestQuit() { quitAsked = true; }
+    bool quitRequested() const { return quitAsked; }
+
 private:
     template <class Hook> void EachSystem(Hook hook);
 
@@ -93,6 +97,7 @@ private:
     std::vector<std::unique_ptr<System>> systems;
     std::unordered_map<std::type_index, System*> systemsByType;
     double fixedAccumulator = 0;
+    bool quitAsked = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ Touch* Input::FindFinger(int id) {
 
 void Input::OnInput(World& world) {
     pressed = released = false;
+    focusFlipped = false;
     keysDown.clear();
     keysUp.clear();
     fingersChanged.clear();
@@ -85,6 +86,20 @@ bool Input::Apply(const InputEvent& e) {
         if (Has(keysDown, e.key) || Has(keysUp, e.key)) return false;
         if (std::erase(keysHeld, e.key) > 0) keysUp.push_back(e.key);
         return true;
+    case Type::FocusLost:
+    case Type::FocusGained: {
+        const bool gained = e.type == Type::FocusGained;
+        if (gained == focused) return true;
+        if (focusFlipped) return false;
+        focused = gained;
+        focusFlipped = true;
+        // Keys held when the window goes away never report their release.
+        if (!gained) {
+            keysUp.insert(keysUp.end(), keysHeld.begin(), keysHeld.end());
+            keysHeld.clear();
+        }
+        return true;
+    }
     }
     return true;
 }

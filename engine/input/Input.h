@@ -34,6 +34,10 @@ public:
     bool GetKeyDown(Key key) const { return Has(keysDown, key); }  ///< went down this frame
     bool GetKey(Key key) const { return Has(keysHeld, key); }      ///< is held
     bool GetKeyUp(Key key) const { return Has(keysUp, key); }      ///< went up this frame
+    /// Whether the window has the player's attention; true until a backend says otherwise.
+    bool hasFocus() const { return focused; }
+    /// The focus changed in this frame.
+    bool focusChanged() const { return focusFlipped; }
 
     void OnInput(World& world) override;
 
@@ -52,6 +56,8 @@ private:
     std::vector<Touch> fingers;
     std::vector<int> fingersChanged;  // fingers that began or ended this frame
     std::vector<Key> keysDown, keysUp, keysHeld;
+    bool focused = true;
+    bool focusFlipped = false;
 };
 
 }  // namespace engine

@@ -10,7 +10,9 @@
 #include <fmt/format.h>
 #include "engine/input/Input.h"
 #include "engine/platform/DisplayMapping.h"
+#include "engine/platform/GamePads.h"
 #include "engine/platform/PlatformError.h"
+#include "engine/services/Haptics.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -37,6 +39,9 @@ Key KeyOf(SDL_Keycode code) {
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::Shift;
+    case SDLK_F11: return Key::F11;
     default: return Key::Unknown;
     }
 }
@@ -60,9 +65,13 @@ struct DesktopPlatform::Window {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool gles = false;
-    int swapInterval = -1;  // what was last asked of SDL; -1 before the first frame
     std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to the small ones the engine reports
     int nextFinger = 0;
+    bool fullScreen = false;  // as last applied
+    bool focused = true;      // has the keyboard focus
+    bool minimised = false;
+    bool exposed = false;     // the window system asked for a redraw
+    GamePads pads;
 
     ~Window() {
         if (context) SDL_GL_DeleteContext(context);
@@ -120,6 +129,16 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowOptions& opti
         w->window = nullptr;
     }
     if (!w->context) throw PlatformError(fmt::format("no GL 3.3 core or GLES 3 context: {}", SDL_GetError()));
+    SDL_SetWindowMinimumSize(w->window, kMinWidth, kMinHeight);
+    const int icon = options.iconSize;
+    if (icon > 0 && options.iconRgba.size() == static_cast<size_t>(icon) * icon * 4) {
+        // SDL only reads the pixels while setting the icon, so they may stay the caller's.
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(options.iconRgba.data()),
+                                                                      icon, icon, 32, icon * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(w->window, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
     return std::unique_ptr<DesktopPlatform>(new DesktopPlatform(std::move(w)));
 }
 
@@ -139,6 +158,7 @@ gl::GlRenderer& DesktopPlatform::Attach(World& world) {
         world.AddSystem(std::make_unique<Screen>(device));
     }
     renderer = &world.AddSystem(std::make_unique<gl::GlRenderer>(gl::ContextInfo{&LoadProc, window->gles}));
+    if (Haptics* haptics = world.GetSystem<Haptics>()) haptics->SetBackend(window->pads.RumbleBackend());
     return *renderer;
 }
 
@@ -158,6 +178,14 @@ bool DesktopPlatform::PumpEvents(World& world) {
         switch (e.type) {
         case SDL_QUIT: open = false; break;
         case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: window->focused = false; post(InputEvent::Focus(false)); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: window->focused = true; post(InputEvent::Focus(true)); break;
+            case SDL_WINDOWEVENT_MINIMIZED: window->minimised = true; post(InputEvent::Focus(false)); break;
+            case SDL_WINDOWEVENT_RESTORED: window->minimised = false; break;
+            case SDL_WINDOWEVENT_EXPOSED: window->exposed = true; break;
+            default: break;
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 window->DrawableSize(pw, ph);
                 if (pw > 0 && ph > 0) {
@@ -200,6 +228,16 @@ bool DesktopPlatform::PumpEvents(World& world) {
             if (const Key key = KeyOf(e.key.keysym.sym); key != Key::Unknown)
                 post(InputEvent::KeyPress(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, key));
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: {
+            std::vector<InputEvent> made;
+            window->pads.Handle(e, made);
+            for (const InputEvent& event : made) post(event);
+            break;
+        }
         default: break;
         }
     }
@@ -214,17 +252,40 @@ void DesktopPlatform::Present(World& world) {
     SDL_GL_SwapWindow(window->window);
 }
 
+void DesktopPlatform::ApplyWindowMode(World& world) {
+    const Screen* screen = world.GetSystem<Screen>();
+    if (!screen || screen->windowFullScreen() == window->fullScreen) return;
+    window->fullScreen = screen->windowFullScreen();
+    if (SDL_SetWindowFullscreen(window->window, window->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        world.log().Warning("window", fmt::format("cannot switch full screen: {}", SDL_GetError()));
+}
+
+bool DesktopPlatform::Idle(World& world) {
+    world.trace().Emit("window.idle", {});
+    while (!window->focused || window->minimised) {
+        if (window->exposed && !window->minimised) Present(world);
+        window->exposed = false;
+        if (!SDL_WaitEvent(nullptr) || !PumpEvents(world)) return false;
+    }
+    world.trace().Emit("window.wake", {});
+    return true;
+}
+
 void DesktopPlatform::Run(World& world, const std::function<bool()>& keepGoing) {
     using Clock = std::chrono::steady_clock;
+    // Vertical sync where the driver has it; the game's own wish for none is a phone's, not a desktop's.
+    SDL_GL_SetSwapInterval(1);
     Clock::time_point last = Clock::now();
     bool first = true;
-    while (PumpEvents(world) && keepGoing()) {
-        const Screen& screen = Screen::In(world);
-        const int interval = screen.vSyncCount() > 0 ? 1 : 0;
-        if (interval != window->swapInterval) {
-            SDL_GL_SetSwapInterval(interval);
-            window->swapInterval = interval;
+    bool away = false;  // the window lost focus and one frame has shown it since
+    while (PumpEvents(world) && keepGoing() && !world.quitRequested()) {
+        if (away && (!window->focused || window->minimised)) {
+            if (!Idle(world)) break;
+            first = true;  // the time spent waiting is not game time
         }
+        away = !window->focused || window->minimised;
+        ApplyWindowMode(world);
+        const Screen& screen = Screen::In(world);
         const Clock::time_point start = Clock::now();
         const float rate = static_cast<float>(screen.targetFrameRate());
         // The first frame has no previous one to measure from: it counts as one frame of the target rate.
@@ -236,6 +297,8 @@ void DesktopPlatform::Run(World& world, const std::function<bool()>& keepGoing) 
         world.Frame(seconds);
         Present(world);
 
+        // The cap stays on with vertical sync too: a faster display, or a driver that accepts the swap
+        // interval but does not wait (hidden windows, virtual displays), would otherwise spin.
         if (rate > 0) {
             const auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             std::this_thread::sleep_until(due);

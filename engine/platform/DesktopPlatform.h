@@ -3,11 +3,16 @@
 // renderer drawing into it, and the frame loop at real time. Each frame the window's events become
 // input (mouse as the pointer, fingers as touches, keys), in render pixels with y up; a resized window
 // is reported to the Screen; the frame runs; the picture is shown scaled to fit the window, and the loop
-// waits out the rest of the frame the Screen's target frame rate asks for. Vertical sync follows the
-// Screen's setting.
+// waits out the rest of the frame the Screen's target frame rate asks for. Vertical sync is on where the
+// driver offers it, with the target frame rate as the cap in any case. The Screen's window full-screen flag is followed every frame. Game pads come and go through
+// SDL's game controller API and rumble for the Haptics service. While the window is unfocused or
+// minimised the loop runs one frame (so the game can pause and show it) and then waits for events
+// without drawing.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include "engine/core/World.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -17,12 +22,17 @@ struct WindowOptions {
     std::string title = "pourball";
     /// The window's size in pixels; 0 x 0 picks a portrait phone-shaped window that fits the display.
     int width = 0, height = 0;
+    /// The window's icon: `iconSize` x `iconSize` pixels, RGBA, rows from the top; none when empty.
+    int iconSize = 0;
+    std::vector<uint8_t> iconRgba;
 };
 
 class DesktopPlatform {
 public:
     /// A frame's real time is capped here, so that a stall (a dragged window) does not jump the game.
     static constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
+    /// The smallest window, in points: the game's portrait layout still fits.
+    static constexpr int kMinWidth = 270, kMinHeight = 480;
 
     /// Opens the window; throws PlatformError saying why when there is no display or no GL.
     static std::unique_ptr<DesktopPlatform> Open(const WindowOptions& options);
@@ -42,6 +52,11 @@ private:
     /// Turns the waiting events into input; false once the window has been closed.
     bool PumpEvents(World& world);
     void Present(World& world);
+    /// Follows the Screen's full-screen flag.
+    void ApplyWindowMode(World& world);
+    /// Blocks until the window has focus again (or is closed), redrawing the last picture only when the
+    /// window system asks; false once the window has been closed.
+    bool Idle(World& world);
 
     std::unique_ptr<Window> window;
     gl::GlRenderer* renderer = nullptr;

@@ -14,13 +14,17 @@ public:
     static Haptics& Of(World& world);
 
     void HeavyImpact() {
-        if (backend) backend->HeavyImpact();
+        if (backend && enabled) backend->HeavyImpact();
     }
+    /// The player's switch: while off, effects are dropped.
+    void SetEnabled(bool value) { enabled = value; }
+    bool isEnabled() const { return enabled; }
     /// Plugs in (or, with nullptr, removes) the backend, e.g. when a controller connects.
     void SetBackend(std::unique_ptr<HapticsBackend> haptics) { backend = std::move(haptics); }
 
 private:
     std::unique_ptr<HapticsBackend> backend;  ///< may be null: effects are then dropped
+    bool enabled = true;
 };
 
 }  // namespace engine

@@ -45,6 +45,10 @@ public:
     void SetResolution(int width, int height, bool fullScreen, int refreshRate);
     bool fullScreen() const { return full; }
     int refreshRate() const { return hz; }
+    /// A desktop window covering its display. Apart from SetResolution's flag, which is what a phone
+    /// game asks of a phone; desktop platforms follow this one, and phones ignore it.
+    void SetWindowFullScreen(bool value) { windowFull = value; }
+    bool windowFullScreen() const { return windowFull; }
     /// -1 is the platform's default rate.
     int targetFrameRate() const { return frameRate; }
     void SetTargetFrameRate(int value) { frameRate = value; }
@@ -67,6 +71,7 @@ private:
     int requestedWidth = 0;
     int requestedHeight = 0;
     bool full = true;             // full screen, as last requested
+    bool windowFull = false;      // desktop window covers its display
     int hz = 60;                  // refresh rate, as last requested
     int frameRate = -1;           // target frame rate
     int vSync = 1;                // vertical-sync count

@@ -18,6 +18,9 @@
 #include "game/pieces/FaceCamera.h"
 #include "game/pieces/fadeout.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/KeyboardPlay.h"
+#include "game/ui/PauseSection.h"
+#include "game/ui/SettingsSection.h"
 #include "game/ui/UISafeArea.h"
 #include "game/util/LevelMood.h"
 #include "mesh/engine/Subdivision.h"
@@ -59,6 +62,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     UISafeArea::Register(registry);
     GUIManager::Register(registry);
     LevelMood::Register(registry);
+    KeyboardPlay::Register(registry);
+    PauseSection::Register(registry);
+    SettingsSection::Register(registry);
 }
 
 }  // namespace game

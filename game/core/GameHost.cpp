@@ -17,6 +17,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/GameSettings.h"
 #include "game/core/PlayerPreferences.h"
 #include "game/core/RootManager.h"
 #include "game/ui/UISafeArea.h"
@@ -50,6 +51,7 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
     engine::TweenSystem::In(w);
     // After the tweens, so particles and animators start from where the tweens left things.
     w.AddSystem(std::make_unique<engine::AnimationSystem>());
+    w.AddSystem(std::make_unique<GameSettings>(w, *keyValues));
 
     ForgetRunState();
     PlayerPreferences::InstallStore(*keyValues);
@@ -77,7 +79,5 @@ void GameHost::ForgetRunState() {
 void GameHost::LoadScene(std::string_view path) { engine::LoadScene(*ownWorld, *resourceStore, path); }
 
 void GameHost::Frame(float realSeconds) { ownWorld->Frame(realSeconds); }
-
-std::filesystem::path GameHost::DefaultContentDir() { return POURBALL_CONTENT_DIR; }
 
 }  // namespace game

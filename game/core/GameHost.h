@@ -45,9 +45,6 @@ public:
     void LoadScene(std::string_view path = kGameScene);
     void Frame(float realSeconds = kFrameSeconds);
 
-    /// The content folder of this source tree.
-    static std::filesystem::path DefaultContentDir();
-
 private:
     static void ForgetRunState();
 

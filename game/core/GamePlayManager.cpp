@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
+#include "game/core/GameSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ResourceLoader.h"
 #include "game/ui/GUIManager.h"
@@ -160,7 +161,7 @@ void GamePlayManager::RunWinStage() {
     if (state != SceneState::InGame) return;
     bonusMultiplier = 1;
     state = SceneState::WinStage;
-    if (auto* confetti = winVfx.Get()) {
+    if (auto* confetti = winVfx.Get(); confetti && !GameSettings::ReducedMotion(gameObject().world())) {
         confetti->gameObject().SetActive(true);
         confetti->Play();
     }

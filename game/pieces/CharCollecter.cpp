@@ -19,6 +19,7 @@
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GamePlayManager.h"
+#include "game/core/GameSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/pieces/BlockTrigger.h"
@@ -87,10 +88,12 @@ void CharCollecter::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void CharCollecter::HitGlassBody(engine::GameObject& body) {
-    auto& tweens = engine::TweenSystem::In(world());
-    tweens.ShakeRotation(body.transform(), 1.1f, {.strength = 15, .vibrato = 10, .randomness = 90, .fadeOut = true});
-    tweens.ShakePosition(body.transform(), 1.1f,
-                         {.strength = 5, .vibrato = 10, .randomness = 90, .snapping = false, .fadeOut = true});
+    if (!GameSettings::ReducedMotion(world())) {
+        auto& tweens = engine::TweenSystem::In(world());
+        tweens.ShakeRotation(body.transform(), 1.1f, {.strength = 15, .vibrato = 10, .randomness = 90, .fadeOut = true});
+        tweens.ShakePosition(body.transform(), 1.1f,
+                             {.strength = 5, .vibrato = 10, .randomness = 90, .snapping = false, .fadeOut = true});
+    }
     // From here on the ball is undriven: the physics alone drops it into the glass or off the board.
     if (body.name() != kFilledName) OwnMovement().SetEnabled(false);
     audioManager->PlaySfx("BallDrop", 1);

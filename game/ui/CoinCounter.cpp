@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
+#include "game/core/GameSettings.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UiParts.h"
 
@@ -22,6 +23,9 @@ using ui::PartWith;
 using ui::With;
 
 namespace {
+
+// With reduced motion the coin icons fly twice as fast.
+constexpr float kReducedMotionSpeedUp = 2;
 
 /// One flying icon, from its copy's creation until it has arrived.
 struct CollectibleFlight {
@@ -86,6 +90,7 @@ void GUIManager::ResetCoinNumerator(int amount) {
 
 void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool,
                                     bool centerPlayer, engine::Vec3 fromPosition) {
+    if (GameSettings::ReducedMotion(world())) animSpeedMultiplier *= kReducedMotionSpeedUp;
     engine::Vec3 start = fromPosition;
     if (centerPlayer) {
         engine::GameObject* player = _playerTransform.Get();

@@ -30,6 +30,9 @@ TEST(CommandLine, FlagsSetTheirOptions) {
     EXPECT_EQ(ParseCommandLine({"--seconds", "2.5"}).options.seconds, 2.5);
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
+    EXPECT_FALSE(defaults.fullScreen);
+    EXPECT_EQ(ParseCommandLine({"--fullscreen"}).options.fullScreen, true);
+    EXPECT_EQ(ParseCommandLine({"--windowed"}).options.fullScreen, false);
 }
 
 struct BadCase {
@@ -54,6 +57,7 @@ TEST(CommandLine, BadInputNamesTheFault) {
         {{"--data-dir"}, "--data-dir needs a folder"},
         {{"--trace", ""}, "--trace needs a file"},
         {{"--frames", "10", "--seconds", "1"}, "--frames and --seconds cannot be used together"},
+        {{"--fullscreen", "--windowed"}, "--fullscreen and --windowed cannot be used together"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -64,7 +68,7 @@ TEST(CommandLine, BadInputNamesTheFault) {
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = pourball::Usage();
     for (const char* flag : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--trace", "--script",
-                             "--screenshot", "--help", "--version"})
+                             "--screenshot", "--help", "--version", "--fullscreen", "--windowed"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -36,6 +36,21 @@ size_t NonZero(const std::vector<float>& v) {
     return static_cast<size_t>(std::count_if(v.begin(), v.end(), [](float s) { return s != 0; }));
 }
 
+// Paused, the mix is silence and every voice keeps its place; the master gain scales the whole mix.
+TEST_F(MixerFixture, PauseHoldsVoicesAndMasterGainScalesTheMix) {
+    mixer.Start(Clip(std::vector<float>(100, 0.5f)), source, 1, true);
+    mixer.SetMasterGain(0.5f);
+    ExpectSamples(Render(2), {0.25f, 0.25f});
+    mixer.SetPaused(true);
+    ExpectSamples(Render(200), std::vector<float>(200, 0.0f));
+    mixer.Skip(500);
+    ASSERT_EQ(mixer.voices().size(), 1u);
+    EXPECT_EQ(mixer.voices()[0].cursor, 2);
+    mixer.SetPaused(false);
+    const std::vector<float> rest = Render(200);
+    EXPECT_EQ(NonZero(rest), 98u);
+}
+
 TEST_F(MixerFixture, PitchScalesTheLengthOfAPlay) {
     struct Case { float pitch; size_t frames; };
     constexpr Case kCases[] = {{1, 1000}, {2, 500}, {0.5f, 2000}, {4, 250}};

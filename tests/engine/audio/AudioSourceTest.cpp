@@ -54,6 +54,24 @@ TEST_F(AudioFixture, OneShotsOverlapAndMixOverTheMainVoice) {
     EXPECT_EQ(audio.mixer().voices().size(), 2u);
 }
 
+// Muted: nothing reaches the backend, the trace or the mix; what sounded stops. Unmuted, plays go on.
+TEST_F(AudioFixture, MutedPlaysReachNeitherBackendNorTrace) {
+    AudioSource& source = Source("speaker");
+    source.PlayOneShot(Clip("Ding", 50), 1);
+    audio.SetMuted(true);
+    EXPECT_TRUE(audio.mixer().voices().empty());
+    source.PlayOneShot(Clip("Ding", 50), 1);
+    source.clip = Clip("Hum", 100);
+    source.Play();
+    EXPECT_EQ(recorder->plays.size(), 1u);
+    EXPECT_EQ(Sounds().size(), 1u);
+    EXPECT_TRUE(audio.mixer().voices().empty());
+    audio.SetMuted(false);
+    source.PlayOneShot(Clip("Ding", 50), 1);
+    EXPECT_EQ(recorder->plays.size(), 2u);
+    EXPECT_EQ(audio.mixer().voices().size(), 1u);
+}
+
 TEST_F(AudioFixture, EveryPlayIsRecordedAndTracedWithVolumeAndPitch) {
     struct Case { float volume, scale, pitch; bool oneShot; float recorded; };
     constexpr Case kCases[] = {{1, 1, 1, true, 1}, {0.5f, 0.6f, 1.15f, true, 0.3f}, {0.8f, 1, 2, false, 0.8f}};

@@ -97,6 +97,26 @@ TEST_F(InputTest, KeyIsDownForOneFrame) {
     EXPECT_FALSE(input.GetKey(Key::H));
 }
 
+// Focus changes show for one frame each; keys held when the window goes away are let go then.
+TEST_F(InputTest, LosingFocusShowsOnceAndLetsGoOfHeldKeys) {
+    EXPECT_TRUE(input.hasFocus());
+    input.Post(InputEvent::KeyPress(Type::KeyDown, Key::H));
+    world.RunFrames(1);
+    input.Post(InputEvent::Focus(false));
+    input.Post(InputEvent::Focus(false));  // a backend repeating itself
+    input.Post(InputEvent::Focus(true));
+    world.RunFrames(1);
+    EXPECT_FALSE(input.hasFocus());
+    EXPECT_TRUE(input.focusChanged());
+    EXPECT_TRUE(input.GetKeyUp(Key::H));
+    EXPECT_FALSE(input.GetKey(Key::H));
+    world.RunFrames(1);
+    EXPECT_TRUE(input.hasFocus()) << "the regain waited for its own frame";
+    EXPECT_TRUE(input.focusChanged());
+    world.RunFrames(1);
+    EXPECT_FALSE(input.focusChanged());
+}
+
 TEST_F(InputTest, BackendEventsAreSeenNextFrameInOrder) {
     world.RunFrames(1);
     input.Post(InputEvent::Pointer(Type::PointerDown, {1, 2}));

@@ -25,9 +25,16 @@ TEST(Haptics, PlaysOnThePluggedInBackend) {
     Haptics::Of(world).HeavyImpact();
     EXPECT_EQ(*played, (std::vector<std::string>{"HeavyImpact", "HeavyImpact"}));
 
-    haptics.SetBackend(nullptr);
+    haptics.SetEnabled(false);  // the player switched rumble off
     haptics.HeavyImpact();
     EXPECT_EQ(played->size(), 2u);
+    haptics.SetEnabled(true);
+    haptics.HeavyImpact();
+    EXPECT_EQ(played->size(), 3u);
+
+    haptics.SetBackend(nullptr);
+    haptics.HeavyImpact();
+    EXPECT_EQ(played->size(), 3u);
 }
 
 TEST(Haptics, OfAWorldWithoutItThrows) {

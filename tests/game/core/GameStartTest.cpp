@@ -17,6 +17,7 @@
 #include "game/core/ResourceLoader.h"
 #include "game/ui/GUIManager.h"
 #include "game/util/TransformExtensions.h"
+#include "tests/support/SourceContent.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -41,7 +42,7 @@ protected:
     GameConfig Config() const {
         GameConfig config;
         config.dataDir = dir.path();
-        config.contentDir = GameHost::DefaultContentDir();
+        config.contentDir = testing_support::SourceContentDir();
         return config;
     }
     void RunSeconds(double seconds) {

@@ -16,6 +16,7 @@
 #include "game/pieces/BlockTrigger.h"
 #include "game/pieces/CoinAnimationController.h"
 #include "game/pieces/Cup.h"
+#include "tests/support/SourceContent.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
     game::GameConfig Config() const {
         game::GameConfig config;
         config.dataDir = data.path();
-        config.contentDir = game::GameHost::DefaultContentDir();
+        config.contentDir = testing_support::SourceContentDir();
         return config;
     }
     GameObject& Make(const std::string& path) {

@@ -18,6 +18,7 @@
 #include "game/core/PlayerPreferences.h"
 #include "game/core/RootManager.h"
 #include "game/ui/GUIManager.h"
+#include "tests/support/SourceContent.h"
 #include "tests/support/TempDir.h"
 
 namespace game::test {
@@ -55,7 +56,7 @@ protected:
     GameConfig Config() const {
         GameConfig config;
         config.dataDir = dir.path();
-        config.contentDir = GameHost::DefaultContentDir();
+        config.contentDir = testing_support::SourceContentDir();
         return config;
     }
 

@@ -17,6 +17,7 @@
 #include "game/core/RootManager.h"
 #include "game/pieces/CharMovement.h"
 #include "game/ui/GUIManager.h"
+#include "tests/support/SourceContent.h"
 
 namespace play {
 
@@ -39,13 +40,13 @@ PlayHarness::PlayHarness(PlayOptions options) {
         // A run before this one left the player at that level.
         game::GameConfig earlier;
         earlier.dataDir = data.path();
-        earlier.contentDir = game::GameHost::DefaultContentDir();
+        earlier.contentDir = testing_support::SourceContentDir();
         game::GameHost(std::move(earlier)).store().SetInt(game::PlayerPreferences::LEVEL, options.level);
     }
     game::GameConfig config;
     config.seed = options.seed;
     config.dataDir = data.path();
-    config.contentDir = game::GameHost::DefaultContentDir();
+    config.contentDir = testing_support::SourceContentDir();
     if (!options.replace.empty()) {
         overlay = std::make_unique<ContentOverlay>(config.contentDir, options.replace);
         config.contentDir = overlay->root();

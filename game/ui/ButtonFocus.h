@@ -1,0 +1,40 @@
+#pragma once
+// Keyboard and pad focus over the buttons of one panel: arrows move it, Enter, Space or the pad's A
+// press the focused button, exactly as a click would. The focused button is drawn a little larger.
+#include <vector>
+#include "engine/core/Ref.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+
+namespace game::ui {
+
+class ButtonFocus {
+public:
+    /// The buttons in focus order; focus starts on the first one that can be pressed.
+    void SetButtons(std::vector<engine::Ref<engine::Button>> buttons);
+    void Clear();
+    /// The focused button, or nullptr.
+    engine::Button* focused() const;
+
+    /// Moves the focus by `steps` over the buttons that can be pressed, wrapping around.
+    void Move(int steps);
+    /// Clicks the focused button, if it can be pressed; true if it did.
+    bool Press();
+    /// Up/Left and Down/Right move, Enter, Space or the pad's A press. True when a key was used.
+    bool HandleKeys(const engine::Input& input);
+
+private:
+    /// Enlarges the focused button, giving the one before its own scale back.
+    void Show();
+    void Unmark();
+
+    std::vector<engine::Ref<engine::Button>> order;
+    size_t index = 0;
+    engine::Ref<engine::Button> marked;  ///< the button drawn enlarged, with its scale before that
+    engine::Vec3 markedScale{1, 1, 1};
+};
+
+/// Whether any of the confirming keys (Enter, Space, the pad's A) went down this frame.
+bool ConfirmPressed(const engine::Input& input);
+
+}  // namespace game::ui

@@ -1,0 +1,132 @@
+#include "game/ui/PauseSection.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/ui/GUIManager.h"
+#include "game/ui/SettingsSection.h"
+#include "game/ui/UiParts.h"
+
+namespace game {
+
+using ui::Part;
+using ui::PartWith;
+using ui::WithIn;
+
+namespace {
+
+engine::GameObject& CanvasOf(engine::GameObject& section) {
+    engine::Transform* parent = section.transform().parent();
+    return parent ? parent->gameObject() : section;
+}
+
+}  // namespace
+
+void PauseSection::Awake() {
+    engine::GameObject& root = gameObject();
+    panel = Part(root, "Panel");
+    title = PartWith<engine::Text>(*panel.Get(), "Title");
+    resumeButton = PartWith<engine::Button>(*panel.Get(), "Resume");
+    restartButton = PartWith<engine::Button>(*panel.Get(), "Restart");
+    settingsButton = PartWith<engine::Button>(*panel.Get(), "Settings");
+    quitButton = PartWith<engine::Button>(*panel.Get(), "Quit");
+    resumeLabel = WithIn<engine::Text>(resumeButton->gameObject());
+    engine::GameObject& canvas = CanvasOf(root);
+    pauseButton = PartWith<engine::Button>(canvas, "PauseButton");
+    settings = PartWith<SettingsSection>(canvas, SettingsSection::kTypeName);
+}
+
+void PauseSection::Start() {
+    LoadManagers();
+    resumeButton->onClick.AddListener([this] { Resume(); });
+    restartButton->onClick.AddListener([this] { OnRestart(); });
+    settingsButton->onClick.AddListener([this] {
+        if (auto* s = settings.Get()) s->Open();
+    });
+    quitButton->onClick.AddListener([this] { OnQuit(); });
+    pauseButton->onClick.AddListener([this] { Pause("button"); });
+}
+
+void PauseSection::Update() {
+    const auto* input = world().GetSystem<engine::Input>();
+    SettingsSection* panelAbove = settings.Get();
+    const bool settingsOpen = panelAbove && panelAbove->isOpen();
+    const int64_t frame = world().time().frameCount();
+    const bool inMenu = uiManager->guiActiveState == UIState::MainMenu;
+    if (input && input->focusChanged() && !input->hasFocus() && !isOpen()) Pause("focus");
+    if (input && input->GetKeyDown(engine::Key::Escape) && lastChange != frame) {
+        if (settingsOpen) panelAbove->Close();
+        else if (isOpen()) Resume();
+        else if (inMenu) AskQuit();
+        else Pause("key");
+    } else if (input && input->GetKeyDown(engine::Key::PadStart) && lastChange != frame && !settingsOpen) {
+        if (isOpen()) Resume();
+        else Pause("key");
+    } else if (input && input->GetKeyDown(engine::Key::PadB) && lastChange != frame && (isOpen() || settingsOpen)) {
+        // B backs out: of the settings first, then of the overlay.
+        if (settingsOpen) panelAbove->Close();
+        else Resume();
+    } else if (input && isOpen() && !settingsOpen && lastChange != frame &&
+               (!panelAbove || panelAbove->changedFrame() != frame)) {
+        focus.HandleKeys(*input);
+    }
+    pauseButton->gameObject().SetActive(uiManager->guiActiveState == UIState::InGame && !isOpen());
+}
+
+void PauseSection::Pause(std::string_view reason) { Open(Mode::Paused, reason); }
+
+void PauseSection::AskQuit() { Open(Mode::AskQuit, "quit"); }
+
+void PauseSection::Open(Mode mode, std::string_view reason) {
+    if (isOpen()) return;
+    shown = mode;
+    lastChange = world().time().frameCount();
+    engine::Time& time = world().time();
+    timeScaleBefore = time.timeScale();
+    time.SetTimeScale(0);
+    if (auto* audio = engine::AudioSystem::Find(world())) audio->mixer().SetPaused(true);
+    balls.Hold(gameObject().scene());
+    const bool asking = mode == Mode::AskQuit;
+    title->SetText(asking ? "QUIT THE GAME?" : "PAUSED");
+    resumeLabel->SetText(asking ? "Back" : "Resume");
+    restartButton->gameObject().SetActive(!asking);
+    settingsButton->gameObject().SetActive(!asking);
+    panel->SetActive(true);
+    std::vector<engine::Ref<engine::Button>> order{resumeButton};
+    if (!asking) order.insert(order.end(), {restartButton, settingsButton});
+    order.push_back(quitButton);
+    focus.SetButtons(std::move(order));
+    world().trace().Emit("pause", {{"reason", std::string(reason)}});
+}
+
+void PauseSection::Resume() {
+    if (!isOpen()) return;
+    if (auto* s = settings.Get(); s && s->isOpen()) s->Close();
+    shown = Mode::Closed;
+    lastChange = world().time().frameCount();
+    focus.Clear();
+    panel->SetActive(false);
+    balls.Release();
+    if (auto* audio = engine::AudioSystem::Find(world())) audio->mixer().SetPaused(false);
+    world().time().SetTimeScale(timeScaleBefore);
+    world().trace().Emit("resume", {});
+}
+
+// The restart button's own path: the same sound, cover and board rebuilt.
+void PauseSection::OnRestart() {
+    Resume();
+    if (engine::Button* reset = uiManager->resetButton.Get()) reset->onClick.Invoke();
+}
+
+void PauseSection::OnQuit() {
+    world().trace().Emit("quit", {});
+    world().RequestQuit();
+}
+
+void PauseSection::Register(engine::ComponentRegistry& registry) { registry.Register<PauseSection>(std::string(kTypeName)); }
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+// The settings panel: effects volume (a slider with - and +), sound on or off, rumble, reduced motion and
+// full screen, and Back. Reached from the gear button in the main menu's corner and from the pause
+// overlay; each change is stored and applied at once through GameSettings.
+#include <string_view>
+#include "engine/core/Ref.h"
+#include "game/core/TandroBehavior.h"
+#include "game/ui/BallHold.h"
+#include "game/ui/ButtonFocus.h"
+
+namespace engine {
+class Button;
+class ComponentRegistry;
+class GameObject;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class GameSettings;
+class PauseSection;
+
+class SettingsSection : public TandroBehavior {
+public:
+    static constexpr std::string_view kTypeName = "SettingsSection";
+    static constexpr int kVolumeStep = 10;
+
+    void Awake() override;
+    void Start() override;
+    /// The gear button's visibility and, while open, the panel's keys (Left and Right on the volume
+    /// buttons step the volume).
+    void Update() override;
+
+    void Open();
+    void Close();
+    bool isOpen() const { return open; }
+    int64_t changedFrame() const { return lastChange; }
+
+    static void Register(engine::ComponentRegistry& registry);
+
+private:
+    GameSettings& Settings() const;
+    /// Labels and the slider from the current settings.
+    void Refresh();
+
+    bool open = false;
+    int64_t lastChange = -1;
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::Slider> volumeBar;
+    engine::Ref<engine::Text> volumeText, muteLabel, hapticsLabel, motionLabel, fullScreenLabel;
+    engine::Ref<engine::Button> volumeDown, volumeUp, muteButton, hapticsButton, motionButton, fullScreenButton,
+        backButton;
+    engine::Ref<engine::Button> gearButton;  ///< in the main menu's corner
+    engine::Ref<PauseSection> pause;
+    ui::ButtonFocus focus;
+    BallHold balls;
+};
+
+}  // namespace game
