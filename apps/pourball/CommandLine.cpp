@@ -17,7 +17,7 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 
 std::string Usage() {
     return "usage: pourball [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR] [--trace FILE]\n"
-           "                [--script FILE] [--screenshot FILE]\n"
+           "                [--script FILE] [--screenshot FILE] [--content DIR]\n"
            "       pourball --help | --version\n"
            "  --headless      no window: simulated clocks, 60 frames per second\n"
            "  --frames N      stop after N frames\n"
@@ -26,7 +26,8 @@ std::string Usage() {
            "  --data-dir DIR  folder of the progress store\n"
            "  --trace FILE    write the run's events to FILE as JSON lines\n"
            "  --script FILE   play the timed input in FILE (JSON lines; see README)\n"
-           "  --screenshot FILE  write the last frame to FILE as a PNG (headless runs too)\n";
+           "  --screenshot FILE  write the last frame to FILE as a PNG (headless runs too)\n"
+           "  --content DIR   read resources from DIR (laid out as content/) before the shipped ones\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -74,6 +75,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--screenshot needs a file");
             o.screenshotFile = *v;
+        } else if (arg == "--content") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--content needs a folder");
+            o.contentDir = *v;
         } else {
             return fail(fmt::format("unknown argument '{}'", arg));
         }

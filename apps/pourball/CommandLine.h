@@ -17,6 +17,7 @@ struct Options {
     std::optional<std::filesystem::path> traceFile;
     std::optional<std::filesystem::path> scriptFile;  ///< timed input, JSON lines
     std::optional<std::filesystem::path> screenshotFile;  ///< PNG of the last frame
+    std::optional<std::filesystem::path> contentDir;  ///< resources read before the shipped ones
     bool help = false;
     bool version = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (std::error_code ec; o.contentDir && !std::filesystem::is_directory(*o.contentDir, ec)) {
+        std::cerr << "pourball: " << o.contentDir->string() << ": no such folder (--content)\n";
+        return 2;
+    }
     std::unique_ptr<engine::DesktopPlatform> window;
     if (!o.headless) {
         try {
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
         config.seed = o.seed;
         config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
         config.contentDir = game::GameHost::DefaultContentDir();
+        if (o.contentDir) config.contentOverlays.push_back(*o.contentDir);
         if (window) config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
         game::GameHost host(std::move(config));
         std::unique_ptr<pourball::TraceFile> trace;

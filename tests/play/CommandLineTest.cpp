@@ -9,7 +9,8 @@ using pourball::ParseCommandLine;
 
 TEST(CommandLine, FlagsSetTheirOptions) {
     auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/d",
-                               "--trace", "t.jsonl", "--script", "s.jsonl", "--screenshot", "p.png"});
+                               "--trace", "t.jsonl", "--script", "s.jsonl", "--screenshot", "p.png",
+                               "--content", "mine"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -20,6 +21,7 @@ TEST(CommandLine, FlagsSetTheirOptions) {
     EXPECT_EQ(o.traceFile, "t.jsonl");
     EXPECT_EQ(o.scriptFile, "s.jsonl");
     EXPECT_EQ(o.screenshotFile, "p.png");
+    EXPECT_EQ(o.contentDir, "mine");
 
     auto defaults = ParseCommandLine({}).options;
     EXPECT_FALSE(defaults.headless);
@@ -47,6 +49,7 @@ TEST(CommandLine, BadInputNamesTheFault) {
         {{"--seed", "-1"}, "--seed needs a whole number, 0 or more"},
         {{"--data-dir"}, "--data-dir needs a folder"},
         {{"--trace", ""}, "--trace needs a file"},
+        {{"--content"}, "--content needs a folder"},
         {{"--frames", "10", "--seconds", "1"}, "--frames and --seconds cannot be used together"},
     };
     for (const auto& c : cases) {
@@ -58,7 +61,7 @@ TEST(CommandLine, BadInputNamesTheFault) {
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = pourball::Usage();
     for (const char* flag : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--trace", "--script",
-                             "--screenshot", "--help", "--version"})
+                             "--screenshot", "--content", "--help", "--version"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
