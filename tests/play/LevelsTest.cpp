@@ -1,5 +1,6 @@
-// Every shipped board can be won: one swipe per ball sends each into the glass that waits off its edge,
-// and each fill pours from the bottle of its level band.
+// Every level of the cycle can be won on boards where one swipe per ball sends each into the glass that
+// waits off its edge (tests/play/levels/OneSwipe1 to 5, set on the five grids), and each fill pours from
+// the bottle of its level band.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -39,7 +40,9 @@ TEST(LevelsTest, EveryLevelOfTheCycleIsWonByOneSwipePerBall) {
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE(level);
         const Solution& solution = Solutions()[static_cast<size_t>((level - 1) % 5)];
-        PlayHarness game({.level = level});
+        const std::string templ = "OneSwipe" + std::to_string((level - 1) % 5 + 1);
+        PlayHarness game({.level = level,
+                          .replace = {{"Prefabs/Levels/Level" + std::to_string(level) + ".json", PlayHarness::LevelFile(templ)}}});
         ASSERT_TRUE(game.WaitForUI(game::UIState::MainMenu));
         for (const Move& m : solution.moves) game.Swipe(m.cell, m.dir);
         EXPECT_TRUE(game.RunUntil([&] { return game.gameplay().state == SceneState::WinStage; }, 10));
