@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -106,6 +107,15 @@ bool BoardDriver::Settled() {
         if (at.x != std::round(at.x) || at.z != std::round(at.z)) return false;
     }
     return true;
+}
+
+int BoardDriver::CoinsStanding() {
+    engine::GameObject* board = gameplay().world.Get();
+    int standing = 0;
+    if (board)
+        for (auto* collider : board->GetComponentsInChildren<engine::Collider>())
+            if (collider->gameObject().CompareTag("Coin") && collider->transform().localScale().x > 0.999f) ++standing;
+    return standing;
 }
 
 game::rules::Board BoardDriver::ModelBoard() {

@@ -46,6 +46,8 @@ public:
     bool Click(const std::string& name);
     /// Every ball on the board rests on a cell (balls in glasses aside) and nothing is under way.
     bool Settled();
+    /// Coins on the board not yet collected (a collected one shrinks away at once).
+    int CoinsStanding();
     /// The model of the board now in play, read from its level template and grid.
     game::rules::Board ModelBoard();
 

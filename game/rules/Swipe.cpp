@@ -42,6 +42,8 @@ SwipeResult Swipe(const Board& before, Cell from, Direction dir) {
             }
             const int index = static_cast<int>(g - b.glasses.data());
             if (g->filled) {
+                // It may lose on the ball already there or come to rest on it with no outcome at all.
+                r.certain = false;
                 r.events.push_back({Event::Kind::Refill, c, n, index});
                 return lose(), r;
             }

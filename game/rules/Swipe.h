@@ -33,8 +33,9 @@ struct SwipeResult {
     /// False when the ball on `from` was no ball, could not move, or the level was already decided.
     bool moved = false;
     /// False when the move depends on timing the rules do not settle: a ball handed a direction meets
-    /// another ball before it may pass the direction on, or a ball reaches a wall of a trigger tile that
-    /// this same move set off while the wall is still sinking. Such a move is never part of a solution.
+    /// another ball before it may pass the direction on, a ball reaches a wall of a trigger tile that
+    /// this same move set off while the wall is still sinking, or a ball drops into a filled glass (it
+    /// may strike the ball in it and lose, or come to rest on it). Such a move is never part of a solution.
     bool certain = true;
 };
 

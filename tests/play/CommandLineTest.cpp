@@ -22,6 +22,9 @@ TEST(CommandLine, FlagsSetTheirOptions) {
     EXPECT_EQ(o.scriptFile, "s.jsonl");
     EXPECT_EQ(o.screenshotFile, "p.png");
     EXPECT_EQ(o.contentDir, "mine");
+    const auto bot = ParseCommandLine({"--headless", "--bot", "20", "--bot-mistakes", "0.25"}).options;
+    EXPECT_EQ(bot.botLevels, 20);
+    EXPECT_EQ(bot.botMistakes, 0.25);
 
     auto defaults = ParseCommandLine({}).options;
     EXPECT_FALSE(defaults.headless);
@@ -50,6 +53,10 @@ TEST(CommandLine, BadInputNamesTheFault) {
         {{"--data-dir"}, "--data-dir needs a folder"},
         {{"--trace", ""}, "--trace needs a file"},
         {{"--content"}, "--content needs a folder"},
+        {{"--headless", "--bot", "0"}, "--bot needs a whole number of levels, 1 or more"},
+        {{"--bot", "3"}, "--bot needs --headless"},
+        {{"--headless", "--bot", "3", "--bot-mistakes", "1.5"}, "--bot-mistakes needs a probability, 0 to 1"},
+        {{"--headless", "--bot-mistakes", "0.5"}, "--bot-mistakes needs --bot"},
         {{"--frames", "10", "--seconds", "1"}, "--frames and --seconds cannot be used together"},
     };
     for (const auto& c : cases) {
@@ -61,7 +68,7 @@ TEST(CommandLine, BadInputNamesTheFault) {
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = pourball::Usage();
     for (const char* flag : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--trace", "--script",
-                             "--screenshot", "--content", "--help", "--version"})
+                             "--screenshot", "--content", "--bot", "--bot-mistakes", "--help", "--version"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

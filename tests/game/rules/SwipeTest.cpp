@@ -70,13 +70,14 @@ TEST(RulesSwipe, GlassesFillOnceAndTheLastFillWins) {
     EXPECT_EQ(r.board.outcome, Outcome::Won);
 }
 
-TEST(RulesSwipe, ASecondBallIntoAFilledGlassLoses) {
+TEST(RulesSwipe, ASecondBallIntoAFilledGlassLosesUnsurely) {
     const Board b = Draw({".......", ".......", ".......", "...oo..", ".......", ".......", "......."},
                          {{Edge::Right, 3}});
     auto r = Swipe(b, {4, 3}, Direction::Right);
     r = Swipe(r.board, {3, 3}, Direction::Right);
     EXPECT_EQ(r.events.back().kind, Event::Kind::Refill);
     EXPECT_EQ(r.board.outcome, Outcome::Lost);
+    EXPECT_FALSE(r.certain) << "the physics may also leave it resting on the first ball";
 }
 
 TEST(RulesSwipe, TrapsFallsAndFinishLinesDecide) {
