@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "engine/core/GameObject.h"
 #include "game/core/GamePlayManager.h"
 #include "game/ui/GUIManager.h"
 #include "tests/play/support/PlayHarness.h"
@@ -57,6 +58,31 @@ TEST(LevelsTest, EveryLevelOfTheCycleIsWonByOneSwipePerBall) {
         }
         EXPECT_EQ(poured, static_cast<int>(solution.moves.size()));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped first level is won by the swipes its tutorial hints point out: each arrow lies on the cell
+// its ball leaves for.
+TEST(LevelsTest, TheFirstLevelIsWonByTheSwipesItsHintsShow) {
+    PlayHarness game;
+    ASSERT_TRUE(game.WaitForUI(game::UIState::MainMenu));
+    auto& gm = game.gameplay();
+    const std::vector<std::pair<engine::Ref<engine::GameObject>, Move>> hints = {
+        {gm.tut2, {{1, 1}, Direction::Left}}, {gm.tut3, {{5, 1}, Direction::Right}}, {gm.tut4, {{4, 5}, Direction::Up}}};
+    for (const auto& [hint, move] : hints) {
+        ASSERT_NE(hint.Get(), nullptr);
+        const engine::Vec3 at = hint.Get()->transform().position();
+        const int di = move.dir == Direction::Left ? -1 : move.dir == Direction::Right ? 1 : 0;
+        const int dj = move.dir == Direction::Up ? 1 : move.dir == Direction::Down ? -1 : 0;
+        EXPECT_EQ(at.x, float(move.cell.i + di)) << hint.Get()->name();
+        EXPECT_EQ(at.z, float(move.cell.j + dj)) << hint.Get()->name();
+        game.Swipe(move.cell, move.dir);
+        game.RunSeconds(1.5);
+    }
+    EXPECT_TRUE(game.RunUntil([&] { return game.gameplay().state == SceneState::WinStage; }, 10));
 }
 
 }  // namespace
