@@ -18,7 +18,8 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 
 std::string Usage() {
     return "usage: pourball [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR] [--trace FILE]\n"
-           "                [--script FILE] [--screenshot FILE] [--fullscreen | --windowed]\n"
+           "                [--script FILE] [--screenshot FILE] [--content DIR] [--fullscreen | --windowed]\n"
+           "       pourball --headless --bot N [--bot-mistakes P] [--seed N] [--data-dir DIR] [--content DIR]\n"
            "       pourball --help | --version\n"
            "  --headless      no window: simulated clocks, 60 frames per second\n"
            "  --frames N      stop after N frames\n"
@@ -29,7 +30,10 @@ std::string Usage() {
            "  --script FILE   play the timed input in FILE (JSON lines; see README)\n"
            "  --screenshot FILE  write the last frame to FILE as a PNG (headless runs too)\n"
            "  --fullscreen    play full screen (F11 toggles; the choice is remembered)\n"
-           "  --windowed      play in a window (the choice is remembered)\n";
+           "  --windowed      play in a window (the choice is remembered)\n"
+           "  --content DIR   read resources from DIR (laid out as content/) before the shipped ones\n"
+           "  --bot N         play N levels with the solver through the real input, then print a summary\n"
+           "  --bot-mistakes P  with probability P (0 to 1) the bot takes a random move instead\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -82,11 +86,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--screenshot needs a file");
             o.screenshotFile = *v;
+        } else if (arg == "--bot") {
+            const std::string* v = value();
+            int n = 0;
+            if (!v || !ParseNumber(*v, n) || n < 1) return fail("--bot needs a whole number of levels, 1 or more");
+            o.botLevels = n;
+        } else if (arg == "--bot-mistakes") {
+            const std::string* v = value();
+            double p = 0;
+            if (!v || !ParseNumber(*v, p) || !(p >= 0 && p <= 1)) return fail("--bot-mistakes needs a probability, 0 to 1");
+            o.botMistakes = p;
+        } else if (arg == "--content") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--content needs a folder");
+            o.contentDir = *v;
         } else {
             return fail(fmt::format("unknown argument '{}'", arg));
         }
     }
     if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
+    if (o.botLevels && !o.headless) return fail("--bot needs --headless");
+    if (o.botMistakes > 0 && !o.botLevels) return fail("--bot-mistakes needs --bot");
     return result;
 }
 

@@ -18,6 +18,9 @@ struct Options {
     std::optional<std::filesystem::path> scriptFile;  ///< timed input, JSON lines
     std::optional<std::filesystem::path> screenshotFile;  ///< PNG of the last frame
     std::optional<bool> fullScreen;  ///< --fullscreen or --windowed: chosen for this run and remembered
+    std::optional<std::filesystem::path> contentDir;  ///< resources read before the shipped ones
+    std::optional<int> botLevels;  ///< the bot plays this many levels, then the run ends
+    double botMistakes = 0;        ///< probability of a random move instead of the solver's
     bool help = false;
     bool version = false;
 };

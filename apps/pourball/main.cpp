@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include "apps/levelcheck/Bot.h"
 #include "apps/pourball/AppIcon.h"
 #include "apps/pourball/CommandLine.h"
 #include "apps/pourball/ContentDir.h"
@@ -40,6 +41,27 @@ int64_t FramesToRun(const pourball::Options& o, const pourball::InputScript* scr
     if (o.seconds) seconds = *o.seconds;
     else if (script) seconds = std::max(seconds, script->end() + kAfterScriptSeconds);
     return static_cast<int64_t>(std::ceil(seconds / game::GameHost::kFrameSeconds - 1e-6));
+}
+
+// The bot's run: its own driver over a headless game, one summary line at the end.
+int RunBot(const pourball::Options& o, const std::filesystem::path& contentDir) {
+    try {
+        game::GameConfig config;
+        config.seed = o.seed;
+        config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
+        config.contentDir = contentDir;
+        if (o.contentDir) config.contentOverlays.push_back(*o.contentDir);
+        levelcheck::BoardDriver driver(std::move(config));
+        driver.host().world().log().SetEcho(true);
+        driver.host().world().log().SetEchoLevel(engine::LogLevel::Warning);
+        const levelcheck::BotSummary summary =
+            levelcheck::RunBot(driver, {.levels = *o.botLevels, .mistakes = o.botMistakes, .seed = o.seed});
+        std::cout << summary.Line() << std::endl;
+        return summary.stalled ? 1 : 0;
+    } catch (const std::exception& e) {
+        std::cerr << "pourball: " << e.what() << '\n';
+        return 1;
+    }
 }
 
 }  // namespace
@@ -87,6 +109,11 @@ int main(int argc, char** argv) {
         std::cerr << "pourball: " << e.what() << '\n';
         return 1;
     }
+    if (std::error_code ec; o.contentDir && !std::filesystem::is_directory(*o.contentDir, ec)) {
+        std::cerr << "pourball: " << o.contentDir->string() << ": no such folder (--content)\n";
+        return 2;
+    }
+    if (o.botLevels) return RunBot(o, contentDir);
     std::unique_ptr<engine::DesktopPlatform> window;
     if (!o.headless) {
         try {
@@ -109,6 +136,7 @@ int main(int argc, char** argv) {
         config.seed = o.seed;
         config.dataDir = engine::ResolveDataDir(o.dataDir, env);
         config.contentDir = contentDir;
+        if (o.contentDir) config.contentOverlays.push_back(*o.contentDir);
         if (window) config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
         if (trace) config.traceSink = trace->Listener();
         const std::filesystem::path storeFile = config.dataDir / engine::kProgressFileName;

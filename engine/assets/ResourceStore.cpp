@@ -12,6 +12,18 @@ namespace engine {
 
 ResourceStore::ResourceStore(std::filesystem::path root) : rootFolder(std::move(root)) {}
 
+void ResourceStore::AddOverlay(std::filesystem::path folder) {
+    assert(cache.empty() && "overlays are added before the first load");
+    overlays.push_back(std::move(folder));
+}
+
+const std::filesystem::path& ResourceStore::FolderOf(std::string_view path, const std::string& extension) const {
+    std::error_code ec;
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+        if (std::filesystem::is_regular_file(*it / (std::string(path) + extension), ec)) return *it;
+    return rootFolder;
+}
+
 bool ResourceStore::IsValidPath(std::string_view path) {
     if (path.empty() || path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
         return false;
@@ -34,7 +46,8 @@ void ResourceStore::AddKind(std::type_index type, std::string extension, ErasedL
 std::string ResourceStore::FileNameErased(std::type_index type, std::string_view path) const {
     auto kind = kinds.find(type);
     // Joined as text: an absolute `path` must not replace the root in a message.
-    std::string name = rootFolder.generic_string();
+    const bool valid = kind != kinds.end() && IsValidPath(path);
+    std::string name = (valid ? FolderOf(path, kind->second.extension) : rootFolder).generic_string();
     if (!name.empty() && name.back() != '/') name += '/';
     name += path;
     if (kind != kinds.end()) name += kind->second.extension;
@@ -64,7 +77,7 @@ std::shared_ptr<const void> ResourceStore::LoadErased(std::type_index type, std:
                                      FileNameErased(loading.back().first, loading.back().second),
                                      LoadingChainErased(type, path)));
 
-    std::filesystem::path file = rootFolder / (key.second + kind->second.extension);
+    std::filesystem::path file = FolderOf(path, kind->second.extension) / (key.second + kind->second.extension);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
     std::ifstream in(file, std::ios::binary);

@@ -34,6 +34,11 @@ public:
     /// `root` is the content folder; messages name files under it as it is written here.
     explicit ResourceStore(std::filesystem::path root);
 
+    /// A folder laid out as the root whose files are read before the root's (the last one added first),
+    /// so extra or replacement resources can be tried without touching the root. Paths are checked the
+    /// same way: none can leave the folder it is read from. Add overlays before the first load.
+    void AddOverlay(std::filesystem::path folder);
+
     /// Makes T loadable from files ending in `extension` (".json", ".mat.json"). One kind per type.
     template <class T> void RegisterKind(std::string extension, Loader<T> loader) {
         AddKind(typeid(T), std::move(extension),
@@ -76,8 +81,11 @@ private:
     bool IsLoadingErased(std::type_index type, std::string_view path) const;
     std::string LoadingChainErased(std::type_index type, std::string_view path) const;
     std::string FileNameErased(std::type_index type, std::string_view path) const;
+    /// The folder a file of `extension` at `path` is read from: the first overlay that has it, else the root.
+    const std::filesystem::path& FolderOf(std::string_view path, const std::string& extension) const;
 
     std::filesystem::path rootFolder;
+    std::vector<std::filesystem::path> overlays;  // searched from the back
     std::unordered_map<std::type_index, Kind> kinds;
     std::map<Key, std::shared_ptr<const void>> cache;  // successful loads only
     std::vector<Key> loading;                           // loads under way, outermost first

@@ -17,6 +17,7 @@
 #include "game/pieces/Cup.h"
 #include "game/pieces/FaceCamera.h"
 #include "game/pieces/fadeout.h"
+#include "game/pieces/SolverHint.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/KeyboardPlay.h"
 #include "game/ui/PauseSection.h"
@@ -58,6 +59,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<CoinAnimationController>("CoinAnimationController");
     registry.Register<FaceCamera>("FaceCamera");
     registry.Register<fadeout>("fadeout");
+    registry.Register<SolverHint>("SolverHint");
     engine::RegisterUiComponents(registry);
     UISafeArea::Register(registry);
     GUIManager::Register(registry);

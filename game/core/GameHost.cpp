@@ -41,6 +41,7 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
 
     RegisterComponents(components);
     resourceStore = std::make_unique<engine::ResourceStore>(config.contentDir);
+    for (const auto& folder : config.contentOverlays) resourceStore->AddOverlay(folder);
     engine::Template::RegisterKind(*resourceStore, components);
     engine::TextAsset::RegisterKind(*resourceStore);
     engine::Material::RegisterKind(*resourceStore);

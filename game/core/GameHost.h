@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <string_view>
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ResourceStore.h"
@@ -20,6 +21,8 @@ struct GameConfig {
     uint64_t seed = 1;
     std::filesystem::path dataDir;     ///< folder of the progress database, already resolved
     std::filesystem::path contentDir;  ///< the resource folder
+    /// Folders laid out as the resource folder, read before it, the last first (a designer's templates).
+    std::vector<std::filesystem::path> contentOverlays;
     std::unique_ptr<engine::AudioBackend> audio;  ///< where sound goes; silent when empty
     /// Hears every trace event of the run from the first, the store's start-up log lines included.
     engine::TraceBus::Listener traceSink;

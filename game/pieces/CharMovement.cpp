@@ -40,6 +40,9 @@ void CharMovement::SetDirection(Direction dir) {
     _isMovingFromSwipe = false;
     _moveDirection = dir;
     if (dir == Direction::Idle) return;
+    // A new run meets its first obstacle afresh: a ball that stopped at a wall and is sent into it again
+    // must be stopped by it again, not pass through it as if the contact were a repeat.
+    if (auto* own = collecter.Get()) own->activeCollisionObject = {};
     float yaw = 0;
     switch (dir) {
     case Direction::Up: yaw = 180; break;

@@ -57,7 +57,7 @@ private:
     bool _isMovingFromSwipe = false;
     float rotation = 0;  ///< roll heading of the current direction, degrees
     engine::Ref<engine::Rigidbody> rigidbody;
-    engine::Ref<CharCollecter> collecter;  ///< kept for the contact rules' side; not read here
+    engine::Ref<CharCollecter> collecter;  ///< its last-contact guard is cleared by each new direction
     int tutSwipeCount = 0;  ///< swipes this ball has received on level 1
 };
 

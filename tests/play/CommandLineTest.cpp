@@ -11,7 +11,8 @@ using pourball::ParseCommandLine;
 
 TEST(CommandLine, FlagsSetTheirOptions) {
     auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/d",
-                               "--trace", "t.jsonl", "--script", "s.jsonl", "--screenshot", "p.png"});
+                               "--trace", "t.jsonl", "--script", "s.jsonl", "--screenshot", "p.png",
+                               "--content", "mine"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -22,6 +23,10 @@ TEST(CommandLine, FlagsSetTheirOptions) {
     EXPECT_EQ(o.traceFile, "t.jsonl");
     EXPECT_EQ(o.scriptFile, "s.jsonl");
     EXPECT_EQ(o.screenshotFile, "p.png");
+    EXPECT_EQ(o.contentDir, "mine");
+    const auto bot = ParseCommandLine({"--headless", "--bot", "20", "--bot-mistakes", "0.25"}).options;
+    EXPECT_EQ(bot.botLevels, 20);
+    EXPECT_EQ(bot.botMistakes, 0.25);
 
     auto defaults = ParseCommandLine({}).options;
     EXPECT_FALSE(defaults.headless);
@@ -56,6 +61,11 @@ TEST(CommandLine, BadInputNamesTheFault) {
         {{"--seed", "-1"}, "--seed needs a whole number, 0 or more"},
         {{"--data-dir"}, "--data-dir needs a folder"},
         {{"--trace", ""}, "--trace needs a file"},
+        {{"--content"}, "--content needs a folder"},
+        {{"--headless", "--bot", "0"}, "--bot needs a whole number of levels, 1 or more"},
+        {{"--bot", "3"}, "--bot needs --headless"},
+        {{"--headless", "--bot", "3", "--bot-mistakes", "1.5"}, "--bot-mistakes needs a probability, 0 to 1"},
+        {{"--headless", "--bot-mistakes", "0.5"}, "--bot-mistakes needs --bot"},
         {{"--frames", "10", "--seconds", "1"}, "--frames and --seconds cannot be used together"},
         {{"--fullscreen", "--windowed"}, "--fullscreen and --windowed cannot be used together"},
     };
@@ -68,7 +78,8 @@ TEST(CommandLine, BadInputNamesTheFault) {
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = pourball::Usage();
     for (const char* flag : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--trace", "--script",
-                             "--screenshot", "--help", "--version", "--fullscreen", "--windowed"})
+                             "--screenshot", "--content", "--bot", "--bot-mistakes", "--help", "--version",
+                             "--fullscreen", "--windowed"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

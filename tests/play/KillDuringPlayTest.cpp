@@ -49,7 +49,7 @@ const char* DirectionName(game::Direction d) {
 
 // Where the "ButtonNormal" of the panel that follows a win or a loss is tapped, found by playing level 1.
 engine::Vec2 ResultButton(bool win) {
-    play::PlayHarness game;
+    play::PlayHarness game({.replace = play::OneSwipeBoards()});
     if (!game.WaitForUI(game::UIState::MainMenu)) throw std::runtime_error("no main menu");
     const play::LevelMoves& moves = play::MovesFor(1);
     if (win) for (const play::Move& m : moves.win) game.Swipe(m.cell, m.dir);
@@ -114,6 +114,16 @@ class KillDuringPlayTest : public ::testing::Test, protected play::AppRun {
 protected:
     fs::path data = dir / "data";
     fs::path trace = dir / "trace.jsonl";
+    fs::path boards = OneSwipeContent(dir / "boards");
+
+    // A content overlay in which every level plays the one-swipe board whose moves the scripts know.
+    static fs::path OneSwipeContent(const fs::path& folder) {
+        for (const auto& [path, file] : play::OneSwipeBoards()) {
+            fs::create_directories((folder / path).parent_path());
+            fs::copy_file(file, folder / path, fs::copy_options::overwrite_existing);
+        }
+        return folder;
+    }
 
     /// Starts the game on `script`; its output goes to a pipe whose read end is `output`.
     pid_t Start(const std::string& script, uint64_t seed, int& output) {
@@ -121,14 +131,14 @@ protected:
         if (pipe2(fds, O_CLOEXEC) != 0) return -1;
         const std::string seconds = fmt::format("{}", kRunSeconds), seedText = std::to_string(seed);
         const std::string dataDir = data.string(), scriptFile = Write("moves.jsonl", script),
-                          traceFile = trace.string();
+                          traceFile = trace.string(), contentDir = boards.string();
         const pid_t child = fork();
         if (child == 0) {
             dup2(fds[1], 1);
             dup2(fds[1], 2);
             execl(POURBALL_APP, "pourball", "--headless", "--seconds", seconds.c_str(), "--seed", seedText.c_str(),
                   "--data-dir", dataDir.c_str(), "--script", scriptFile.c_str(), "--trace", traceFile.c_str(),
-                  static_cast<char*>(nullptr));
+                  "--content", contentDir.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

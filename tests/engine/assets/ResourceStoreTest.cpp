@@ -43,6 +43,25 @@ TEST(ResourceStore, PathsOutsideTheRootAreNotFoundEvenWhenTheFileExists) {
     EXPECT_EQ(store.Load<TextAsset>("Util//inside"), nullptr);
 }
 
+TEST(ResourceStore, AnOverlayIsReadBeforeTheRootAndKeepsItsPathsInside) {
+    TempContent content, overlay;
+    content.Write("Util/a.txt", "shipped a");
+    content.Write("Util/b.txt", "shipped b");
+    overlay.Write("Util/a.txt", "designer's a");
+    overlay.Write("Util/c.txt", "designer's c");
+    TempContent::WriteAt(overlay.folder() / "outside.txt", "secret");
+    ResourceStore store(content.root());
+    store.AddOverlay(overlay.root());
+    TextAsset::RegisterKind(store);
+
+    EXPECT_EQ(store.Load<TextAsset>("Util/a")->text, "designer's a");
+    EXPECT_EQ(store.Load<TextAsset>("Util/b")->text, "shipped b");
+    EXPECT_EQ(store.Load<TextAsset>("Util/c")->text, "designer's c");
+    EXPECT_EQ(store.Load<TextAsset>("../outside"), nullptr);
+    EXPECT_EQ(store.FileName<TextAsset>("Util/a"), (overlay.root() / "Util/a.txt").generic_string());
+    EXPECT_EQ(store.FileName<TextAsset>("Util/b"), (content.root() / "Util/b.txt").generic_string());
+}
+
 TEST(ResourceStore, TextIsLoadedAsItIsAndCached) {
     TempContent content;
     content.Write("Util/EnemyNames.txt", "Ada\nBo\r\n\nCy");

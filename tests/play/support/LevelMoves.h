@@ -1,6 +1,9 @@
 #pragma once
-// Moves known to end each board of the catalogue's cycle of five: one swipe per ball that wins it, and
-// one swipe that loses a ball off the board.
+// Moves known to end the purpose-built boards tests/play/levels/OneSwipe1 to 5, set on the five ball grids
+// of the catalogue's cycle: one swipe per ball that wins it, and one swipe that loses a ball off the board.
+#include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 #include "game/pieces/Direction.h"
 #include "tests/play/support/PlayHarness.h"
@@ -32,6 +35,15 @@ inline const LevelMoves& MovesFor(int level) {
          {{6, 6}, Direction::Down}},
     };
     return all[static_cast<size_t>((level - 1) % 5)];
+}
+
+/// Every level's template replaced by the one-swipe board of its grid, as PlayOptions::replace takes it.
+inline std::map<std::string, std::filesystem::path> OneSwipeBoards() {
+    std::map<std::string, std::filesystem::path> files;
+    for (int level = 1; level <= 10; ++level)
+        files["Prefabs/Levels/Level" + std::to_string(level) + ".json"] =
+            PlayHarness::LevelFile("OneSwipe" + std::to_string((level - 1) % 5 + 1));
+    return files;
 }
 
 }  // namespace play

@@ -64,6 +64,7 @@ PlayHarness::PlayHarness(PlayOptions options) {
     Frame();
     if (options.grid) {
         gameplay().EndSession();
+        Frame();  // the old board goes at the end of a frame; its balls must not meet the new ones
         gameplay().SetupGame(levels().realLevel(), *options.grid);
         Frame();
     }

@@ -1,0 +1,127 @@
+#include "apps/levelcheck/BoardDriver.h"
+
+#include <cmath>
+#include <stdexcept>
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GamePlayManager.h"
+#include "game/core/LevelBoard.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PlayerPreferences.h"
+#include "game/core/ResourceLoader.h"
+#include "game/core/RootManager.h"
+#include "game/pieces/CharCollecter.h"
+#include "game/pieces/CharMovement.h"
+#include "game/ui/GUIManager.h"
+
+namespace levelcheck {
+
+namespace {
+
+constexpr float kSwipePixels = 200;
+constexpr double kSwipeSeconds = 0.15;
+
+engine::Vec2 ScreenDelta(game::Direction dir) {
+    switch (dir) {
+    case game::Direction::Up: return {0, kSwipePixels};
+    case game::Direction::Down: return {0, -kSwipePixels};
+    case game::Direction::Left: return {-kSwipePixels, 0};
+    default: return {kSwipePixels, 0};
+    }
+}
+
+}  // namespace
+
+void StoreLevelReached(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir, int level) {
+    game::GameConfig earlier;
+    earlier.dataDir = dataDir;
+    earlier.contentDir = contentDir;
+    game::GameHost(std::move(earlier)).store().SetInt(game::PlayerPreferences::LEVEL, level);
+}
+
+BoardDriver::BoardDriver(game::GameConfig config) : gameHost(std::make_unique<game::GameHost>(std::move(config))) {
+    engine::World& w = gameHost->world();
+    w.log().SetEcho(false);
+    auto input = std::make_unique<engine::ScriptedInput>();
+    script = input.get();
+    w.GetSystem<engine::Input>()->AddSource(std::move(input));
+    gameHost->LoadScene();
+}
+
+BoardDriver::~BoardDriver() = default;
+
+game::GamePlayManager& BoardDriver::gameplay() { return *game::RootManager::gameplayManager; }
+game::GUIManager& BoardDriver::ui() { return *game::RootManager::uiManager; }
+game::LevelManager& BoardDriver::levels() { return *game::RootManager::levelManager; }
+
+void BoardDriver::Frame() { gameHost->Frame(); }
+
+bool BoardDriver::RunUntil(const std::function<bool()>& done, double limit) {
+    for (auto frames = std::lround(limit / game::GameHost::kFrameSeconds); frames > 0 && !done(); --frames) Frame();
+    return done();
+}
+
+void BoardDriver::Gesture(engine::Vec2 from, engine::Vec2 to, double seconds) {
+    const double pressAt = gameHost->world().time().realtimeSinceStartup() + game::GameHost::kFrameSeconds;
+    script->Swipe(pressAt, from, to, seconds);
+    while (!script->finished()) Frame();
+}
+
+void BoardDriver::Swipe(game::rules::Move move) {
+    auto* camera = engine::Camera::main(gameHost->world().scene());
+    if (!camera) throw std::runtime_error("the game scene has no main camera");
+    const engine::Vec3 p = camera->WorldToScreenPoint({float(move.cell.i), 1, float(move.cell.j)});
+    const engine::Vec2 from{p.x, p.y};
+    Gesture(from, from + ScreenDelta(move.dir), kSwipeSeconds);
+}
+
+bool BoardDriver::Click(const std::string& name) {
+    std::vector<engine::Button*> showing;
+    for (engine::GameObject* root : gameHost->world().scene().Roots())
+        for (auto* button : root->GetComponentsInChildren<engine::Button>())
+            if (button->gameObject().name() == name) showing.push_back(button);
+    if (showing.size() != 1) return false;
+    const auto* rect = showing[0]->gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const engine::Vec2 at = rect->canvasRect().center();
+    if (engine::UiSystem::In(gameHost->world()).ButtonAt(at) != showing[0]) return false;
+    Gesture(at, at, game::GameHost::kFrameSeconds);
+    return true;
+}
+
+bool BoardDriver::Settled() {
+    engine::GameObject* board = gameplay().world.Get();
+    if (!board) return true;
+    for (auto* drive : board->GetComponentsInChildren<game::CharMovement>(true)) {
+        const engine::GameObject& ball = drive->gameObject();
+        if (ball.name() == game::CharCollecter::kInGlassName) continue;
+        if (!drive->enabled() || drive->moveDirection() != game::Direction::Idle) return false;
+        const engine::Vec3 at = ball.transform().position();
+        if (at.x != std::round(at.x) || at.z != std::round(at.z)) return false;
+    }
+    return true;
+}
+
+int BoardDriver::CoinsStanding() {
+    engine::GameObject* board = gameplay().world.Get();
+    int standing = 0;
+    if (board)
+        for (auto* collider : board->GetComponentsInChildren<engine::Collider>())
+            if (collider->gameObject().CompareTag("Coin") && collider->transform().localScale().x > 0.999f) ++standing;
+    return standing;
+}
+
+game::rules::Board BoardDriver::ModelBoard() {
+    const int slot = levels().realLevel();
+    const auto level = game::ResourceLoader::LoadPrefab(gameHost->world(), "Prefabs/Levels/Level" + std::to_string(slot));
+    return game::LevelBoard(*level, *game::Level::levels[size_t(slot - 1)]);
+}
+
+}  // namespace levelcheck

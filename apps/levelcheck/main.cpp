@@ -1,0 +1,38 @@
+// levelcheck: proves levels winnable on the rules model and, with --replay, through the headless game.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include "apps/levelcheck/LevelCheck.h"
+#include "apps/pourball/ContentDir.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const levelcheck::ParseResult parsed = levelcheck::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "levelcheck: " << parsed.error << '\n' << levelcheck::Usage();
+        return 2;
+    }
+    levelcheck::Options options = parsed.options;
+    try {
+        options.shippedContent =
+            pourball::FindContentDir(pourball::RunningBinary(argv[0]), [](const char* name) { return std::getenv(name); });
+    } catch (const std::exception& e) {
+        std::cerr << "levelcheck: " << e.what() << '\n';
+        return 2;
+    }
+    int status = 0;
+    for (const std::string& level : parsed.options.levels) {
+        try {
+            const levelcheck::Report r = levelcheck::Check(level, options);
+            std::cout << (options.json ? levelcheck::Json(r) : levelcheck::Text(r)) << std::endl;
+            if (!r.analysis.solvable || (r.replayWon && !*r.replayWon)) status = std::max(status, 1);
+        } catch (const levelcheck::BadInput& e) {
+            std::cerr << "levelcheck: " << e.what() << '\n';
+            return 2;
+        } catch (const std::exception& e) {
+            std::cerr << "levelcheck: " << level << ": " << e.what() << '\n';
+            return 2;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Breadth-first search over every swipe sequence of a board, on the rules model: the shortest win, how
+// many states it took, and which first moves already make the level unwinnable.
+#include <cstddef>
+#include <vector>
+#include "game/rules/Board.h"
+
+namespace game::rules {
+
+struct Move {
+    Cell cell;
+    Direction dir = Direction::Idle;
+    friend bool operator==(const Move&, const Move&) = default;
+};
+
+struct Analysis {
+    bool solvable = false;
+    std::vector<Move> moves;   ///< a shortest win, when solvable
+    size_t states = 0;         ///< distinct boards reached
+    int losingFirstMoves = 0;  ///< first moves after which no win can follow (or whose outcome is unsure)
+    bool lostInOne = false;    ///< some first move loses the level at once
+    bool complete = true;      ///< false when the search stopped at its state limit
+};
+
+/// The moves of `board` that change it, in cell order of the balls, then direction order.
+std::vector<Move> LegalMoves(const Board& board);
+
+Analysis Solve(const Board& board, size_t stateLimit = 2'000'000);
+
+}  // namespace game::rules
