@@ -29,7 +29,7 @@ void SubdivideOnce(meshx::MeshX mesh, meshx::CatmullClark::Options options) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    meshx::ObjModel model;
+    meshx::PolygonModel model;
     try {
         model = meshx::ParseObj(text, "fuzz.obj", "fuzz");
     } catch (const meshx::FileError&) {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     meshx::CatmullClark::Options options;
     options.boundaryInterpolation = static_cast<meshx::CatmullClark::BoundaryInterpolation>(size % 3);
-    SubdivideOnce(meshx::ObjToMeshX(model), options);
-    SubdivideOnce(meshx::ObjToMeshXViaTriangles(model), options);
+    SubdivideOnce(meshx::ToMeshX(model), options);
+    SubdivideOnce(meshx::ToMeshXViaTriangles(model), options);
     return 0;
 }

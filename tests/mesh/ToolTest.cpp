@@ -78,7 +78,7 @@ protected:
     int Run(const std::vector<std::string>& args) {
         out.str("");
         err.str("");
-        return meshtool::RunMeshTool(args, out, err, false);
+        return meshtool::RunMeshTool(args, out, err, {});
     }
 
     std::filesystem::path dir;
@@ -118,7 +118,7 @@ TEST_F(ToolTest, SubdivideWritesTheResultAndStats) {
     EXPECT_NE(out.str().find("step 2: "), std::string::npos);
     EXPECT_NE(out.str().find("faces out: 16\n"), std::string::npos);
     EXPECT_NE(out.str().find("output faces per second: "), std::string::npos);
-    meshx::MeshX back = meshx::ReadMeshFile(result, false);
+    meshx::MeshX back = meshx::ReadMeshFile(result, false).mesh;
     ASSERT_EQ(back.submeshes.size(), 1u);
     EXPECT_EQ(back.submeshes[0].faces.Count(), 16);
     EXPECT_EQ(back.positions.size(), 25u);
@@ -143,7 +143,9 @@ TEST_F(ToolTest, InfoDescribesTheMesh) {
     EXPECT_EQ(out.str(),
               "name: square\ncontent: pos\npositions: 4\nvertices: 4\nsubmeshes: 1\n"
               "  submesh 0: 1 faces (0 triangles, 1 quads, 0 other)\n"
-              "edges: 4 (4 boundary, 0 solid, 0 seam)\n");
+              "edges: 4 (4 boundary, 0 solid, 0 seam)\n"
+              "surface: 4 points, 4 edges, 1 faces, Euler characteristic 1\nboundary loops: 1\n"
+              "non-manifold edges: 0\nnon-manifold vertices: 0\ndegenerate faces: 0\n");
 }
 
 TEST_F(ToolTest, ExitCodes) {
@@ -154,6 +156,12 @@ TEST_F(ToolTest, ExitCodes) {
                                            "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 -1 0\nv 0 0 1\nvt 0 0\nvt 1 1\n"
                                            "vt 0.5 0.5\nf 1/1 2/1 3/1\nf 2/2 1/2 4/2\nf 2/3 1/3 5/3\n");
     const std::string missing = (dir / "missing.obj").string();
+    const std::string unknownType = Write("mesh.unknownformat", "mesh");
+    const std::string empty = Write("empty.obj", "# nothing\n");
+    const std::string junk = Write("junk.obj", std::string("\0\1\2\3", 4));
+    const std::string notFinite = Write("nan.obj", "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n");
+    const std::string folder = (dir / "x.obj").string();
+    std::filesystem::create_directory(folder);
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -175,7 +183,16 @@ TEST_F(ToolTest, ExitCodes) {
         {{"trace", missing}, 2, missing + ": cannot open the file\n"},
         {{"trace", threeOnASeam, "-n", "1"}, 2, threeOnASeam + ": Subdivide: "},
         {{"trace", threeOnASeam}, 0, ""},
-        {{"trace", (dir / "mesh.ply").string()}, 2, (dir / "mesh.ply").string() + ": unknown file type"},
+        {{"trace", unknownType}, 2, unknownType + ": unknown file type"},
+        {{"subdivide", square, "-o", (dir / "out.abc").string()}, 2, (dir / "out.abc").string() + ": unknown file type"},
+        {{"trace", empty}, 2, empty + ": no faces\n"},
+        {{"subdivide", empty, "-o", "-"}, 2, empty + ": no faces\n"},
+        {{"info", empty}, 0, ""},
+        {{"trace", folder}, 2, folder + ": is a folder"},
+        {{"trace", junk}, 2, junk + ":1: binary data where text was expected\n"},
+        {{"trace", notFinite}, 2, notFinite + ":2: coordinate is not finite\n"},
+        {{"subdivide", square, "-n", "16", "-o", "-"}, 2, "meshx: 16 steps make 4294967296 faces, about "},
+        {{"--version"}, 0, ""},
         {{"--help"}, 0, ""},
         {{"info", square}, 0, ""},
     };
@@ -187,6 +204,48 @@ TEST_F(ToolTest, ExitCodes) {
             EXPECT_EQ(out.str(), "");
         }
     }
+}
+
+TEST_F(ToolTest, HelpVersionAndInfoReport) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out.str().find("exit codes: 0 done; 2 bad command line"), std::string::npos) << out.str();
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_EQ(out.str(), "meshx " MESHX_VERSION "\n");
+    EXPECT_EQ(Run({"info", Write("empty.obj", "")}), 0);
+    EXPECT_NE(out.str().find("no faces\n"), std::string::npos) << out.str();
+    // Three triangles on one edge, and a triangle with a corner twice.
+    const std::string fin = Write("fin.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 -1 0\nv 0 0 1\nv 5 5 5\n"
+                                             "f 1 2 3\nf 2 1 4\nf 1 2 5\nf 6 6 1\n");
+    EXPECT_EQ(Run({"info", fin}), 0);
+    EXPECT_NE(out.str().find("surface: 6 points, 8 edges, 4 faces, Euler characteristic 2\nboundary loops: 1\n"
+                             "non-manifold edges: 1\nnon-manifold vertices: 1\ndegenerate faces: 1\n"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST_F(ToolTest, StandardOutputAndSizeLimit) {
+    EXPECT_EQ(Run({"subdivide", square, "-n", "1", "-o", "-", "--stats"}), 0) << err.str();
+    EXPECT_EQ(out.str().substr(0, 11), "o square/s1") << out.str();
+    EXPECT_NE(err.str().find("faces out: 4\n"), std::string::npos) << err.str();
+    // 4^13 faces of OBJ are over the limit; forced, the estimate is shown and the run goes ahead (here
+    // into an unwritable place, so that it stops after the estimate).
+    EXPECT_EQ(Run({"subdivide", square, "-n", "14", "-o", "-"}), 2);
+    EXPECT_NE(err.str().find("refused: over 1 GB; add --force"), std::string::npos) << err.str();
+}
+
+TEST_F(ToolTest, ProgressLinesOnATerminal) {
+    const std::string result = (dir / "smooth.ply").string();
+    out.str("");
+    err.str("");
+    // A threshold of zero shows every phase as it ends.
+    ASSERT_EQ(meshtool::RunMeshTool({"subdivide", square, "-n", "2", "-o", result}, out, err,
+                                    {true, std::chrono::milliseconds(0)}),
+              0);
+    for (const std::string& phase : {"reading " + square, std::string("topology"), std::string("step 1 of 2"),
+                                    std::string("step 2 of 2"), "writing " + result})
+        EXPECT_NE(err.str().find("meshx: " + phase), std::string::npos) << phase << "\n" << err.str();
+    EXPECT_EQ(Run({"subdivide", square, "-n", "2", "-o", result}), 0);
+    EXPECT_EQ(err.str(), "");
 }
 
 // The built program itself: standard output holds the dump and nothing else, and the exit code is real.
