@@ -18,6 +18,8 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void RequireText(std::string_view text, const std::string& file) {
+    if (text.starts_with("\xfe\xff") || text.starts_with("\xff\xfe"))
+        throw FileError(file, 0, "is UTF-16 text; save it as UTF-8");
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\v' && c != '\f') {

@@ -20,8 +20,8 @@ namespace {
 // Real files nest a dozen levels; the limit only stops a parser from running out of stack.
 constexpr int kMaxNesting = 128;
 constexpr int kUvChannels = 4;
-const char* const kUvNames[kUvChannels] = {"TEXCOORD_0", "TEXCOORD_1", "TEXCOORD_2", "TEXCOORD_3"};
 const char* const kDraco = "KHR_draco_mesh_compression";
+const char* const kUvNames[kUvChannels] = {"TEXCOORD_0", "TEXCOORD_1", "TEXCOORD_2", "TEXCOORD_3"};
 
 bool IsBinaryPath(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
@@ -59,15 +59,48 @@ void RequireShallow(std::string_view json, const std::string& path) {
     }
 }
 
-/// glTF 1.0 names its objects in dictionaries and says so in asset.version.
-void RefuseVersion1(std::string_view json, const std::string& path) {
-    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (!doc.is_object()) return;
+/// Refuses glTF 1.0, which names its objects in dictionaries and says so in asset.version. Returns
+/// the JSON to load: the file's own, or, where Draco-compressed primitives name index accessors without
+/// data (which the loader refuses), the same without those indices, as the faces come from Draco.
+std::optional<std::string> CheckedJson(std::string_view json, const std::string& path) {
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (!doc.is_object()) return std::nullopt;
     auto asset = doc.find("asset");
     bool version1 = doc.contains("meshes") && doc["meshes"].is_object();
     if (asset != doc.end() && asset->is_object() && asset->contains("version") && (*asset)["version"].is_string())
         version1 = version1 || (*asset)["version"].get<std::string>().rfind("1.", 0) == 0;
     if (version1) throw FileError(path, 0, "glTF 1.0 is not supported; convert the file to glTF 2.0");
+    bool changed = false;
+    auto meshes = doc.find("meshes");
+    if (meshes == doc.end() || !meshes->is_array()) return std::nullopt;
+    for (nlohmann::json& mesh : *meshes) {
+        if (!mesh.is_object() || !mesh.contains("primitives") || !mesh["primitives"].is_array()) continue;
+        for (nlohmann::json& primitive : mesh["primitives"]) {
+            if (!primitive.is_object() || !primitive.contains("extensions") || !primitive["extensions"].is_object() ||
+                !primitive["extensions"].contains(kDraco))
+                continue;
+            changed = primitive.erase("indices") > 0 || changed;
+        }
+    }
+    if (!changed) return std::nullopt;
+    return doc.dump();
+}
+
+/// A .glb with its JSON chunk replaced.
+std::string WithJsonChunk(const std::string& glb, std::string json) {
+    while (json.size() % 4 != 0) json.push_back(' ');
+    uint32_t oldLength = 0;
+    std::memcpy(&oldLength, glb.data() + 12, 4);
+    const size_t rest = std::min<size_t>(glb.size(), 20 + size_t{oldLength});
+    std::string out = glb.substr(0, 12);
+    const auto length = static_cast<uint32_t>(json.size());
+    out.append(reinterpret_cast<const char*>(&length), 4);
+    out.append(glb, 16, 4);
+    out += json;
+    out.append(glb, rest, std::string::npos);
+    const auto total = static_cast<uint32_t>(out.size());
+    std::memcpy(out.data() + 8, &total, 4);
+    return out;
 }
 
 /// Buffers and images are read only from the model's own folder and below, and only from plain files.
@@ -357,7 +390,8 @@ public:
     GltfTriangles Read() {
         out.mesh.name = std::filesystem::path(path).stem().string();
         for (auto& uv : uvs) uv.emplace();
-        const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : (model.scenes.empty() ? -1 : 0);
+        // Without scenes every mesh is shown once, where it stands.
+        const int sceneIndex = model.scenes.empty() ? -1 : std::max(model.defaultScene, 0);
         if (sceneIndex >= static_cast<int>(model.scenes.size())) read.Fail("the default scene does not exist");
         if (sceneIndex < 0) {
             for (size_t m = 0; m < model.meshes.size(); ++m) Place(static_cast<int>(m), Placement(kIdentity), "");
@@ -382,9 +416,13 @@ private:
         };
         std::vector<Pending> stack;
         for (auto it = scene.nodes.rbegin(); it != scene.nodes.rend(); ++it) stack.push_back({*it, kIdentity, 0});
+        // A node may be the child of many: without a bound, a few shared levels place a mesh millions of times.
+        constexpr size_t kMaxVisits = 1 << 20;
+        size_t visits = 0;
         while (!stack.empty()) {
             const Pending p = stack.back();
             stack.pop_back();
+            if (++visits > kMaxVisits) read.Fail("the scene places more than a million nodes");
             if (p.node < 0 || static_cast<size_t>(p.node) >= model.nodes.size())
                 read.Fail("node " + std::to_string(p.node) + " does not exist");
             if (p.depth > model.nodes.size()) read.Fail("node " + std::to_string(p.node) + " is its own ancestor");
@@ -573,11 +611,12 @@ private:
 }  // namespace
 
 GltfTriangles ReadGltfFile(const std::string& path) {
-    const std::string bytes = ReadFileBytes(path);
+    std::string bytes = ReadFileBytes(path);
     const bool binary = IsBinaryPath(path);
     const std::string_view json = JsonOf(bytes, binary);
     RequireShallow(json, path);
-    RefuseVersion1(json, path);
+    if (std::optional<std::string> changed = CheckedJson(json, path))
+        bytes = binary ? WithJsonChunk(bytes, std::move(*changed)) : std::move(*changed);
 
     std::error_code ec;
     BufferFiles files{std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec).parent_path(), ec)};

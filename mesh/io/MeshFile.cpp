@@ -1,6 +1,7 @@
 #include "mesh/io/MeshFile.h"
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include "mesh/io/FileBytes.h"
 #include "mesh/io/FileError.h"
 #include "mesh/io/GltfFile.h"
@@ -10,6 +11,7 @@
 #include "mesh/io/OffFile.h"
 #include "mesh/io/PlyFile.h"
 #include "mesh/io/StlFile.h"
+#include "meshx/CatmullClark.h"
 
 namespace meshx {
 namespace {
@@ -29,6 +31,28 @@ Format FormatOf(const std::string& path) {
     return Format::other;
 }
 
+/// Joins the submeshes of each material into one where there are more than the subdivision takes, so
+/// that files of many primitives over few materials still subdivide; the named runs go with them.
+void JoinByMaterial(TriangleMeshArrays& triangles, MeshNames& names) {
+    if (triangles.submeshes.size() <= static_cast<size_t>(CatmullClark::keyMaxSubmeshes)) return;
+    std::vector<std::vector<int32_t>> joined;
+    std::vector<std::string> materials;
+    std::map<std::string, size_t> slot;
+    for (size_t s = 0; s < triangles.submeshes.size(); ++s) {
+        const std::string& material = s < names.materials.size() ? names.materials[s] : std::string();
+        auto [it, added] = slot.try_emplace(material, joined.size());
+        if (added) {
+            joined.emplace_back();
+            materials.push_back(material);
+        }
+        joined[it->second].insert(joined[it->second].end(), triangles.submeshes[s].begin(),
+                                  triangles.submeshes[s].end());
+    }
+    triangles.submeshes = std::move(joined);
+    names.materials = std::move(materials);
+    names.groups.clear();
+}
+
 /// A triangle mesh with its names as a polygon mesh: each named run of a submesh covers the whole
 /// submesh as the conversion merged it.
 NamedMesh FromTriangles(const TriangleMeshArrays& triangles, MeshNames names) {
@@ -46,6 +70,7 @@ NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles) {
         case Format::gltf:
         case Format::glb: {
             GltfTriangles gltf = ReadGltfFile(path);
+            JoinByMaterial(gltf.mesh, gltf.names);
             return FromTriangles(gltf.mesh, std::move(gltf.names));
         }
         case Format::ply: return ToNamedMesh(ReadPlyFile(path), viaTriangles);

@@ -9,7 +9,8 @@ namespace meshx {
 
 /// Reads a mesh file with the names of its parts. OBJ faces are kept as written, or fan-triangulated
 /// and built through the triangle-mesh conversion with `viaTriangles`; glTF and STL always come through
-/// the triangle mesh. Faults throw FileError.
+/// the triangle mesh. A glTF file of more primitives than the subdivision takes as submeshes gets one
+/// submesh per material instead. Faults throw FileError.
 NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles);
 /// Writes a mesh file in the format of its extension; "-" writes OBJ to `standardOutput`. glTF and STL
 /// get the fan-triangulated faces. Faults throw FileError.

@@ -149,9 +149,8 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
             if (p.type.bytes == 0) in.Fail("unknown property type '" + std::string(type) + "'");
             p.name = std::string(in.Required("property name"));
             elements.back().properties.push_back(std::move(p));
-        } else if (keyword != "comment" && keyword != "obj_info") {
-            in.Fail("unknown header line '" + std::string(keyword) + "'");
         }
+        // Other lines (comment, obj_info, and the free text some exporters write) say nothing about the data.
     }
     if (!encoding) throw FileError(fileName, 0, "the PLY header has no format line");
 
