@@ -7,6 +7,7 @@
 #include <span>
 #include "mesh/io/FileError.h"
 #include "mesh/io/FileBytes.h"
+#include "mesh/io/TextCursor.h"
 
 namespace meshx {
 namespace {
@@ -121,17 +122,9 @@ private:
     }
 
     float ToFloat(std::string_view token) const {
-        std::string_view digits = token;
-        if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
-        float value = 0;
-        auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || ptr != digits.data() + digits.size() ||
-            (ec != std::errc() && ec != std::errc::result_out_of_range))
-            Fail("bad number '" + std::string(token) + "'");
-        // from_chars leaves the value alone when it overflows or underflows; strtof rounds it to infinity
-        // or towards zero, as a float literal would.
-        if (ec == std::errc::result_out_of_range) value = std::strtof(std::string(digits).c_str(), nullptr);
-        return value;
+        std::optional<float> value = ParseFloat(token);
+        if (!value) Fail("bad number '" + std::string(token) + "'");
+        return *value;
     }
 
     /// Resolves a 1-based or negative (counting back from the last read) index to a 0-based one.

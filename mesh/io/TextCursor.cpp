@@ -62,18 +62,26 @@ std::string_view TextCursor::Rest() {
     return rest;
 }
 
-float TextCursor::Float(const char* what) {
-    std::string_view token = Required(what);
+std::optional<float> ParseFloat(std::string_view token) {
     std::string_view digits = token;
     if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
     float value = 0;
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ptr != digits.data() + digits.size() ||
         (ec != std::errc() && ec != std::errc::result_out_of_range))
-        Fail("bad number '" + std::string(token) + "'");
+        return std::nullopt;
+    // from_chars leaves the value alone when it overflows or underflows; strtof rounds it to infinity
+    // or towards zero, as a float literal would.
     if (ec == std::errc::result_out_of_range) value = std::strtof(std::string(digits).c_str(), nullptr);
-    if (!std::isfinite(value)) Fail("coordinate is not finite");
     return value;
+}
+
+float TextCursor::Float(const char* what) {
+    std::string_view token = Required(what);
+    std::optional<float> value = ParseFloat(token);
+    if (!value) Fail("bad number '" + std::string(token) + "'");
+    if (!std::isfinite(*value)) Fail("coordinate is not finite");
+    return *value;
 }
 
 std::int64_t TextCursor::Count(const char* what, std::int64_t limit) {

@@ -1,10 +1,15 @@
 #pragma once
 // Reads a text format token by token, line by line, with every fault naming the file and the line.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace meshx {
+
+/// A float in the C locale's form with an optional leading '+'; values out of the float range round as a
+/// float literal does (to infinity or towards zero). Nothing for anything else.
+std::optional<float> ParseFloat(std::string_view token);
 
 /// A cursor over text split into lines and whitespace-separated tokens. `comment` starts a comment that
 /// runs to the end of the line (0 for none).

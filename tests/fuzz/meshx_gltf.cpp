@@ -10,28 +10,9 @@
 #include <string>
 #include "mesh/io/FileError.h"
 #include "mesh/io/MeshFile.h"
-#include "meshx/CatmullClark.h"
-#include "meshx/Error.h"
+#include "tests/fuzz/SubdivideOnce.h"
 
-namespace {
-
-// Keeps each input fast: the fuzzer hunts faults, not large meshes.
-constexpr int32_t kMaxCorners = 4096;
-
-void SubdivideOnce(meshx::MeshX mesh, meshx::CatmullClark::Options options) {
-    int32_t corners = 0;
-    for (const meshx::Submesh& s : mesh.submeshes) corners += s.faces.ItemCount();
-    if (corners > kMaxCorners) return;
-    // The library's documented refusals: a mesh over the key limits, and a mesh whose neighbour links are
-    // not symmetric, where a looked-up point may be missing.
-    try {
-        meshx::CatmullClark::Subdivide(mesh, options);
-    } catch (const meshx::KeyLimitExceeded&) {
-    } catch (const meshx::MissingKey&) {
-    }
-}
-
-}  // namespace
+using fuzzing::SubdivideOnce;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The reader takes a path (buffers are found beside the file), so each input becomes a file in a

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <bit>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "mesh/io/FileError.h"
+#include "tests/support/TempDir.h"
 #include "mesh/io/MeshFile.h"
 #include "mesh/io/ObjReader.h"
 #include "mesh/io/OffFile.h"
@@ -44,19 +44,12 @@ std::vector<Corners> CornersOf(const MeshX& mesh, bool oneList) {
 
 class FormatsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("meshx-formats-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = (dir / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    std::filesystem::path dir;
+    testing_support::TempDir dir;
 };
 
 TEST_F(FormatsTest, EveryFormatReadsBackItsFacesAndNames) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 #include "mesh/io/FileError.h"
+#include "tests/support/TempDir.h"
 #include "mesh/io/GltfFile.h"
 
 namespace meshx {
@@ -34,13 +34,6 @@ TriangleMeshArrays Box() {
 
 class GltfTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("meshx-gltf-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& text) {
         const std::string path = (dir / name).string();
         std::ofstream(path, std::ios::binary) << text;
@@ -54,7 +47,7 @@ protected:
         }
         return "no error";
     }
-    std::filesystem::path dir;
+    testing_support::TempDir dir;
 };
 
 TEST_F(GltfTest, RoundTripKeepsEverything) {
@@ -167,7 +160,7 @@ TEST_F(GltfTest, BadFilesNameTheFileAndTheLine) {
     const std::string missing = (dir / "none.glb").string();
     const std::pair<std::string, std::string> cases[] = {{path, path + ":2: "},
                                                          {missing, missing + ": cannot open the file"},
-                                                         {dir.string(), dir.string() + ": is a folder"}};
+                                                         {dir.path().string(), dir.path().string() + ": is a folder"}};
     for (const auto& [file, start] : cases) {
         const std::string failure = FailureOf(file);
         EXPECT_EQ(failure.substr(0, start.size()), start) << failure;

@@ -160,6 +160,10 @@ TEST_F(ToolTest, ExitCodes) {
     const std::string empty = Write("empty.obj", "# nothing\n");
     const std::string junk = Write("junk.obj", std::string("\0\1\2\3", 4));
     const std::string notFinite = Write("nan.obj", "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n");
+    const std::string noPrimitives = Write("none.gltf", R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": []}]})");
+    // The disk is full behind this name.
+    const std::string full = (dir / "full.gltf").string();
+    std::filesystem::create_symlink("/dev/full", full);
     const std::string folder = (dir / "x.obj").string();
     std::filesystem::create_directory(folder);
     struct Case {
@@ -188,6 +192,8 @@ TEST_F(ToolTest, ExitCodes) {
         {{"trace", empty}, 2, empty + ": no faces\n"},
         {{"subdivide", empty, "-o", "-"}, 2, empty + ": no faces\n"},
         {{"info", empty}, 0, ""},
+        {{"trace", noPrimitives}, 2, noPrimitives + ": no faces\n"},
+        {{"subdivide", square, "-o", full}, 2, full + ": cannot write the file\n"},
         {{"trace", folder}, 2, folder + ": is a folder"},
         {{"trace", junk}, 2, junk + ":1: binary data where text was expected\n"},
         {{"trace", notFinite}, 2, notFinite + ":2: coordinate is not finite\n"},
