@@ -668,13 +668,8 @@ private:
     tinygltf::Model& model;
 };
 
-}  // namespace
-
-void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, bool binary, std::ostream& stream,
-               const std::string& path) {
-    tinygltf::Model model;
-    model.asset.version = "2.0";
-    model.asset.generator = "meshx";
+/// The mesh as the model's one mesh, placed by its one node.
+void AddMesh(tinygltf::Model& model, const TriangleMeshArrays& mesh, const MeshNames& names) {
     GltfBuilder add(model);
     const size_t vertexCount = mesh.positions.size();
     auto present = [&](const auto& attribute) { return attribute && attribute->size() == vertexCount; };
@@ -708,6 +703,7 @@ void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, bool bina
     out.name = mesh.name;
     std::map<std::string, int> materials;
     for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
+        if (mesh.submeshes[s].empty()) continue;
         tinygltf::Primitive primitive;
         primitive.attributes = attributes;
         primitive.mode = TINYGLTF_MODE_TRIANGLES;
@@ -728,10 +724,26 @@ void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, bool bina
     tinygltf::Node node;
     node.mesh = 0;
     model.nodes.push_back(node);
-    tinygltf::Scene scene;
-    scene.nodes.push_back(0);
-    model.scenes.push_back(scene);
-    model.defaultScene = 0;
+}
+
+}  // namespace
+
+void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, bool binary, std::ostream& stream,
+               const std::string& path) {
+    tinygltf::Model model;
+    model.asset.version = "2.0";
+    model.asset.generator = "meshx";
+    // glTF has no empty accessors, buffers, primitives or scenes: submeshes without triangles are left
+    // out, and a mesh without any is a file of no scene.
+    bool anyTriangles = false;
+    for (const std::vector<int32_t>& triangles : mesh.submeshes) anyTriangles = anyTriangles || !triangles.empty();
+    if (anyTriangles && !mesh.positions.empty()) {
+        AddMesh(model, mesh, names);
+        tinygltf::Scene scene;
+        scene.nodes.push_back(0);
+        model.scenes.push_back(scene);
+        model.defaultScene = 0;
+    }
 
     tinygltf::TinyGLTF writer;
     if (!writer.WriteGltfSceneToStream(&model, stream, !binary, binary) || !stream.flush())

@@ -132,6 +132,24 @@ TEST_F(FormatsTest, StlReadsSolidsAsSubmeshesAndBinaryAsOne) {
     EXPECT_EQ(read.submeshes.size(), 1u);
 }
 
+TEST_F(FormatsTest, OtherFormatsKeepTheirPolygonsAndWeldLikeObj) {
+    // An AC3D square and a triangle whose first corner is a second copy of the square's first.
+    const std::string path = Write("square.ac",
+                                   "AC3Db\nMATERIAL \"red\" rgb 1 0 0  amb 0.2 0.2 0.2  emis 0 0 0  spec 0.5 0.5 0.5  "
+                                   "shi 10  trans 0\nOBJECT world\nkids 1\nOBJECT poly\nname \"square\"\n"
+                                   "numvert 5\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 0\nnumsurf 2\n"
+                                   "SURF 0x10\nmat 0\nrefs 4\n0 0 0\n1 1 0\n2 1 1\n3 0 1\n"
+                                   "SURF 0x10\nmat 0\nrefs 3\n4 0 0\n3 0 1\n1 1 0\nkids 0\n");
+    const NamedMesh read = ReadMeshFile(path, false);
+    EXPECT_EQ(read.mesh.positions, (std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
+    ASSERT_EQ(read.mesh.submeshes.size(), 1u);
+    EXPECT_EQ(read.mesh.submeshes[0].faces, (RaggedArray<int32_t>{{0, 1, 2, 3}, {0, 3, 1}}));
+    EXPECT_EQ(read.names.materials, (std::vector<std::string>{"red"}));
+    const std::string folder = (dir / "model.fbx").string();
+    std::filesystem::create_directory(folder);
+    EXPECT_THROW(ReadMeshFile(folder, false), FileError);
+}
+
 TEST_F(FormatsTest, BadFilesNameTheFault) {
     struct Case {
         const char* name;

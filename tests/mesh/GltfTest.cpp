@@ -167,6 +167,23 @@ TEST_F(GltfTest, BadFilesNameTheFileAndTheLine) {
     }
 }
 
+TEST_F(GltfTest, MeshesWithoutTrianglesWriteFilesThatReadBack) {
+    TriangleMeshArrays noFaces = Box();
+    noFaces.submeshes = {{}, {0, 1, 2}, {}};
+    const MeshNames names{"", {"a", "b", "c"}, {}};
+    for (const TriangleMeshArrays& mesh : {TriangleMeshArrays{}, noFaces}) {
+        for (bool binary : {false, true}) {
+            const std::string path = (dir / (binary ? "m.glb" : "m.gltf")).string();
+            {
+                std::ofstream file(path, std::ios::binary);
+                WriteGltf(mesh, names, binary, file, path);
+            }
+            const GltfTriangles back = ReadGltfFile(path);
+            EXPECT_EQ(back.mesh.submeshes.size(), mesh.submeshes.empty() ? 0u : 1u);
+        }
+    }
+}
+
 TEST_F(GltfTest, AFullDiskIsAnError) {
     std::ofstream full("/dev/full", std::ios::binary);
     ASSERT_TRUE(full.is_open());
