@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <draco/compression/decode.h>
 #include <nlohmann/json.hpp>
+#include "mesh/io/TinyGltfSettings.h"
 #include <tiny_gltf.h>
 #include "mesh/io/FileBytes.h"
 #include "mesh/io/FileError.h"

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <draco/compression/encode.h>
+#include <draco/mesh/triangle_soup_mesh_builder.h>
 #include "mesh/io/FileError.h"
 #include "tests/support/TempDir.h"
 #include "mesh/io/GltfFile.h"
@@ -182,6 +185,53 @@ TEST_F(GltfTest, MeshesWithoutTrianglesWriteFilesThatReadBack) {
             EXPECT_EQ(back.mesh.submeshes.size(), mesh.submeshes.empty() ? 0u : 1u);
         }
     }
+}
+
+std::string Base64(const std::string& bytes) {
+    static const char* const digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t v = 0;
+        for (size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k) out += k <= n ? digits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+TEST_F(GltfTest, DracoPrimitivesAreDecoded) {
+    // A unit square of two triangles, compressed.
+    draco::TriangleSoupMeshBuilder builder;
+    builder.Start(2);
+    const int position = builder.AddAttribute(draco::GeometryAttribute::POSITION, 3, draco::DT_FLOAT32);
+    const float p[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    builder.SetAttributeValuesForFace(position, draco::FaceIndex(0), p[0], p[1], p[2]);
+    builder.SetAttributeValuesForFace(position, draco::FaceIndex(1), p[0], p[2], p[3]);
+    std::unique_ptr<draco::Mesh> square = builder.Finalize();
+    draco::Encoder encoder;
+    draco::EncoderBuffer buffer;
+    ASSERT_TRUE(encoder.EncodeMeshToBuffer(*square, &buffer).ok());
+    const std::string bytes(buffer.data(), buffer.size());
+    const std::string gltf =
+        R"({"asset": {"version": "2.0"}, "extensionsUsed": ["KHR_draco_mesh_compression"],
+  "extensionsRequired": ["KHR_draco_mesh_compression"],
+  "buffers": [{"byteLength": )" + std::to_string(bytes.size()) +
+        R"(, "uri": "data:application/octet-stream;base64,)" + Base64(bytes) + R"("}],
+  "bufferViews": [{"buffer": 0, "byteLength": )" + std::to_string(bytes.size()) + R"(}],
+  "accessors": [{"componentType": 5126, "count": 4, "type": "VEC3"}, {"componentType": 5125, "count": 6, "type": "SCALAR"}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "extensions": {"KHR_draco_mesh_compression":
+    {"bufferView": 0, "attributes": {"POSITION": )" +
+        std::to_string(square->attribute(position)->unique_id()) + "}}}}]}]}";
+    const GltfTriangles read = ReadGltfFile(Write("square.gltf", gltf));
+    ASSERT_EQ(read.mesh.submeshes.size(), 1u);
+    EXPECT_EQ(read.mesh.submeshes[0].size(), 6u);
+    // The encoder may reorder points and faces; the corners it gives back must be the square's.
+    std::vector<std::array<float, 3>> corners;
+    for (int32_t v : read.mesh.submeshes[0])
+        corners.push_back({read.mesh.positions[v].x, read.mesh.positions[v].y, read.mesh.positions[v].z});
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    EXPECT_EQ(corners, (std::vector<std::array<float, 3>>{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}));
 }
 
 TEST_F(GltfTest, AFullDiskIsAnError) {
