@@ -14,15 +14,15 @@
 #include <tiny_gltf.h>
 #include "mesh/io/FileBytes.h"
 #include "mesh/io/FileError.h"
+#include "mesh/io/GltfAccessors.h"
+#include "mesh/io/NodePlacement.h"
 
 namespace meshx {
 namespace {
 
 // Real files nest a dozen levels; the limit only stops a parser from running out of stack.
 constexpr int kMaxNesting = 128;
-constexpr int kUvChannels = 4;
 const char* const kDraco = "KHR_draco_mesh_compression";
-const char* const kUvNames[kUvChannels] = {"TEXCOORD_0", "TEXCOORD_1", "TEXCOORD_2", "TEXCOORD_3"};
 
 bool IsBinaryPath(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
@@ -163,214 +163,18 @@ FileError LoadError(const std::string& path, std::string err) {
     return FileError(path, 0, err);
 }
 
-/// Reads accessors with their bounds checked against the buffers before anything is allocated, so that
-/// a bad file is an error and never a read out of bounds or a huge allocation.
-class AccessorReader {
-public:
-    AccessorReader(const tinygltf::Model& m, const std::string& file) : model(m), path(file) {}
-
-    /// Float vectors of `type` (normalised integers allowed, as texture coordinates may be stored).
-    template <class V> std::vector<V> Floats(int index, int type, const char* what) const {
-        const tinygltf::Accessor& a = Accessor(index, what);
-        if (a.type != type) Fail(index, std::string(what) + " has the wrong type");
-        const int n = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type));
-        const Layout layout = Check(index, what);
-        std::vector<V> out(a.count);
-        for (size_t i = 0; i < a.count; ++i) {
-            float c[4] = {0, 0, 0, 0};
-            for (int k = 0; k < n; ++k) c[k] = Component(index, a, layout.At(i), k, what);
-            out[i] = ToVec<V>(c);
-        }
-        return out;
-    }
-
-    std::vector<int32_t> Indices(int index) const {
-        const tinygltf::Accessor& a = Accessor(index, "indices");
-        if (a.type != TINYGLTF_TYPE_SCALAR) Fail(index, "indices are not scalars");
-        const Layout layout = Check(index, "indices");
-        std::vector<int32_t> out(a.count);
-        for (size_t i = 0; i < a.count; ++i) {
-            const unsigned char* p = layout.At(i);
-            uint32_t v = 0;
-            switch (a.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *p; break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                    uint16_t s;
-                    std::memcpy(&s, p, 2);
-                    v = s;
-                    break;
-                }
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&v, p, 4); break;
-                default: Fail(index, "indices have a bad component type");
-            }
-            if (v > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) Fail(index, "index out of range");
-            out[i] = static_cast<int32_t>(v);
-        }
-        return out;
-    }
-
-    size_t Count(int index, const char* what) const { return Accessor(index, what).count; }
-
-    [[noreturn]] void Fail(const std::string& what) const { throw FileError(path, 0, what); }
-    [[noreturn]] void Fail(int accessor, const std::string& what) const {
-        Fail("accessor " + std::to_string(accessor) + ": " + what);
-    }
-
-private:
-    struct Layout {
-        const unsigned char* base = nullptr;
-        size_t stride = 0;
-        const unsigned char* At(size_t i) const { return base + i * stride; }
-    };
-
-    template <class V> static V ToVec(const float* c) {
-        if constexpr (std::is_same_v<V, Vec2>) return {c[0], c[1]};
-        else if constexpr (std::is_same_v<V, Vec3>) return {c[0], c[1], c[2]};
-        else return {c[0], c[1], c[2], c[3]};
-    }
-
-    const tinygltf::Accessor& Accessor(int index, const char* what) const {
-        if (index < 0 || static_cast<size_t>(index) >= model.accessors.size())
-            Fail(std::string(what) + " accessor " + std::to_string(index) + " does not exist");
-        const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(index)];
-        if (a.sparse.isSparse) Fail(index, std::string(what) + " is sparse, which is not supported");
-        return a;
-    }
-
-    float Component(int index, const tinygltf::Accessor& a, const unsigned char* p, int c, const char* what) const {
-        float f = 0;
-        switch (a.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&f, p + 4 * c, 4); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                if (!a.normalized) Fail(index, std::string(what) + " has an unsupported component type");
-                f = static_cast<float>(p[c]) / 255.0f;
-                break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                if (!a.normalized) Fail(index, std::string(what) + " has an unsupported component type");
-                uint16_t s;
-                std::memcpy(&s, p + 2 * c, 2);
-                f = static_cast<float>(s) / 65535.0f;
-                break;
-            }
-            default: Fail(index, std::string(what) + " has an unsupported component type");
-        }
-        if (!std::isfinite(f)) Fail(index, std::string(what) + " coordinate is not finite");
-        return f;
-    }
-
-    Layout Check(int index, const char* what) const {
-        const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(index)];
-        if (a.count == 0) return {};
-        if (a.bufferView < 0 || static_cast<size_t>(a.bufferView) >= model.bufferViews.size())
-            Fail(index, std::string(what) + " has no buffer view");
-        const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(a.bufferView)];
-        if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model.buffers.size())
-            Fail(index, std::string(what) + " buffer view has no buffer");
-        const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(view.buffer)].data;
-        const int stride = a.ByteStride(view);
-        const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType)) *
-                         tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
-        if (stride <= 0 || size <= 0) Fail(index, std::string(what) + " has a bad layout");
-        // A huge count must fail the bounds test, not wrap around.
-        const size_t span = (a.count - 1) > (std::numeric_limits<size_t>::max() - static_cast<size_t>(size)) /
-                                                static_cast<size_t>(stride)
-                                ? std::numeric_limits<size_t>::max()
-                                : (a.count - 1) * static_cast<size_t>(stride) + static_cast<size_t>(size);
-        if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset ||
-            a.byteOffset > view.byteLength || span > view.byteLength - a.byteOffset)
-            Fail(index, std::string(what) + " runs past the end of its buffer");
-        return {data.data() + view.byteOffset + a.byteOffset, static_cast<size_t>(stride)};
-    }
-
-    const tinygltf::Model& model;
-    const std::string& path;
-};
-
 /// Index of `name` in the primitive's attributes, or -1.
 int AttributeOf(const tinygltf::Primitive& p, const std::string& name) {
     auto it = p.attributes.find(name);
     return it == p.attributes.end() ? -1 : it->second;
 }
 
-using Matrix = std::array<double, 16>;  // column-major, as glTF stores it
-constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-Matrix Multiply(const Matrix& a, const Matrix& b) {
-    Matrix m{};
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            for (int k = 0; k < 4; ++k) m[c * 4 + r] += a[k * 4 + r] * b[c * 4 + k];
-    return m;
-}
-
-Matrix LocalTransform(const tinygltf::Node& node) {
-    if (node.matrix.size() == 16) {
-        Matrix m;
-        std::copy(node.matrix.begin(), node.matrix.end(), m.begin());
-        return m;
-    }
-    Matrix t = kIdentity, r = kIdentity, s = kIdentity;
-    if (node.translation.size() == 3)
-        for (int i = 0; i < 3; ++i) t[12 + i] = node.translation[i];
-    if (node.rotation.size() == 4) {
-        const double x = node.rotation[0], y = node.rotation[1], z = node.rotation[2], w = node.rotation[3];
-        r = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),     0,
-             2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),     0,
-             2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y), 0,
-             0,                       0,                       0,                       1};
-    }
-    if (node.scale.size() == 3)
-        for (int i = 0; i < 3; ++i) s[i * 5] = node.scale[i];
-    return Multiply(t, Multiply(r, s));
-}
-
-/// Moves one placement's vertices; the identity leaves every bit as it was.
-struct Placement {
-    Matrix m = kIdentity;
-    std::array<double, 9> normal{};  // inverse transpose of the linear part, row-major
-    bool identity = true;
-    bool mirrored = false;
-
-    explicit Placement(const Matrix& world) : m(world), identity(world == kIdentity) {
-        const double a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
-        const double det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
-        mirrored = det < 0;
-        const double inv = det != 0 ? 1 / det : 0;
-        // The inverse transpose is the cofactor matrix over the determinant.
-        normal = {(e * i - f * h) * inv, (f * g - d * i) * inv, (d * h - e * g) * inv,
-                  (c * h - b * i) * inv, (a * i - c * g) * inv, (b * g - a * h) * inv,
-                  (b * f - c * e) * inv, (c * d - a * f) * inv, (a * e - b * d) * inv};
-    }
-    Vec3 Point(Vec3 p) const {
-        if (identity) return p;
-        return {static_cast<float>(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]),
-                static_cast<float>(m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]),
-                static_cast<float>(m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14])};
-    }
-    Vec3 Direction(Vec3 v, bool isNormal) const {
-        if (identity) return v;
-        double x, y, z;
-        if (isNormal) {
-            x = normal[0] * v.x + normal[1] * v.y + normal[2] * v.z;
-            y = normal[3] * v.x + normal[4] * v.y + normal[5] * v.z;
-            z = normal[6] * v.x + normal[7] * v.y + normal[8] * v.z;
-        } else {
-            x = m[0] * v.x + m[4] * v.y + m[8] * v.z;
-            y = m[1] * v.x + m[5] * v.y + m[9] * v.z;
-            z = m[2] * v.x + m[6] * v.y + m[10] * v.z;
-        }
-        const double length = std::sqrt(x * x + y * y + z * z);
-        if (length > 0) x /= length, y /= length, z /= length;
-        return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-    }
-};
-
 /// The vertices of one block: a primitive's attributes, from accessors or from Draco.
 struct Block {
     std::vector<Vec3> positions;
     std::optional<std::vector<Vec3>> normals;
     std::optional<std::vector<Vec4>> tangents;
-    std::array<std::optional<std::vector<Vec2>>, kUvChannels> uvs;
+    std::array<std::optional<std::vector<Vec2>>, kGltfUvChannels> uvs;
     std::vector<int32_t> indices;  ///< the Draco faces; accessor indices are read per primitive
 };
 
@@ -402,7 +206,7 @@ public:
         if (placedMeshes == 1 && !singleName.empty()) out.mesh.name = singleName;
         if (normals) out.mesh.normals = std::move(*normals);
         if (tangents) out.mesh.tangents = std::move(*tangents);
-        for (int c = 0; c < kUvChannels; ++c)
+        for (int c = 0; c < kGltfUvChannels; ++c)
             if (uvs[c]) out.mesh.uvs[c] = std::move(*uvs[c]);
         return std::move(out);
     }
@@ -454,7 +258,7 @@ private:
             std::vector<int> key{draco != primitive.extensions.end() ? -2 - static_cast<int>(p) : 0,
                                  AttributeOf(primitive, "POSITION"), AttributeOf(primitive, "NORMAL"),
                                  AttributeOf(primitive, "TANGENT")};
-            for (const char* uvName : kUvNames) key.push_back(AttributeOf(primitive, uvName));
+            for (const char* uvName : kGltfUvNames) key.push_back(AttributeOf(primitive, uvName));
             if (key[1] < 0) read.Fail(where + " has no POSITION");
             auto [start, added] = blockStart.try_emplace(key, static_cast<int32_t>(out.mesh.positions.size()));
             Block block = draco != primitive.extensions.end() ? DracoBlock(draco->second, where) : AccessorBlock(key);
@@ -516,9 +320,9 @@ private:
         };
         if (matching(key[2], "NORMAL")) b.normals = read.Floats<Vec3>(key[2], TINYGLTF_TYPE_VEC3, "NORMAL");
         if (matching(key[3], "TANGENT")) b.tangents = read.Floats<Vec4>(key[3], TINYGLTF_TYPE_VEC4, "TANGENT");
-        for (int c = 0; c < kUvChannels; ++c)
-            if (matching(key[4 + c], kUvNames[c]))
-                b.uvs[c] = read.Floats<Vec2>(key[4 + c], TINYGLTF_TYPE_VEC2, kUvNames[c]);
+        for (int c = 0; c < kGltfUvChannels; ++c)
+            if (matching(key[4 + c], kGltfUvNames[c]))
+                b.uvs[c] = read.Floats<Vec2>(key[4 + c], TINYGLTF_TYPE_VEC2, kGltfUvNames[c]);
         return b;
     }
 
@@ -570,8 +374,8 @@ private:
         values(positions, b.positions, 3);
         if (const draco::PointAttribute* a = attribute("NORMAL", 3)) values(a, b.normals.emplace(), 3);
         if (const draco::PointAttribute* a = attribute("TANGENT", 4)) values(a, b.tangents.emplace(), 4);
-        for (int c = 0; c < kUvChannels; ++c)
-            if (const draco::PointAttribute* a = attribute(kUvNames[c], 2)) values(a, b.uvs[c].emplace(), 2);
+        for (int c = 0; c < kGltfUvChannels; ++c)
+            if (const draco::PointAttribute* a = attribute(kGltfUvNames[c], 2)) values(a, b.uvs[c].emplace(), 2);
         b.indices.reserve(static_cast<size_t>(mesh->num_faces()) * 3);
         for (uint32_t f = 0; f < mesh->num_faces(); ++f)
             for (const draco::PointIndex& corner : mesh->face(draco::FaceIndex(f)))
@@ -594,7 +398,7 @@ private:
             const Vec3 d = placement.Direction({t.x, t.y, t.z}, false);
             return Vec4{d.x, d.y, d.z, t.w};
         });
-        for (int c = 0; c < kUvChannels; ++c) keep(uvs[c], b.uvs[c], [](Vec2 v) { return v; });
+        for (int c = 0; c < kGltfUvChannels; ++c) keep(uvs[c], b.uvs[c], [](Vec2 v) { return v; });
         return static_cast<int32_t>(b.positions.size());
     }
 
@@ -604,7 +408,7 @@ private:
     GltfTriangles out;
     std::optional<std::vector<Vec3>> normals{std::in_place};
     std::optional<std::vector<Vec4>> tangents{std::in_place};
-    std::array<std::optional<std::vector<Vec2>>, kUvChannels> uvs;
+    std::array<std::optional<std::vector<Vec2>>, kGltfUvChannels> uvs;
     int placedMeshes = 0;
     std::string singleName;
 };
@@ -635,120 +439,6 @@ GltfTriangles ReadGltfFile(const std::string& path) {
                                                         static_cast<unsigned int>(bytes.size()), folder);
     if (!ok) throw LoadError(path, std::move(err));
     return GltfReader(model, path).Read();
-}
-
-namespace {
-
-/// Appends raw bytes to the one buffer as a new view and returns an accessor over it.
-class GltfBuilder {
-public:
-    explicit GltfBuilder(tinygltf::Model& m) : model(m) { model.buffers.emplace_back(); }
-
-    template <class V> int Add(const std::vector<V>& values, int type, int componentType, int target) {
-        std::vector<unsigned char>& data = model.buffers[0].data;
-        while (data.size() % 4 != 0) data.push_back(0);
-        tinygltf::BufferView view;
-        view.buffer = 0;
-        view.byteOffset = data.size();
-        view.byteLength = values.size() * sizeof(V);
-        view.target = target;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
-        data.insert(data.end(), bytes, bytes + view.byteLength);
-        model.bufferViews.push_back(view);
-        tinygltf::Accessor accessor;
-        accessor.bufferView = static_cast<int>(model.bufferViews.size()) - 1;
-        accessor.componentType = componentType;
-        accessor.type = type;
-        accessor.count = values.size() * sizeof(V) / 4 /
-                         static_cast<size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type)));
-        model.accessors.push_back(accessor);
-        return static_cast<int>(model.accessors.size()) - 1;
-    }
-
-private:
-    tinygltf::Model& model;
-};
-
-/// The mesh as the model's one mesh, placed by its one node.
-void AddMesh(tinygltf::Model& model, const TriangleMeshArrays& mesh, const MeshNames& names) {
-    GltfBuilder add(model);
-    const size_t vertexCount = mesh.positions.size();
-    auto present = [&](const auto& attribute) { return attribute && attribute->size() == vertexCount; };
-    std::map<std::string, int> attributes;
-    attributes["POSITION"] =
-        add.Add(mesh.positions, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
-    tinygltf::Accessor& positions = model.accessors.back();
-    if (vertexCount > 0) {
-        positions.minValues.assign(3, std::numeric_limits<double>::infinity());
-        positions.maxValues.assign(3, -std::numeric_limits<double>::infinity());
-        for (Vec3 p : mesh.positions) {
-            const double c[3] = {p.x, p.y, p.z};
-            for (int i = 0; i < 3; ++i) {
-                positions.minValues[i] = std::min(positions.minValues[i], c[i]);
-                positions.maxValues[i] = std::max(positions.maxValues[i], c[i]);
-            }
-        }
-    }
-    if (present(mesh.normals))
-        attributes["NORMAL"] =
-            add.Add(*mesh.normals, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
-    if (present(mesh.tangents))
-        attributes["TANGENT"] =
-            add.Add(*mesh.tangents, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
-    for (int c = 0; c < kUvChannels; ++c)
-        if (present(mesh.uvs[c]))
-            attributes[kUvNames[c]] = add.Add(*mesh.uvs[c], TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                              TINYGLTF_TARGET_ARRAY_BUFFER);
-
-    tinygltf::Mesh out;
-    out.name = mesh.name;
-    std::map<std::string, int> materials;
-    for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
-        if (mesh.submeshes[s].empty()) continue;
-        tinygltf::Primitive primitive;
-        primitive.attributes = attributes;
-        primitive.mode = TINYGLTF_MODE_TRIANGLES;
-        primitive.indices = add.Add(mesh.submeshes[s], TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
-                                    TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
-        if (s < names.materials.size() && !names.materials[s].empty()) {
-            auto [it, added] = materials.try_emplace(names.materials[s], static_cast<int>(model.materials.size()));
-            if (added) {
-                tinygltf::Material material;
-                material.name = names.materials[s];
-                model.materials.push_back(material);
-            }
-            primitive.material = it->second;
-        }
-        out.primitives.push_back(std::move(primitive));
-    }
-    model.meshes.push_back(std::move(out));
-    tinygltf::Node node;
-    node.mesh = 0;
-    model.nodes.push_back(node);
-}
-
-}  // namespace
-
-void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, bool binary, std::ostream& stream,
-               const std::string& path) {
-    tinygltf::Model model;
-    model.asset.version = "2.0";
-    model.asset.generator = "meshx";
-    // glTF has no empty accessors, buffers, primitives or scenes: submeshes without triangles are left
-    // out, and a mesh without any is a file of no scene.
-    bool anyTriangles = false;
-    for (const std::vector<int32_t>& triangles : mesh.submeshes) anyTriangles = anyTriangles || !triangles.empty();
-    if (anyTriangles && !mesh.positions.empty()) {
-        AddMesh(model, mesh, names);
-        tinygltf::Scene scene;
-        scene.nodes.push_back(0);
-        model.scenes.push_back(scene);
-        model.defaultScene = 0;
-    }
-
-    tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToStream(&model, stream, !binary, binary) || !stream.flush())
-        throw FileError(path, 0, "cannot write the file");
 }
 
 }  // namespace meshx
