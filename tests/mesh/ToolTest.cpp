@@ -257,8 +257,10 @@ TEST_F(ToolTest, ProgressLinesOnATerminal) {
 // The built program itself: standard output holds the dump and nothing else, and the exit code is real.
 TEST_F(ToolTest, ProgramEndToEnd) {
     const std::string program = POURBALL_BINARY_DIR "/apps/meshx/meshx";
-    auto run = [&](const std::string& args, std::string& output) {
-        FILE* pipe = ::popen((program + " " + args + " 2>/dev/null").c_str(), "r");
+    // Runs the program; `output` gets standard output, or with `messages` standard error instead.
+    auto run = [&](const std::string& args, std::string& output, bool messages = false) {
+        const std::string redirect = messages ? " 2>&1 >/dev/null" : " 2>/dev/null";
+        FILE* pipe = ::popen((program + " " + args + redirect).c_str(), "r");
         output.clear();
         char buffer[4096];
         for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
@@ -271,6 +273,43 @@ TEST_F(ToolTest, ProgramEndToEnd) {
     EXPECT_EQ(run("trace '" + (dir / "none.obj").string() + "'", output), 2);
     EXPECT_EQ(output, "");
     EXPECT_EQ(run("frobnicate", output), 2);
+    EXPECT_EQ(run("--version", output), 0);
+    EXPECT_EQ(output, "meshx " MESHX_VERSION "\n");
+
+    // Bad files named by the program itself, each with exit code 2 and one line.
+    const std::string deep = Write("deep.gltf", std::string(20000, '[') + std::string(20000, ']'));
+    const std::string huge = Write("huge.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 12,
+  "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAA"}], "bufferViews": [{"buffer": 0, "byteLength": 12}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 2147483648, "type": "VEC3"}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}]})");
+    const std::string dot = Write("dot.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": "."}]})");
+    const std::string empty = Write("empty.obj", "");
+    const std::string junk = Write("junk.obj", std::string("\x7f" "ELF\2\1\1\0", 8));
+    const std::string folder = (dir / "x.obj").string();
+    std::filesystem::create_directory(folder);
+    const std::string noPrimitives = Write("none.gltf", R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": []}]})");
+    const std::string notFinite = Write("inf.obj", "v 0 0 0\nv 1 0 0\nv 0 inf 0\nf 1 2 3\n");
+    const std::string full = (dir / "full.gltf").string();
+    std::filesystem::create_symlink("/dev/full", full);
+    const std::pair<std::string, std::string> refusals[] = {
+        {"trace '" + deep + "'", deep + ":1: nested too deeply\n"},
+        {"trace '" + huge + "'", huge + ": accessor 0: POSITION runs past the end of its buffer\n"},
+        {"trace '" + dot + "'", dot + ": File not found : .\n"},
+        {"trace '" + empty + "'", empty + ": no faces\n"},
+        {"subdivide '" + empty + "' -o -", empty + ": no faces\n"},
+        {"trace '" + junk + "'", junk + ":1: binary data where text was expected\n"},
+        {"trace '" + folder + "'", folder + ": is a folder, not a mesh file\n"},
+        {"trace '" + noPrimitives + "'", noPrimitives + ": no faces\n"},
+        {"trace '" + notFinite + "'", notFinite + ":3: coordinate is not finite\n"},
+        {"subdivide '" + square + "' -o '" + full + "'", full + ": cannot write the file\n"},
+    };
+    for (const auto& [args, message] : refusals) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(run(args, output, true), 2);
+        EXPECT_EQ(output, message);
+    }
+    EXPECT_EQ(run("info '" + empty + "'", output), 0);
+    EXPECT_NE(output.find("no faces\n"), std::string::npos) << output;
 }
 
 }  // namespace
