@@ -19,7 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void PrintInfo(MeshX& mesh, std::ostream& out) {
+void PrintInfo(meshx::NamedMesh& named, std::ostream& out) {
+    MeshX& mesh = named.mesh;
     using meshx::VertexContent;
     using meshx::VertexContentMethods;
     std::string content;
@@ -38,9 +39,12 @@ void PrintInfo(MeshX& mesh, std::ostream& out) {
             triangles += faces.Length(f) == 3;
             quads += faces.Length(f) == 4;
         }
-        fmt::print(out, "  submesh {}: {} faces ({} triangles, {} quads, {} other)\n", s, faces.Count(), triangles,
-                   quads, faces.Count() - triangles - quads);
+        const std::string material = s < named.names.materials.size() ? named.names.materials[s] : std::string();
+        fmt::print(out, "  submesh {}: {} faces ({} triangles, {} quads, {} other){}\n", s, faces.Count(), triangles,
+                   quads, faces.Count() - triangles - quads, material.empty() ? "" : ", material " + material);
     }
+    if (!named.names.materialLibrary.empty()) fmt::print(out, "material library: {}\n", named.names.materialLibrary);
+    if (!named.names.groups.empty()) fmt::print(out, "named face runs: {}\n", named.names.groups.size());
     if (FaceCount(mesh) == 0) {
         fmt::print(out, "no faces\n");
         return;
@@ -99,7 +103,7 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
     meshx::NamedMesh input =
         progress.Phase("reading " + line.input, [&] { return meshx::ReadMeshFile(line.input, line.viaTriangles); });
     if (line.command == Command::info) {
-        PrintInfo(input.mesh, out);
+        PrintInfo(input, out);
         return 0;
     }
     if (FaceCount(input.mesh) == 0) throw meshx::FileError(line.input, 0, "no faces");

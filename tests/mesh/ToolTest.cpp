@@ -229,6 +229,17 @@ TEST_F(ToolTest, HelpVersionAndInfoReport) {
         << out.str();
 }
 
+TEST_F(ToolTest, InfoNamesMaterialsAndGroups) {
+    const std::string named = Write("named.obj", "mtllib parts.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\no lid\nusemtl wood\n"
+                                                 "f 1 2 3\ng hinge\nusemtl steel\nf 3 2 1\n");
+    EXPECT_EQ(Run({"info", named}), 0);
+    EXPECT_NE(out.str().find("submesh 0: 1 faces (1 triangles, 0 quads, 0 other), material wood\n"
+                             "  submesh 1: 1 faces (1 triangles, 0 quads, 0 other), material steel\n"
+                             "material library: parts.mtl\nnamed face runs: 2\n"),
+              std::string::npos)
+        << out.str();
+}
+
 TEST_F(ToolTest, StandardOutputAndSizeLimit) {
     EXPECT_EQ(Run({"subdivide", square, "-n", "1", "-o", "-", "--stats"}), 0) << err.str();
     EXPECT_EQ(out.str().substr(0, 11), "o square/s1") << out.str();
