@@ -28,8 +28,14 @@ const char* UsageText() {
     return "usage: meshx info FILE\n"
            "       meshx trace FILE [-n N] [--boundary normal|fix-corners|fix-boundaries] [--via-triangles]\n"
            "                  [--threads N]\n"
-           "       meshx subdivide FILE -o OUT [-n N] [--boundary ...] [--via-triangles] [--threads N] [--stats]\n"
-           "FILE and OUT are Wavefront OBJ (.obj) or glTF 2.0 (.gltf, .glb).\n";
+           "       meshx subdivide FILE -o OUT [-n N] [--boundary ...] [--via-triangles] [--stats] [--force]\n"
+           "                  [--threads N]\n"
+           "       meshx --version | --help\n"
+           "FILE and OUT are Wavefront OBJ (.obj), glTF 2.0 (.gltf, .glb), PLY (.ply), OFF (.off) or STL (.stl);\n"
+           "FILE may also be any format the import library reads (.fbx, .dae, .3ds and more).\n"
+           "-o - writes OBJ to standard output. An output estimated over 1 GB is refused unless --force.\n"
+           "exit codes: 0 done; 2 bad command line, bad or unreadable FILE, unwritable OUT, or an output\n"
+           "over the size limit; 1 any other failure.\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -37,6 +43,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError("no command given");
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") return line;
+    if (command == "--version") {
+        line.command = Command::version;
+        return line;
+    }
     if (command == "info")
         line.command = Command::info;
     else if (command == "trace")
@@ -65,6 +75,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.output = value();
         else if (line.command == Command::subdivide && arg == "--stats")
             line.stats = true;
+        else if (line.command == Command::subdivide && arg == "--force")
+            line.force = true;
         else if (arg.size() > 1 && arg[0] == '-')
             throw UsageError("unknown option '" + arg + "' for " + command);
         else if (!line.input.empty())

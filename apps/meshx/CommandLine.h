@@ -8,7 +8,7 @@
 
 namespace meshtool {
 
-enum class Command { info, trace, subdivide, help };
+enum class Command { info, trace, subdivide, help, version };
 
 struct CommandLine {
     Command command = Command::help;
@@ -18,6 +18,7 @@ struct CommandLine {
     meshx::CatmullClark::Options options;
     bool viaTriangles = false;
     bool stats = false;       ///< subdivide only
+    bool force = false;       ///< subdivide only: write an output over the size limit
 };
 
 /// Bad command-line input; the message says what is wrong.

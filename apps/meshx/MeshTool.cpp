@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 #include "apps/meshx/CommandLine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
-#include "mesh/engine/EngineMesh.h"
+#include "apps/meshx/OutputEstimate.h"
+#include "apps/meshx/Progress.h"
 #include "mesh/io/FileError.h"
 #include "mesh/io/MeshFile.h"
 #include "meshx/CatmullClark.h"
 #include "meshx/Error.h"
+#include "meshx/MeshReport.h"
 
 namespace meshtool {
 namespace {
@@ -17,18 +17,10 @@ namespace {
 using meshx::MeshX;
 using Clock = std::chrono::steady_clock;
 
-// Steps on fewer faces than this finish too fast to need a progress line.
-constexpr int64_t kProgressFaces = 250000;
-
-int64_t FaceCount(const MeshX& mesh) {
-    int64_t faces = 0;
-    for (const meshx::Submesh& s : mesh.submeshes) faces += s.faces.Count();
-    return faces;
-}
-
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void PrintInfo(MeshX& mesh, std::ostream& out) {
+void PrintInfo(meshx::NamedMesh& named, std::ostream& out) {
+    MeshX& mesh = named.mesh;
     using meshx::VertexContent;
     using meshx::VertexContentMethods;
     std::string content;
@@ -47,8 +39,15 @@ void PrintInfo(MeshX& mesh, std::ostream& out) {
             triangles += faces.Length(f) == 3;
             quads += faces.Length(f) == 4;
         }
-        fmt::print(out, "  submesh {}: {} faces ({} triangles, {} quads, {} other)\n", s, faces.Count(), triangles,
-                   quads, faces.Count() - triangles - quads);
+        const std::string material = s < named.names.materials.size() ? named.names.materials[s] : std::string();
+        fmt::print(out, "  submesh {}: {} faces ({} triangles, {} quads, {} other){}\n", s, faces.Count(), triangles,
+                   quads, faces.Count() - triangles - quads, material.empty() ? "" : ", material " + material);
+    }
+    if (!named.names.materialLibrary.empty()) fmt::print(out, "material library: {}\n", named.names.materialLibrary);
+    if (!named.names.groups.empty()) fmt::print(out, "named face runs: {}\n", named.names.groups.size());
+    if (FaceCount(mesh) == 0) {
+        fmt::print(out, "no faces\n");
+        return;
     }
     mesh.InitHelpers();
     int64_t boundary = 0, solid = 0, seams = 0;
@@ -60,31 +59,30 @@ void PrintInfo(MeshX& mesh, std::ostream& out) {
                  type != meshx::EdgeType::solid;
     }
     fmt::print(out, "edges: {} ({} boundary, {} solid, {} seam)\n", boundary + solid + seams, boundary, solid, seams);
+    const meshx::MeshReport r = meshx::ReportMesh(mesh);
+    fmt::print(out,
+               "surface: {} points, {} edges, {} faces, Euler characteristic {}\n"
+               "boundary loops: {}\nnon-manifold edges: {}\nnon-manifold vertices: {}\ndegenerate faces: {}\n",
+               r.points, r.edges, r.faces, r.eulerCharacteristic(), r.boundaryLoops, r.nonManifoldEdges,
+               r.nonManifoldVertices, r.degenerateFaces);
 }
 
-/// Runs the steps one at a time, for the progress line and the statistics; the result is named as the
+/// Runs the steps one at a time, for the progress lines and the statistics; the result is named as the
 /// library's several-step form names it.
-MeshX SubdivideSteps(MeshX mesh, const CommandLine& line, std::ostream& err, bool progress,
-                     std::vector<Clock::duration>& stepTimes) {
+MeshX SubdivideSteps(MeshX mesh, const CommandLine& line, Progress& progress, std::vector<Clock::duration>& stepTimes,
+                     std::ostream& err) {
     if (line.steps < 1) return mesh;
     const meshx::RepeatedCorners repeated = meshx::CatmullClark::CollapseRepeatedCorners(mesh);
     if (repeated.collapsed + repeated.dropped > 0)
         fmt::print(err, "{}: warning: {} faces with repeated corners ({} collapsed, {} dropped)\n", line.input,
                    repeated.collapsed + repeated.dropped, repeated.collapsed, repeated.dropped);
     const std::string name = mesh.name;
+    progress.Phase("topology", [&] { mesh.InitHelpers(); });
     for (int32_t step = 1; step <= line.steps; ++step) {
-        const int64_t faces = FaceCount(mesh);
-        if (progress && faces >= kProgressFaces) {
-            fmt::print(err, "\rmeshx: step {} of {} ({} faces in)...", step, line.steps, faces);
-            err.flush();
-        }
         const Clock::time_point start = Clock::now();
-        mesh = meshx::CatmullClark::Subdivide(mesh, line.options);
+        mesh = progress.Phase(fmt::format("step {} of {} ({} faces in)", step, line.steps, FaceCount(mesh)),
+                              [&] { return meshx::CatmullClark::Subdivide(mesh, line.options); });
         stepTimes.push_back(Clock::now() - start);
-    }
-    if (progress && FaceCount(mesh) >= kProgressFaces) {
-        fmt::print(err, "\r\033[K");
-        err.flush();
     }
     mesh.name = name + "/s" + std::to_string(line.steps);
     return mesh;
@@ -105,34 +103,48 @@ void PrintStats(int64_t facesIn, const MeshX& result, const std::vector<Clock::d
         fmt::print(out, "output faces per second: {:.0f}\n", static_cast<double>(facesOut) / seconds);
 }
 
-int Run(const CommandLine& line, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    MeshX mesh = meshx::ReadMeshFile(line.input, line.viaTriangles);
+int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const ToolTerminal& terminal) {
+    Progress progress(err, terminal.errIsTerminal, terminal.progressAfter);
+    meshx::NamedMesh input =
+        progress.Phase("reading " + line.input, [&] { return meshx::ReadMeshFile(line.input, line.viaTriangles); });
     if (line.command == Command::info) {
-        PrintInfo(mesh, out);
+        PrintInfo(input, out);
         return 0;
     }
-    const int64_t facesIn = FaceCount(mesh);
+    if (FaceCount(input.mesh) == 0) throw meshx::FileError(line.input, 0, "no faces");
+    if (line.command == Command::subdivide) {
+        if (!meshx::IsWritableMeshFile(line.output))
+            throw meshx::FileError(line.output, 0, "unknown file type for writing (use .obj, .gltf, .glb, .ply, "
+                                                   ".off or .stl)");
+        const OutputEstimate estimate = EstimateOutput(input.mesh, line.steps, line.output);
+        if (estimate.bytes > kOutputLimitBytes) {
+            fmt::print(err, "meshx: {} steps make {} faces, about {:.1f} GB of {}\n", line.steps, estimate.faces,
+                       static_cast<double>(estimate.bytes) / 1e9, line.output);
+            if (!line.force) {
+                fmt::print(err, "meshx: refused: over 1 GB; add --force to write it anyway\n");
+                return 2;
+            }
+        }
+    }
+    const int64_t facesIn = FaceCount(input.mesh);
+    meshx::MeshNames names = meshx::SubdividedNames(input.names, input.mesh, line.steps);
     std::vector<Clock::duration> stepTimes;
-    MeshX result = SubdivideSteps(std::move(mesh), line, err, errIsTerminal, stepTimes);
+    MeshX result = SubdivideSteps(std::move(input.mesh), line, progress, stepTimes, err);
     if (line.command == Command::trace) {
-        // The dump is the engine log's: each log line becomes one line of standard output.
-        engine::TraceBus bus;
-        engine::Log log(&bus);
-        log.SetEcho(false);
-        bus.Subscribe([&out](const engine::TraceEvent& event) {
-            if (event.kind == "log") out << event.data["message"].get_ref<const std::string&>() << '\n';
-        });
-        meshx::Trace(result, log);
+        result.Trace([&out](std::string_view text) { out << text << '\n'; });
         return 0;
     }
-    meshx::WriteMeshFile(result, line.output);
-    if (line.stats) PrintStats(facesIn, result, stepTimes, out);
+    meshx::NamedMesh output{std::move(result), std::move(names)};
+    progress.Phase("writing " + line.output, [&] { meshx::WriteMeshFile(output, line.output, out); });
+    // With the mesh on standard output the statistics go to the messages.
+    if (line.stats) PrintStats(facesIn, output.mesh, stepTimes, line.output == "-" ? err : out);
     return 0;
 }
 
 }  // namespace
 
-int RunMeshTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+int RunMeshTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const ToolTerminal& terminal) {
     CommandLine line;
     try {
         line = ParseCommandLine(args);
@@ -144,8 +156,12 @@ int RunMeshTool(const std::vector<std::string>& args, std::ostream& out, std::os
         out << UsageText();
         return 0;
     }
+    if (line.command == Command::version) {
+        out << "meshx " MESHX_VERSION "\n";
+        return 0;
+    }
     try {
-        return Run(line, out, err, errIsTerminal);
+        return Run(line, out, err, terminal);
     } catch (const meshx::FileError& e) {
         fmt::print(err, "{}\n", e.what());
         return 2;

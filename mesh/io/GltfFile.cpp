@@ -1,18 +1,28 @@
 #include "mesh/io/GltfFile.h"
-#include <cctype>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
 #include <type_traits>
+#include <draco/compression/decode.h>
+#include <nlohmann/json.hpp>
+#include "mesh/io/TinyGltfSettings.h"
 #include <tiny_gltf.h>
+#include "mesh/io/FileBytes.h"
 #include "mesh/io/FileError.h"
+#include "mesh/io/GltfAccessors.h"
+#include "mesh/io/NodePlacement.h"
 
 namespace meshx {
 namespace {
+
+// Real files nest a dozen levels; the limit only stops a parser from running out of stack.
+constexpr int kMaxNesting = 128;
+const char* const kDraco = "KHR_draco_mesh_compression";
 
 bool IsBinaryPath(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
@@ -20,131 +30,125 @@ bool IsBinaryPath(const std::string& path) {
     return ext == ".glb";
 }
 
-/// Reads accessors with their bounds checked against the buffers, so that a bad file is an error and
-/// never a read out of bounds.
-class AccessorReader {
-public:
-    AccessorReader(const tinygltf::Model& m, const std::string& file) : model(m), path(file) {}
+/// The JSON text of a .gltf file, or the JSON chunk of a .glb (empty when the header is broken,
+/// which the loader then reports).
+std::string_view JsonOf(const std::string& bytes, bool binary) {
+    if (!binary) return bytes;
+    if (bytes.size() < 20 || bytes.compare(0, 4, "glTF") != 0) return {};
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + 12, 4);
+    return std::string_view(bytes).substr(20, std::min<size_t>(length, bytes.size() - 20));
+}
 
-    /// Float vectors of `type` (normalised integers allowed, as texture coordinates may be stored).
-    template <class V> std::vector<V> Floats(int index, int type, const char* what) const {
-        const tinygltf::Accessor& a = Accessor(index, what);
-        if (a.type != type) Fail(std::string(what) + " accessor has the wrong type");
-        std::vector<V> out(a.count);
-        const int n = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type));
-        Walk(a, what, [&](size_t i, const unsigned char* p) {
-            float c[4] = {0, 0, 0, 0};
-            for (int k = 0; k < n; ++k) c[k] = Component(a, p, k, what);
-            out[i] = ToVec<V>(c);
-        });
-        return out;
-    }
-
-    std::vector<int32_t> Indices(int index) const {
-        const tinygltf::Accessor& a = Accessor(index, "index");
-        if (a.type != TINYGLTF_TYPE_SCALAR) Fail("index accessor is not scalar");
-        std::vector<int32_t> out(a.count);
-        Walk(a, "index", [&](size_t i, const unsigned char* p) {
-            uint32_t v = 0;
-            switch (a.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *p; break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                    uint16_t s;
-                    std::memcpy(&s, p, 2);
-                    v = s;
-                    break;
-                }
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&v, p, 4); break;
-                default: Fail("index accessor has a bad component type");
-            }
-            if (v > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) Fail("index out of range");
-            out[i] = static_cast<int32_t>(v);
-        });
-        return out;
-    }
-
-    size_t Count(int index, const char* what) const { return Accessor(index, what).count; }
-
-    [[noreturn]] void Fail(const std::string& what) const { throw FileError(path, 0, what); }
-
-private:
-    template <class V> static V ToVec(const float* c) {
-        if constexpr (std::is_same_v<V, engine::Vec2>) return {c[0], c[1]};
-        else if constexpr (std::is_same_v<V, engine::Vec3>) return {c[0], c[1], c[2]};
-        else return {c[0], c[1], c[2], c[3]};
-    }
-
-    const tinygltf::Accessor& Accessor(int index, const char* what) const {
-        if (index < 0 || static_cast<size_t>(index) >= model.accessors.size())
-            Fail(std::string(what) + " accessor " + std::to_string(index) + " does not exist");
-        const tinygltf::Accessor& a = model.accessors[static_cast<size_t>(index)];
-        if (a.sparse.isSparse) Fail(std::string(what) + " accessor is sparse, which is not supported");
-        return a;
-    }
-
-    float Component(const tinygltf::Accessor& a, const unsigned char* p, int c, const char* what) const {
-        switch (a.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-                float f;
-                std::memcpy(&f, p + 4 * c, 4);
-                return f;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                if (a.normalized) return static_cast<float>(p[c]) / 255.0f;
-                break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-                if (a.normalized) {
-                    uint16_t s;
-                    std::memcpy(&s, p + 2 * c, 2);
-                    return static_cast<float>(s) / 65535.0f;
-                }
-                break;
-            default: break;
+/// Refuses nesting deeper than kMaxNesting before any parser recurses over it.
+void RequireShallow(std::string_view json, const std::string& path) {
+    int depth = 0, line = 1;
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '\n') ++line;
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) throw FileError(path, line, "nested too deeply");
+        } else if (c == ']' || c == '}') {
+            --depth;
         }
-        Fail(std::string(what) + " accessor has an unsupported component type");
+    }
+}
+
+/// Refuses glTF 1.0, which names its objects in dictionaries and says so in asset.version. Returns
+/// the JSON to load: the file's own, or, where Draco-compressed primitives name index accessors without
+/// data (which the loader refuses), the same without those indices, as the faces come from Draco.
+std::optional<std::string> CheckedJson(std::string_view json, const std::string& path) {
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (!doc.is_object()) return std::nullopt;
+    auto asset = doc.find("asset");
+    bool version1 = doc.contains("meshes") && doc["meshes"].is_object();
+    if (asset != doc.end() && asset->is_object() && asset->contains("version") && (*asset)["version"].is_string())
+        version1 = version1 || (*asset)["version"].get<std::string>().rfind("1.", 0) == 0;
+    if (version1) throw FileError(path, 0, "glTF 1.0 is not supported; convert the file to glTF 2.0");
+    bool changed = false;
+    auto meshes = doc.find("meshes");
+    if (meshes == doc.end() || !meshes->is_array()) return std::nullopt;
+    for (nlohmann::json& mesh : *meshes) {
+        if (!mesh.is_object() || !mesh.contains("primitives") || !mesh["primitives"].is_array()) continue;
+        for (nlohmann::json& primitive : mesh["primitives"]) {
+            if (!primitive.is_object() || !primitive.contains("extensions") || !primitive["extensions"].is_object() ||
+                !primitive["extensions"].contains(kDraco))
+                continue;
+            changed = primitive.erase("indices") > 0 || changed;
+        }
+    }
+    if (!changed) return std::nullopt;
+    return doc.dump();
+}
+
+/// A .glb with its JSON chunk replaced.
+std::string WithJsonChunk(const std::string& glb, std::string json) {
+    while (json.size() % 4 != 0) json.push_back(' ');
+    uint32_t oldLength = 0;
+    std::memcpy(&oldLength, glb.data() + 12, 4);
+    const size_t rest = std::min<size_t>(glb.size(), 20 + size_t{oldLength});
+    std::string out = glb.substr(0, 12);
+    const auto length = static_cast<uint32_t>(json.size());
+    out.append(reinterpret_cast<const char*>(&length), 4);
+    out.append(glb, 16, 4);
+    out += json;
+    out.append(glb, rest, std::string::npos);
+    const auto total = static_cast<uint32_t>(out.size());
+    std::memcpy(out.data() + 8, &total, 4);
+    return out;
+}
+
+/// Buffers and images are read only from the model's own folder and below, and only from plain files.
+struct BufferFiles {
+    std::filesystem::path folder;
+
+    static bool Exists(const std::string& file, void* self) {
+        std::error_code ec;
+        return static_cast<BufferFiles*>(self)->Inside(file) && std::filesystem::is_regular_file(file, ec);
+    }
+    static std::string Expand(const std::string& file, void*) { return file; }
+    static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* self) {
+        std::error_code ec;
+        if (!static_cast<BufferFiles*>(self)->Inside(file)) {
+            *err = "'" + file + "' lies outside the model's folder";
+            return false;
+        }
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            *err = "'" + file + "' is not a file";
+            return false;
+        }
+        try {
+            const std::string bytes = ReadFileBytes(file);
+            out->assign(bytes.begin(), bytes.end());
+        } catch (const FileError& e) {
+            *err = e.what();
+            return false;
+        }
+        return true;
+    }
+    static bool Write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+        *err = "writing is done by the caller";
+        return false;
+    }
+    static bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*,
+                          int, void*) {
+        return true;
     }
 
-    template <class F> void Walk(const tinygltf::Accessor& a, const char* what, F&& visit) const {
-        if (a.count == 0) return;
-        if (a.bufferView < 0 || static_cast<size_t>(a.bufferView) >= model.bufferViews.size())
-            Fail(std::string(what) + " accessor has no buffer view");
-        const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(a.bufferView)];
-        if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model.buffers.size())
-            Fail(std::string(what) + " buffer view has no buffer");
-        const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(view.buffer)].data;
-        const int stride = a.ByteStride(view);
-        const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType)) *
-                         tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
-        if (stride <= 0 || size <= 0) Fail(std::string(what) + " accessor has a bad layout");
-        // A huge count must fail the bounds test, not wrap around.
-        const size_t span = (a.count - 1) > (std::numeric_limits<size_t>::max() - static_cast<size_t>(size)) /
-                                                static_cast<size_t>(stride)
-                                ? std::numeric_limits<size_t>::max()
-                                : (a.count - 1) * static_cast<size_t>(stride) + static_cast<size_t>(size);
-        if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset ||
-            a.byteOffset > view.byteLength || span > view.byteLength - a.byteOffset)
-            Fail(std::string(what) + " accessor runs past the end of its buffer");
-        const unsigned char* base = data.data() + view.byteOffset + a.byteOffset;
-        for (size_t i = 0; i < a.count; ++i) visit(i, base + i * static_cast<size_t>(stride));
+    bool Inside(const std::string& file) const {
+        std::error_code ec;
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+        if (ec) return false;
+        auto [end, unused] = std::mismatch(folder.begin(), folder.end(), resolved.begin(), resolved.end());
+        return end == folder.end();
     }
-
-    const tinygltf::Model& model;
-    const std::string& path;
 };
-
-/// Index of `name` in the primitive's attributes, or -1.
-int AttributeOf(const tinygltf::Primitive& p, const std::string& name) {
-    auto it = p.attributes.find(name);
-    return it == p.attributes.end() ? -1 : it->second;
-}
-
-const char* const kUvNames[engine::TriangleMesh::kUvChannels] = {"TEXCOORD_0", "TEXCOORD_1", "TEXCOORD_2",
-                                                                 "TEXCOORD_3"};
-
-/// Appends a block's values while every block so far had the attribute.
-template <class V> void AppendAttribute(std::optional<std::vector<V>>& whole, const std::vector<V>& part) {
-    if (whole) whole->insert(whole->end(), part.begin(), part.end());
-}
 
 /// The loader's complaint as a FileError, with the line when the JSON parser names one.
 FileError LoadError(const std::string& path, std::string err) {
@@ -159,173 +163,282 @@ FileError LoadError(const std::string& path, std::string err) {
     return FileError(path, 0, err);
 }
 
-}  // namespace
-
-engine::TriangleMesh ReadGltfFile(const std::string& path) {
-    if (!std::ifstream(path, std::ios::binary)) throw FileError(path, 0, "cannot open the file");
-    tinygltf::Model model;
-    tinygltf::TinyGLTF loader;
-    std::string err, warn;
-    const bool ok = IsBinaryPath(path) ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
-                                       : loader.LoadASCIIFromFile(&model, &err, &warn, path);
-    if (!ok) throw LoadError(path, std::move(err));
-    AccessorReader read(model, path);
-    if (model.meshes.size() != 1)
-        read.Fail("holds " + std::to_string(model.meshes.size()) + " meshes; one is needed");
-    const tinygltf::Mesh& source = model.meshes[0];
-
-    engine::TriangleMesh mesh;
-    mesh.name = source.name.empty() ? std::filesystem::path(path).stem().string() : source.name;
-    std::optional<std::vector<engine::Vec3>> normals{std::in_place};
-    std::optional<std::vector<engine::Vec4>> tangents{std::in_place};
-    std::array<std::optional<std::vector<engine::Vec2>>, engine::TriangleMesh::kUvChannels> uvs;
-    for (auto& uv : uvs) uv.emplace();
-    // Primitives over the same accessors share one block of vertices.
-    std::map<std::vector<int>, int32_t> blockStart;
-    for (const tinygltf::Primitive& primitive : source.primitives) {
-        if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1)
-            read.Fail("a primitive is not made of triangles (mode " + std::to_string(primitive.mode) + ")");
-        const int positionAccessor = AttributeOf(primitive, "POSITION");
-        if (positionAccessor < 0) read.Fail("a primitive has no POSITION");
-        std::vector<int> key{positionAccessor, AttributeOf(primitive, "NORMAL"), AttributeOf(primitive, "TANGENT")};
-        for (const char* uvName : kUvNames) key.push_back(AttributeOf(primitive, uvName));
-        auto [block, added] = blockStart.try_emplace(key, mesh.vertexCount());
-        if (added) {
-            const size_t count = read.Count(positionAccessor, "POSITION");
-            auto positions = read.Floats<engine::Vec3>(positionAccessor, TINYGLTF_TYPE_VEC3, "POSITION");
-            mesh.vertices.insert(mesh.vertices.end(), positions.begin(), positions.end());
-            auto matching = [&](int accessor, const char* what) {
-                if (accessor >= 0 && read.Count(accessor, what) != count)
-                    read.Fail(std::string(what) + " has another count than POSITION");
-                return accessor >= 0;
-            };
-            if (matching(key[1], "NORMAL"))
-                AppendAttribute(normals, read.Floats<engine::Vec3>(key[1], TINYGLTF_TYPE_VEC3, "NORMAL"));
-            else
-                normals.reset();
-            if (matching(key[2], "TANGENT"))
-                AppendAttribute(tangents, read.Floats<engine::Vec4>(key[2], TINYGLTF_TYPE_VEC4, "TANGENT"));
-            else
-                tangents.reset();
-            for (int c = 0; c < engine::TriangleMesh::kUvChannels; ++c) {
-                if (matching(key[3 + c], kUvNames[c]))
-                    AppendAttribute(uvs[c], read.Floats<engine::Vec2>(key[3 + c], TINYGLTF_TYPE_VEC2, kUvNames[c]));
-                else
-                    uvs[c].reset();
-            }
-        }
-        const int32_t base = block->second;
-        const int32_t blockCount = static_cast<int32_t>(read.Count(positionAccessor, "POSITION"));
-        std::vector<int32_t> triangles;
-        if (primitive.indices >= 0) {
-            triangles = read.Indices(primitive.indices);
-        } else {
-            triangles.resize(static_cast<size_t>(blockCount));
-            for (int32_t i = 0; i < blockCount; ++i) triangles[static_cast<size_t>(i)] = i;
-        }
-        if (triangles.size() % 3 != 0) read.Fail("a primitive's index count is not a multiple of 3");
-        for (int32_t& index : triangles) {
-            if (index >= blockCount) read.Fail("a primitive uses vertex " + std::to_string(index) + " of " +
-                                               std::to_string(blockCount));
-            index += base;
-        }
-        mesh.submeshes.push_back(std::move(triangles));
-    }
-    if (normals) mesh.normals = std::move(*normals);
-    if (tangents) mesh.tangents = std::move(*tangents);
-    for (int c = 0; c < engine::TriangleMesh::kUvChannels; ++c)
-        if (uvs[c]) mesh.uv[c] = std::move(*uvs[c]);
-    return mesh;
+/// Index of `name` in the primitive's attributes, or -1.
+int AttributeOf(const tinygltf::Primitive& p, const std::string& name) {
+    auto it = p.attributes.find(name);
+    return it == p.attributes.end() ? -1 : it->second;
 }
 
-namespace {
+/// The vertices of one block: a primitive's attributes, from accessors or from Draco.
+struct Block {
+    std::vector<Vec3> positions;
+    std::optional<std::vector<Vec3>> normals;
+    std::optional<std::vector<Vec4>> tangents;
+    std::array<std::optional<std::vector<Vec2>>, kGltfUvChannels> uvs;
+    std::vector<int32_t> indices;  ///< the Draco faces; accessor indices are read per primitive
+};
 
-/// Appends raw bytes to the one buffer as a new view and returns an accessor over it.
-class GltfBuilder {
+const char* ModeName(int mode) {
+    switch (mode) {
+        case TINYGLTF_MODE_POINTS: return "points";
+        case TINYGLTF_MODE_LINE: return "lines";
+        case TINYGLTF_MODE_LINE_LOOP: return "a line loop";
+        case TINYGLTF_MODE_LINE_STRIP: return "a line strip";
+        default: return nullptr;
+    }
+}
+
+class GltfReader {
 public:
-    explicit GltfBuilder(tinygltf::Model& m) : model(m) { model.buffers.emplace_back(); }
+    GltfReader(const tinygltf::Model& m, const std::string& file) : model(m), path(file), read(m, file) {}
 
-    template <class V>
-    int Add(const std::vector<V>& values, int type, int componentType, int target, size_t componentBytes) {
-        std::vector<unsigned char>& data = model.buffers[0].data;
-        while (data.size() % 4 != 0) data.push_back(0);
-        tinygltf::BufferView view;
-        view.buffer = 0;
-        view.byteOffset = data.size();
-        view.byteLength = values.size() * sizeof(V);
-        view.target = target;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
-        data.insert(data.end(), bytes, bytes + view.byteLength);
-        model.bufferViews.push_back(view);
-        tinygltf::Accessor accessor;
-        accessor.bufferView = static_cast<int>(model.bufferViews.size()) - 1;
-        accessor.componentType = componentType;
-        accessor.type = type;
-        accessor.count = values.size() * sizeof(V) / componentBytes /
-                         static_cast<size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type)));
-        model.accessors.push_back(accessor);
-        return static_cast<int>(model.accessors.size()) - 1;
+    GltfTriangles Read() {
+        out.mesh.name = std::filesystem::path(path).stem().string();
+        for (auto& uv : uvs) uv.emplace();
+        // Without scenes every mesh is shown once, where it stands.
+        const int sceneIndex = model.scenes.empty() ? -1 : std::max(model.defaultScene, 0);
+        if (sceneIndex >= static_cast<int>(model.scenes.size())) read.Fail("the default scene does not exist");
+        if (sceneIndex < 0) {
+            for (size_t m = 0; m < model.meshes.size(); ++m) Place(static_cast<int>(m), Placement(kIdentity), "");
+        } else {
+            Walk(model.scenes[static_cast<size_t>(sceneIndex)]);
+        }
+        if (placedMeshes == 1 && !singleName.empty()) out.mesh.name = singleName;
+        if (normals) out.mesh.normals = std::move(*normals);
+        if (tangents) out.mesh.tangents = std::move(*tangents);
+        for (int c = 0; c < kGltfUvChannels; ++c)
+            if (uvs[c]) out.mesh.uvs[c] = std::move(*uvs[c]);
+        return std::move(out);
     }
 
 private:
-    tinygltf::Model& model;
+    // Nodes are walked with a stack of their own: a deep or cyclic hierarchy must not exhaust the call stack.
+    void Walk(const tinygltf::Scene& scene) {
+        struct Pending {
+            int node;
+            Matrix parent;
+            size_t depth;
+        };
+        std::vector<Pending> stack;
+        for (auto it = scene.nodes.rbegin(); it != scene.nodes.rend(); ++it) stack.push_back({*it, kIdentity, 0});
+        // A node may be the child of many: without a bound, a few shared levels place a mesh millions of times.
+        constexpr size_t kMaxVisits = 1 << 20;
+        size_t visits = 0;
+        while (!stack.empty()) {
+            const Pending p = stack.back();
+            stack.pop_back();
+            if (++visits > kMaxVisits) read.Fail("the scene places more than a million nodes");
+            if (p.node < 0 || static_cast<size_t>(p.node) >= model.nodes.size())
+                read.Fail("node " + std::to_string(p.node) + " does not exist");
+            if (p.depth > model.nodes.size()) read.Fail("node " + std::to_string(p.node) + " is its own ancestor");
+            const tinygltf::Node& node = model.nodes[static_cast<size_t>(p.node)];
+            const Matrix world = Multiply(p.parent, LocalTransform(node));
+            if (node.mesh >= 0) Place(node.mesh, Placement(world), node.name);
+            for (auto it = node.children.rbegin(); it != node.children.rend(); ++it)
+                stack.push_back({*it, world, p.depth + 1});
+        }
+    }
+
+    void Place(int meshIndex, const Placement& placement, const std::string& nodeName) {
+        if (static_cast<size_t>(meshIndex) >= model.meshes.size())
+            read.Fail("mesh " + std::to_string(meshIndex) + " does not exist");
+        const tinygltf::Mesh& mesh = model.meshes[static_cast<size_t>(meshIndex)];
+        const std::string name = nodeName.empty() ? mesh.name : nodeName;
+        ++placedMeshes;
+        singleName = mesh.name.empty() ? nodeName : mesh.name;
+        std::map<std::vector<int>, int32_t> blockStart;  // primitives over the same accessors share vertices
+        for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+            const tinygltf::Primitive& primitive = mesh.primitives[p];
+            const std::string where = "mesh " + std::to_string(meshIndex) + " primitive " + std::to_string(p);
+            if (const char* kind = ModeName(primitive.mode))
+                read.Fail(where + " draws " + kind + ", not a surface");
+            if (primitive.mode > TINYGLTF_MODE_TRIANGLE_FAN)
+                read.Fail(where + " has an unknown mode " + std::to_string(primitive.mode));
+            auto draco = primitive.extensions.find(kDraco);
+            std::vector<int> key{draco != primitive.extensions.end() ? -2 - static_cast<int>(p) : 0,
+                                 AttributeOf(primitive, "POSITION"), AttributeOf(primitive, "NORMAL"),
+                                 AttributeOf(primitive, "TANGENT")};
+            for (const char* uvName : kGltfUvNames) key.push_back(AttributeOf(primitive, uvName));
+            if (key[1] < 0) read.Fail(where + " has no POSITION");
+            auto [start, added] = blockStart.try_emplace(key, static_cast<int32_t>(out.mesh.positions.size()));
+            Block block = draco != primitive.extensions.end() ? DracoBlock(draco->second, where) : AccessorBlock(key);
+            const int32_t blockCount = added || draco != primitive.extensions.end()
+                                           ? Append(block, placement)
+                                           : static_cast<int32_t>(read.Count(key[1], "POSITION"));
+            std::vector<int32_t> corners;
+            if (draco != primitive.extensions.end()) {
+                corners = std::move(block.indices);
+            } else if (primitive.indices >= 0) {
+                corners = read.Indices(primitive.indices);
+            } else {
+                corners.resize(static_cast<size_t>(blockCount));
+                for (int32_t i = 0; i < blockCount; ++i) corners[static_cast<size_t>(i)] = i;
+            }
+            for (int32_t index : corners)
+                if (index >= blockCount)
+                    read.Fail(where + " uses vertex " + std::to_string(index) + " of " + std::to_string(blockCount));
+            std::vector<int32_t> triangles = Triangles(corners, primitive.mode, where);
+            for (int32_t& index : triangles) index += start->second;
+            if (placement.mirrored)
+                for (size_t t = 0; t + 2 < triangles.size(); t += 3) std::swap(triangles[t + 1], triangles[t + 2]);
+            out.mesh.submeshes.push_back(std::move(triangles));
+            std::string material;
+            if (primitive.material >= 0 && static_cast<size_t>(primitive.material) < model.materials.size())
+                material = model.materials[static_cast<size_t>(primitive.material)].name;
+            out.names.materials.push_back(material);
+            if (!name.empty())
+                out.names.groups.push_back({static_cast<int32_t>(out.mesh.submeshes.size()) - 1, 0, 0, name, ""});
+        }
+    }
+
+    /// Triangle lists as they are; strips and fans unrolled, dropping the repeated-index triangles
+    /// that join strips.
+    std::vector<int32_t> Triangles(const std::vector<int32_t>& c, int mode, const std::string& where) const {
+        if (mode == TINYGLTF_MODE_TRIANGLES || mode == -1) {
+            if (c.size() % 3 != 0) read.Fail(where + ": the index count is not a multiple of 3");
+            return c;
+        }
+        std::vector<int32_t> t;
+        for (size_t i = 2; i < c.size(); ++i) {
+            std::array<int32_t, 3> tri = mode == TINYGLTF_MODE_TRIANGLE_FAN ? std::array{c[0], c[i - 1], c[i]}
+                                         : i % 2 == 0                       ? std::array{c[i - 2], c[i - 1], c[i]}
+                                                                            : std::array{c[i - 1], c[i - 2], c[i]};
+            if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) continue;
+            t.insert(t.end(), tri.begin(), tri.end());
+        }
+        return t;
+    }
+
+    Block AccessorBlock(const std::vector<int>& key) const {
+        Block b;
+        b.positions = read.Floats<Vec3>(key[1], TINYGLTF_TYPE_VEC3, "POSITION");
+        const size_t count = b.positions.size();
+        auto matching = [&](int accessor, const char* what) {
+            if (accessor >= 0 && read.Count(accessor, what) != count)
+                read.Fail(accessor, std::string(what) + " has another count than POSITION");
+            return accessor >= 0;
+        };
+        if (matching(key[2], "NORMAL")) b.normals = read.Floats<Vec3>(key[2], TINYGLTF_TYPE_VEC3, "NORMAL");
+        if (matching(key[3], "TANGENT")) b.tangents = read.Floats<Vec4>(key[3], TINYGLTF_TYPE_VEC4, "TANGENT");
+        for (int c = 0; c < kGltfUvChannels; ++c)
+            if (matching(key[4 + c], kGltfUvNames[c]))
+                b.uvs[c] = read.Floats<Vec2>(key[4 + c], TINYGLTF_TYPE_VEC2, kGltfUvNames[c]);
+        return b;
+    }
+
+    Block DracoBlock(const tinygltf::Value& extension, const std::string& where) const {
+        const tinygltf::Value& viewValue = extension.Get("bufferView");
+        const int viewIndex = viewValue.IsInt() ? viewValue.GetNumberAsInt() : -1;
+        if (viewIndex < 0 || static_cast<size_t>(viewIndex) >= model.bufferViews.size())
+            read.Fail(where + ": the Draco data has no buffer view");
+        const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(viewIndex)];
+        if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model.buffers.size())
+            read.Fail(where + ": the Draco buffer view has no buffer");
+        const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(view.buffer)].data;
+        if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
+            read.Fail(where + ": the Draco data runs past the end of its buffer");
+        draco::DecoderBuffer buffer;
+        buffer.Init(reinterpret_cast<const char*>(data.data() + view.byteOffset), view.byteLength);
+        draco::Decoder decoder;
+        auto decoded = decoder.DecodeMeshFromBuffer(&buffer);
+        if (!decoded.ok()) read.Fail(where + ": bad Draco data (" + decoded.status().error_msg_string() + ")");
+        const std::unique_ptr<draco::Mesh> mesh = std::move(decoded).value();
+        const tinygltf::Value& attributes = extension.Get("attributes");
+        auto attribute = [&](const char* name, int components) -> const draco::PointAttribute* {
+            if (!attributes.Has(name)) return nullptr;
+            const tinygltf::Value& id = attributes.Get(name);
+            const draco::PointAttribute* a = id.IsInt() ? mesh->GetAttributeByUniqueId(
+                                                              static_cast<uint32_t>(id.GetNumberAsInt()))
+                                                        : nullptr;
+            if (!a || a->num_components() < components)
+                read.Fail(where + ": the Draco data lacks its " + std::string(name));
+            return a;
+        };
+        const uint32_t points = mesh->num_points();
+        auto values = [&](const draco::PointAttribute* a, auto& to, int components) {
+            using V = typename std::remove_reference_t<decltype(to)>::value_type;
+            to.resize(points);
+            for (uint32_t i = 0; i < points; ++i) {
+                float c[4] = {0, 0, 0, 0};
+                a->ConvertValue<float>(a->mapped_index(draco::PointIndex(i)), static_cast<int8_t>(components), c);
+                for (int k = 0; k < components; ++k)
+                    if (!std::isfinite(c[k])) read.Fail(where + ": a Draco coordinate is not finite");
+                if constexpr (std::is_same_v<V, Vec2>) to[i] = {c[0], c[1]};
+                else if constexpr (std::is_same_v<V, Vec3>) to[i] = {c[0], c[1], c[2]};
+                else to[i] = {c[0], c[1], c[2], c[3]};
+            }
+        };
+        Block b;
+        const draco::PointAttribute* positions = attribute("POSITION", 3);
+        if (!positions) read.Fail(where + ": the Draco data has no POSITION");
+        values(positions, b.positions, 3);
+        if (const draco::PointAttribute* a = attribute("NORMAL", 3)) values(a, b.normals.emplace(), 3);
+        if (const draco::PointAttribute* a = attribute("TANGENT", 4)) values(a, b.tangents.emplace(), 4);
+        for (int c = 0; c < kGltfUvChannels; ++c)
+            if (const draco::PointAttribute* a = attribute(kGltfUvNames[c], 2)) values(a, b.uvs[c].emplace(), 2);
+        b.indices.reserve(static_cast<size_t>(mesh->num_faces()) * 3);
+        for (uint32_t f = 0; f < mesh->num_faces(); ++f)
+            for (const draco::PointIndex& corner : mesh->face(draco::FaceIndex(f)))
+                b.indices.push_back(static_cast<int32_t>(corner.value()));
+        return b;
+    }
+
+    /// Adds the block's vertices, placed; returns their count.
+    int32_t Append(const Block& b, const Placement& placement) {
+        if (b.positions.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) - out.mesh.positions.size())
+            read.Fail("more vertices than a mesh can hold");
+        for (Vec3 p : b.positions) out.mesh.positions.push_back(placement.Point(p));
+        auto keep = [](auto& whole, const auto& part, auto place) {
+            if (!whole) return;
+            if (!part) return whole.reset();
+            for (const auto& v : *part) whole->push_back(place(v));
+        };
+        keep(normals, b.normals, [&](Vec3 n) { return placement.Direction(n, true); });
+        keep(tangents, b.tangents, [&](Vec4 t) {
+            const Vec3 d = placement.Direction({t.x, t.y, t.z}, false);
+            return Vec4{d.x, d.y, d.z, t.w};
+        });
+        for (int c = 0; c < kGltfUvChannels; ++c) keep(uvs[c], b.uvs[c], [](Vec2 v) { return v; });
+        return static_cast<int32_t>(b.positions.size());
+    }
+
+    const tinygltf::Model& model;
+    const std::string& path;
+    AccessorReader read;
+    GltfTriangles out;
+    std::optional<std::vector<Vec3>> normals{std::in_place};
+    std::optional<std::vector<Vec4>> tangents{std::in_place};
+    std::array<std::optional<std::vector<Vec2>>, kGltfUvChannels> uvs;
+    int placedMeshes = 0;
+    std::string singleName;
 };
 
 }  // namespace
 
-void WriteGltfFile(const engine::TriangleMesh& mesh, const std::string& path) {
+GltfTriangles ReadGltfFile(const std::string& path) {
+    std::string bytes = ReadFileBytes(path);
+    const bool binary = IsBinaryPath(path);
+    const std::string_view json = JsonOf(bytes, binary);
+    RequireShallow(json, path);
+    if (std::optional<std::string> changed = CheckedJson(json, path))
+        bytes = binary ? WithJsonChunk(bytes, std::move(*changed)) : std::move(*changed);
+
+    std::error_code ec;
+    BufferFiles files{std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec).parent_path(), ec)};
     tinygltf::Model model;
-    model.asset.version = "2.0";
-    model.asset.generator = "meshx";
-    GltfBuilder add(model);
-    std::map<std::string, int> attributes;
-    attributes["POSITION"] =
-        add.Add(mesh.vertices, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER, 4);
-    tinygltf::Accessor& positions = model.accessors.back();
-    if (!mesh.vertices.empty()) {
-        positions.minValues.assign(3, std::numeric_limits<double>::infinity());
-        positions.maxValues.assign(3, -std::numeric_limits<double>::infinity());
-        for (engine::Vec3 p : mesh.vertices) {
-            const float c[3] = {p.x, p.y, p.z};
-            for (int i = 0; i < 3; ++i) {
-                positions.minValues[i] = std::min(positions.minValues[i], static_cast<double>(c[i]));
-                positions.maxValues[i] = std::max(positions.maxValues[i], static_cast<double>(c[i]));
-            }
-        }
-    }
-    if (mesh.HasPerVertex(mesh.normals))
-        attributes["NORMAL"] =
-            add.Add(mesh.normals, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER, 4);
-    if (mesh.HasPerVertex(mesh.tangents))
-        attributes["TANGENT"] =
-            add.Add(mesh.tangents, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER, 4);
-    for (int c = 0; c < engine::TriangleMesh::kUvChannels; ++c)
-        if (mesh.HasPerVertex(mesh.uv[c]))
-            attributes[kUvNames[c]] =
-                add.Add(mesh.uv[c], TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER, 4);
-
-    tinygltf::Mesh out;
-    out.name = mesh.name;
-    for (const std::vector<int32_t>& triangles : mesh.submeshes) {
-        tinygltf::Primitive primitive;
-        primitive.attributes = attributes;
-        primitive.mode = TINYGLTF_MODE_TRIANGLES;
-        primitive.indices = add.Add(triangles, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
-                                    TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER, 4);
-        out.primitives.push_back(std::move(primitive));
-    }
-    model.meshes.push_back(std::move(out));
-    tinygltf::Node node;
-    node.mesh = 0;
-    model.nodes.push_back(node);
-    tinygltf::Scene scene;
-    scene.nodes.push_back(0);
-    model.scenes.push_back(scene);
-    model.defaultScene = 0;
-
-    tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToFile(&model, path, true, true, true, IsBinaryPath(path)))
-        throw FileError(path, 0, "cannot write the file");
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({&BufferFiles::Exists, &BufferFiles::Expand, &BufferFiles::Read, &BufferFiles::Write,
+                           &files});
+    loader.SetImageLoader(&BufferFiles::SkipImage, nullptr);
+    std::string err, warn;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const bool ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn,
+                                                         reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                         static_cast<unsigned int>(bytes.size()), folder)
+                           : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(),
+                                                        static_cast<unsigned int>(bytes.size()), folder);
+    if (!ok) throw LoadError(path, std::move(err));
+    return GltfReader(model, path).Read();
 }
 
 }  // namespace meshx

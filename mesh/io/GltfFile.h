@@ -1,15 +1,27 @@
 #pragma once
-// glTF 2.0 files (.gltf with an embedded buffer, or .glb) holding one triangle mesh.
+// glTF 2.0 files (.gltf with its buffers, or .glb).
+#include <ostream>
 #include <string>
-#include "engine/render/TriangleMesh.h"
+#include "mesh/io/MeshNames.h"
+#include "meshx/TriangleMeshArrays.h"
 
 namespace meshx {
 
-/// Reads the file's one mesh: each primitive a submesh of triangles, primitives that share their vertex
-/// accessors sharing vertices. An attribute missing from some primitive is left out. Faults throw FileError.
-engine::TriangleMesh ReadGltfFile(const std::string& path);
-/// Writes the mesh as one glTF mesh with one primitive per submesh, all over the same vertex accessors;
-/// binary when the path ends in .glb.
-void WriteGltfFile(const engine::TriangleMesh& mesh, const std::string& path);
+/// The triangles of a glTF file with the names of their parts.
+struct GltfTriangles {
+    TriangleMeshArrays mesh;
+    MeshNames names;  ///< per submesh: its material; one named run per submesh: the node or mesh
+};
+
+/// Reads the default scene (or the first, or every mesh when there is no scene): each primitive of each
+/// mesh placed by a node becomes a submesh of triangles, positions moved by the node's transform;
+/// primitives of one placement over the same vertex accessors share vertices. Strips and fans become
+/// triangles; Draco-compressed primitives are decoded. An attribute missing from some primitive is left
+/// out. Points, lines, glTF 1.0 and every fault of the file throw FileError.
+GltfTriangles ReadGltfFile(const std::string& path);
+/// Writes one glTF mesh with one primitive per submesh, all over the same vertex accessors, each with a
+/// material of the submesh's name; binary when `binary` is set. A fault throws FileError naming `path`.
+void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, bool binary, std::ostream& out,
+               const std::string& path);
 
 }  // namespace meshx

@@ -1,15 +1,21 @@
 #pragma once
-// Mesh files by extension: Wavefront OBJ (.obj) and glTF 2.0 (.gltf, .glb).
+// Mesh files by extension: Wavefront OBJ (.obj), glTF 2.0 (.gltf, .glb), PLY (.ply), OFF (.off) and STL
+// (.stl) in and out; any other format the import library knows comes in through it.
+#include <ostream>
 #include <string>
-#include "meshx/MeshX.h"
+#include "mesh/io/MeshNames.h"
 
 namespace meshx {
 
-/// Reads a mesh file. OBJ faces are kept as written, or fan-triangulated and built through the
-/// triangle-mesh conversion with `viaTriangles`; glTF always comes through the triangle mesh.
-/// Faults throw FileError.
-MeshX ReadMeshFile(const std::string& path, bool viaTriangles);
-/// Writes a mesh file; glTF gets the fan-triangulated faces.
-void WriteMeshFile(const MeshX& mesh, const std::string& path);
+/// Reads a mesh file with the names of its parts. OBJ faces are kept as written, or fan-triangulated
+/// and built through the triangle-mesh conversion with `viaTriangles`; glTF and STL always come through
+/// the triangle mesh. A glTF file of more primitives than the subdivision takes as submeshes gets one
+/// submesh per material instead. Faults throw FileError.
+NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles);
+/// Writes a mesh file in the format of its extension; "-" writes OBJ to `standardOutput`. glTF and STL
+/// get the fan-triangulated faces. Faults throw FileError.
+void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput);
+/// True when `path` names a format WriteMeshFile can write.
+bool IsWritableMeshFile(const std::string& path);
 
 }  // namespace meshx

@@ -1,12 +1,13 @@
 #include "mesh/io/ObjReader.h"
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <span>
-#include <sstream>
 #include "mesh/io/FileError.h"
+#include "mesh/io/FileBytes.h"
+#include "mesh/io/TextCursor.h"
 
 namespace meshx {
 namespace {
@@ -41,7 +42,8 @@ class ObjParser {
 public:
     ObjParser(const std::string& file, std::string meshName) : fileName(file) { model.name = std::move(meshName); }
 
-    ObjModel Parse(std::string_view text) {
+    PolygonModel Parse(std::string_view text) {
+        RequireText(text, fileName);
         size_t start = 0;
         while (start <= text.size()) {
             size_t end = text.find('\n', start);
@@ -67,6 +69,7 @@ private:
             p.x = Number(tokens, "v needs three coordinates");
             p.y = Number(tokens, "v needs three coordinates");
             p.z = Number(tokens, "v needs three coordinates");
+            RequireFinite(p.x + p.y + p.z);
             positionsRead.push_back(p);
             firstVertexAt.push_back(-1);
         } else if (*keyword == "vt") {
@@ -74,19 +77,42 @@ private:
             t.x = Number(tokens, "vt needs a coordinate");
             std::optional<std::string_view> v = tokens.Next();
             t.y = v ? ToFloat(*v) : 0.0f;
+            RequireFinite(t.x + t.y);
             uvsRead.push_back(t);
         } else if (*keyword == "vn") {
             Vec3 n;
             n.x = Number(tokens, "vn needs three coordinates");
             n.y = Number(tokens, "vn needs three coordinates");
             n.z = Number(tokens, "vn needs three coordinates");
+            RequireFinite(n.x + n.y + n.z);
             normalsRead.push_back(n);
         } else if (*keyword == "f") {
             FaceStatement(tokens);
         } else if (*keyword == "usemtl") {
             std::optional<std::string_view> name = tokens.Next();
             material = std::string(name ? *name : std::string_view{});
+        } else if (*keyword == "mtllib") {
+            if (model.names.materialLibrary.empty()) model.names.materialLibrary = Rest(tokens);
+        } else if (*keyword == "o") {
+            object = Rest(tokens);
+        } else if (*keyword == "g") {
+            group = Rest(tokens);
         }
+    }
+
+    /// The remaining tokens joined by single spaces.
+    static std::string Rest(Tokens& tokens) {
+        std::string joined;
+        while (std::optional<std::string_view> token = tokens.Next()) {
+            if (!joined.empty()) joined += ' ';
+            joined += *token;
+        }
+        return joined;
+    }
+
+    // A sum of coordinates is finite exactly when each of them is.
+    void RequireFinite(float sumOfCoordinates) const {
+        if (!std::isfinite(sumOfCoordinates)) Fail("coordinate is not finite");
     }
 
     float Number(Tokens& tokens, const char* whenMissing) {
@@ -96,17 +122,9 @@ private:
     }
 
     float ToFloat(std::string_view token) const {
-        std::string_view digits = token;
-        if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
-        float value = 0;
-        auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || ptr != digits.data() + digits.size() ||
-            (ec != std::errc() && ec != std::errc::result_out_of_range))
-            Fail("bad number '" + std::string(token) + "'");
-        // from_chars leaves the value alone when it overflows or underflows; strtof rounds it to infinity
-        // or towards zero, as a float literal would.
-        if (ec == std::errc::result_out_of_range) value = std::strtof(std::string(digits).c_str(), nullptr);
-        return value;
+        std::optional<float> value = ParseFloat(token);
+        if (!value) Fail("bad number '" + std::string(token) + "'");
+        return *value;
     }
 
     /// Resolves a 1-based or negative (counting back from the last read) index to a 0-based one.
@@ -144,8 +162,10 @@ private:
         if (corners.size() < 3) Fail("a face needs at least three vertices");
         if (model.submeshes.empty() || material != submeshMaterial) {
             model.submeshes.emplace_back();
+            model.names.materials.push_back(material.value_or(std::string()));
             submeshMaterial = material;
         }
+        NameFace();
         face.clear();
         for (const Corner& c : corners) {
             face.push_back(VertexOf(c));
@@ -153,6 +173,22 @@ private:
             allHaveNormal = allHaveNormal && c.vn >= 0;
         }
         model.submeshes.back().faces.Add(std::span<const int32_t>(face));
+    }
+
+    /// Extends the current named run by the face being added, or starts a new one.
+    void NameFace() {
+        const int32_t submesh = static_cast<int32_t>(model.submeshes.size()) - 1;
+        const int32_t faceIndex = model.submeshes.back().faces.Count();
+        std::vector<FaceGroup>& groups = model.names.groups;
+        if (!groups.empty()) {
+            FaceGroup& last = groups.back();
+            if (last.submesh == submesh && last.firstFace + last.faceCount == faceIndex && last.object == object &&
+                last.group == group) {
+                ++last.faceCount;
+                return;
+            }
+        }
+        if (!object.empty() || !group.empty()) groups.push_back({submesh, faceIndex, 1, object, group});
     }
 
     /// The mesh vertex of a corner triple, made on its first appearance. Triples are chained per
@@ -186,7 +222,7 @@ private:
 
     const std::string& fileName;
     int lineNumber = 0;
-    ObjModel model;
+    PolygonModel model;
     std::vector<Vec3> positionsRead;
     std::vector<Vec2> uvsRead;
     std::vector<Vec3> normalsRead;
@@ -197,53 +233,20 @@ private:
     std::vector<int32_t> face;                // its mesh vertices
     std::optional<std::string> material;
     std::optional<std::string> submeshMaterial;
+    std::string object;  // the o name in force
+    std::string group;   // the g name in force
     bool allHaveUv = true;
     bool allHaveNormal = true;
 };
 
 }  // namespace
 
-ObjModel ParseObj(std::string_view text, const std::string& fileName, std::string meshName) {
+PolygonModel ParseObj(std::string_view text, const std::string& fileName, std::string meshName) {
     return ObjParser(fileName, std::move(meshName)).Parse(text);
 }
 
-ObjModel ReadObjFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError(path, 0, "cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw FileError(path, 0, "cannot read the file");
-    return ParseObj(text.str(), path, std::filesystem::path(path).stem().string());
-}
-
-MeshX ObjToMeshX(const ObjModel& model) {
-    MeshX mesh;
-    mesh.name = model.name;
-    mesh.content = VertexContent::pos;
-    WeldedPositions welded = MeshX::WeldPositions(model.positions);
-    mesh.positions = std::move(welded.positions);
-    mesh.posIndices = std::move(welded.posIndices);
-    if (!model.normals.empty()) {
-        mesh.content = mesh.content | VertexContent::normal;
-        mesh.normals = model.normals;
-    }
-    if (!model.uvs.empty()) {
-        mesh.content = mesh.content | VertexContent::uv0;
-        mesh.uvs0 = model.uvs;
-    }
-    mesh.submeshes = model.submeshes;
-    return mesh;
-}
-
-MeshX ObjToMeshXViaTriangles(const ObjModel& model) {
-    TriangleMeshArrays triangles;
-    triangles.name = model.name;
-    triangles.positions = model.positions;
-    if (!model.normals.empty()) triangles.normals = model.normals;
-    if (!model.uvs.empty()) triangles.uvs[0] = model.uvs;
-    triangles.submeshes.reserve(model.submeshes.size());
-    for (const Submesh& s : model.submeshes) triangles.submeshes.push_back(MeshX::FacesToTriangles(s.faces));
-    return MeshX(triangles);
+PolygonModel ReadObjFile(const std::string& path) {
+    return ParseObj(ReadFileBytes(path), path, std::filesystem::path(path).stem().string());
 }
 
 }  // namespace meshx

@@ -1,26 +1,71 @@
 #include "mesh/io/ObjWriter.h"
-#include <fstream>
 #include <fmt/format.h>
-#include "mesh/io/FileError.h"
+#include "mesh/io/FileBytes.h"
 
 namespace meshx {
+namespace {
 
-std::string FormatObj(const MeshX& mesh) {
+bool AnyObjectNamed(const MeshNames& names) {
+    for (const FaceGroup& g : names.groups)
+        if (!g.object.empty()) return true;
+    return false;
+}
+
+/// The usemtl name of submesh `s`: its material, or a made-up name where the reader would otherwise
+/// join it to the submesh before.
+std::string MaterialOf(const MeshNames& names, size_t s, const std::string& previous) {
+    std::string name = s < names.materials.size() ? names.materials[s] : std::string();
+    if (name.empty() || (s > 0 && name == previous)) name = "submesh" + std::to_string(s);
+    return name;
+}
+
+}  // namespace
+
+std::string FormatObj(const MeshX& mesh, const MeshNames& names) {
     const bool hasUv = VertexContentMethods::HasUV0(mesh.content);
     const bool hasNormal = VertexContentMethods::HasNormal(mesh.content);
     fmt::memory_buffer out;
     auto line = std::back_inserter(out);
-    if (!mesh.name.empty()) fmt::format_to(line, "o {}\n", mesh.name);
+    if (!names.materialLibrary.empty()) fmt::format_to(line, "mtllib {}\n", names.materialLibrary);
+    if (!mesh.name.empty() && !AnyObjectNamed(names)) fmt::format_to(line, "o {}\n", mesh.name);
     for (Vec3 p : mesh.positions) fmt::format_to(line, "v {} {} {}\n", p.x, p.y, p.z);
     if (hasUv)
         for (Vec2 t : mesh.uvs0) fmt::format_to(line, "vt {} {}\n", t.x, t.y);
     if (hasNormal)
         for (Vec3 n : mesh.normals) fmt::format_to(line, "vn {} {} {}\n", n.x, n.y, n.z);
     const std::vector<int32_t>& posIndices = *mesh.posIndices;
+    std::string material, object, group;
+    size_t nextGroup = 0;
     for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
-        fmt::format_to(line, "usemtl submesh{}\n", s);
+        // One submesh without a name needs no usemtl: the reader puts unnamed faces in one submesh.
+        const bool unnamed = mesh.submeshes.size() == 1 && (names.materials.empty() || names.materials[0].empty());
+        if (!unnamed) {
+            material = MaterialOf(names, s, material);
+            fmt::format_to(line, "usemtl {}\n", material);
+        }
         const RaggedArray<int32_t>& faces = mesh.submeshes[s].faces;
         for (int32_t f = 0; f < faces.Count(); ++f) {
+            std::string wantObject, wantGroup;
+            while (nextGroup < names.groups.size() &&
+                   (names.groups[nextGroup].submesh < static_cast<int32_t>(s) ||
+                    (names.groups[nextGroup].submesh == static_cast<int32_t>(s) &&
+                     names.groups[nextGroup].firstFace + names.groups[nextGroup].faceCount <= f)))
+                ++nextGroup;
+            if (nextGroup < names.groups.size()) {
+                const FaceGroup& g = names.groups[nextGroup];
+                if (g.submesh == static_cast<int32_t>(s) && g.firstFace <= f) {
+                    wantObject = g.object;
+                    wantGroup = g.group;
+                }
+            }
+            if (wantObject != object) {
+                object = wantObject;
+                fmt::format_to(line, "o {}\n", object);
+            }
+            if (wantGroup != group) {
+                group = wantGroup;
+                fmt::format_to(line, "g {}\n", group);
+            }
             out.push_back('f');
             for (int32_t v : faces[f]) {
                 const int32_t p = posIndices[v];
@@ -40,12 +85,8 @@ std::string FormatObj(const MeshX& mesh) {
     return fmt::to_string(out);
 }
 
-void WriteObjFile(const MeshX& mesh, const std::string& path) {
-    std::ofstream file(path, std::ios::binary);
-    if (!file) throw FileError(path, 0, "cannot create the file");
-    file << FormatObj(mesh);
-    file.close();
-    if (!file) throw FileError(path, 0, "cannot write the file");
+void WriteObjFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput) {
+    WriteFileThrough(path, standardOutput, [&](std::ostream& out) { out << FormatObj(mesh.mesh, mesh.names); });
 }
 
 }  // namespace meshx

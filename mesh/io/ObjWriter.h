@@ -1,15 +1,18 @@
 #pragma once
+#include <ostream>
 #include <string>
+#include "mesh/io/MeshNames.h"
 #include "meshx/MeshX.h"
 
 namespace meshx {
 
 /// The mesh as OBJ text: positions, texture coordinates (uv0) and normals written once each as they are
-/// stored, faces by index, one `usemtl` per submesh. Reading it back gives the mesh again when its
-/// vertices are in order of first use by the faces and no two of them carry the same corner triple,
+/// stored, faces by index, one `usemtl` per submesh with its material name, the material library, and
+/// the `o` and `g` names of the named face runs. Reading it back gives the mesh and its names again when
+/// its vertices are in order of first use by the faces and no two of them carry the same corner triple,
 /// which holds for every mesh read from OBJ. Floats are written in their shortest exact form.
-std::string FormatObj(const MeshX& mesh);
-/// Writes FormatObj to a file; a fault throws FileError.
-void WriteObjFile(const MeshX& mesh, const std::string& path);
+std::string FormatObj(const MeshX& mesh, const MeshNames& names = {});
+/// Writes FormatObj to a file ("-" for standard output); a fault throws FileError.
+void WriteObjFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput);
 
 }  // namespace meshx

@@ -13,8 +13,6 @@
 #include "mesh/engine/MeshFilter.h"
 #include "mesh/engine/Subdivision.h"
 #include "mesh/engine/SubdivisionCache.h"
-#include "mesh/io/FileError.h"
-#include "mesh/io/GltfFile.h"
 #include "meshx/Error.h"
 
 namespace meshx {
@@ -216,94 +214,6 @@ TEST_F(SceneObjectSubdivision, CheckMeshFilterRejectsThreeCases) {
         ADD_FAILURE();
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "No mesh set to Cube");
-    }
-}
-
-class GltfTest : public testing::Test {
-protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("meshx-gltf-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
-
-TEST_F(GltfTest, RoundTripKeepsEverything) {
-    TriangleMesh mesh = Box();
-    for (int32_t v = 0; v < mesh.vertexCount(); ++v) {
-        mesh.normals.push_back({0.5f, static_cast<float>(v), -1});
-        mesh.tangents.push_back({1, 0, 0, v % 2 ? 1.0f : -1.0f});
-        mesh.uv[2].push_back({0.1f * static_cast<float>(v), 3});
-    }
-    mesh.submeshes.push_back({2, 1, 0});
-    for (const char* name : {"box.gltf", "box.glb"}) {
-        SCOPED_TRACE(name);
-        const std::string path = (dir / name).string();
-        WriteGltfFile(mesh, path);
-        TriangleMesh back = ReadGltfFile(path);
-        EXPECT_EQ(back.name, mesh.name);
-        EXPECT_EQ(back.vertices, mesh.vertices);
-        EXPECT_EQ(back.normals, mesh.normals);
-        EXPECT_EQ(back.tangents, mesh.tangents);
-        EXPECT_EQ(back.uv, mesh.uv);
-        EXPECT_EQ(back.submeshes, mesh.submeshes);
-    }
-}
-
-// A file as other writers make them: 16-bit indices, normalised 8-bit texture coordinates, no mesh name.
-std::string SmallGltf(int positionCount) {
-    return R"({"asset": {"version": "2.0"},
-  "buffers": [{"byteLength": 50, "uri": "data:application/octet-stream;base64,)"
-           "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAAAAP8AAP8="
-           R"("}],
-  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36},
-                  {"buffer": 0, "byteOffset": 36, "byteLength": 6},
-                  {"buffer": 0, "byteOffset": 44, "byteLength": 6}],
-  "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" +
-           std::to_string(positionCount) + R"(, "type": "VEC3"},
-                {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"},
-                {"bufferView": 2, "componentType": 5121, "normalized": true, "count": 3, "type": "VEC2"}],
-  "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 2}, "indices": 1}]}]})";
-}
-
-TEST_F(GltfTest, ReadsOtherComponentTypes) {
-    const std::string path = (dir / "corner.gltf").string();
-    std::ofstream(path) << SmallGltf(3);
-    TriangleMesh mesh = ReadGltfFile(path);
-    EXPECT_EQ(mesh.name, "corner");
-    EXPECT_EQ(mesh.vertices, (std::vector<engine::Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
-    EXPECT_EQ(mesh.uv[0], (std::vector<engine::Vec2>{{0, 0}, {1, 0}, {0, 1}}));
-    EXPECT_TRUE(mesh.normals.empty());
-    EXPECT_EQ(mesh.submeshes, (std::vector<std::vector<int32_t>>{{0, 1, 2}}));
-}
-
-TEST_F(GltfTest, AccessorsAreCheckedAgainstTheirBuffers) {
-    const std::string path = (dir / "long.gltf").string();
-    std::ofstream(path) << SmallGltf(4);
-    try {
-        ReadGltfFile(path);
-        ADD_FAILURE();
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), path + ": POSITION accessor runs past the end of its buffer");
-    }
-}
-
-TEST_F(GltfTest, BadFilesNameTheFileAndTheLine) {
-    const std::string path = (dir / "bad.gltf").string();
-    std::ofstream(path) << "{ \"asset\": { \"version\": \"2.0\" },\n  \"meshes\": [";
-    const std::string missing = (dir / "none.glb").string();
-    const std::pair<std::string, std::string> cases[] = {{path, path + ":2: "},
-                                                         {missing, missing + ": cannot open the file"}};
-    for (const auto& [file, start] : cases) {
-        try {
-            ReadGltfFile(file);
-            ADD_FAILURE() << file;
-        } catch (const FileError& e) {
-            EXPECT_EQ(std::string(e.what()).substr(0, start.size()), start);
-        }
     }
 }
 

@@ -11,4 +11,13 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component meshx --prefix ${WORK_DI
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -G Ninja -DCMAKE_BUILD_TYPE=Debug
     -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${WORK_DIR}/build/meshx_consumer)
+execute_process(COMMAND ${WORK_DIR}/build/meshx_consumer WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE result)
+if(result)
+  message(FATAL_ERROR "the consumer failed: ${result}")
+endif()
+# The library on its own, configured without a build type, builds optimised code.
+run(${CMAKE_COMMAND} -S ${MESH_DIR} -B ${WORK_DIR}/standalone -G Ninja -DCMAKE_CXX_COMPILER=${CXX})
+file(STRINGS ${WORK_DIR}/standalone/CMakeCache.txt build_type REGEX "^CMAKE_BUILD_TYPE:")
+if(NOT build_type MATCHES "=Release$")
+  message(FATAL_ERROR "a build without a build type is not Release: ${build_type}")
+endif()

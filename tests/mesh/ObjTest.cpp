@@ -26,7 +26,7 @@ std::vector<Faces> FacesOf(const MeshX& mesh) {
     return out;
 }
 
-MeshX Import(const std::string& text) { return ObjToMeshX(ParseObj(text, "t.obj", "t")); }
+MeshX Import(const std::string& text) { return ToMeshX(ParseObj(text, "t.obj", "t")); }
 
 struct ImportCase {
     const char* what;
@@ -94,12 +94,12 @@ TEST(ObjImport, KeepsAttributesOfEachTriple) {
 
 TEST(ObjImport, ViaTrianglesFansFacesAndMergesPairsBack) {
     const std::string quads = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 2 0 0\nv 2 1 0\nf 1 2 3 4\nf 2 5 6 3\n";
-    MeshX viaTriangles = ObjToMeshXViaTriangles(ParseObj(quads, "t.obj", "t"));
+    MeshX viaTriangles = ToMeshXViaTriangles(ParseObj(quads, "t.obj", "t"));
     EXPECT_EQ(FacesOf(viaTriangles), FacesOf(Import(quads)));
     EXPECT_EQ(viaTriangles.positions, Import(quads).positions);
 
     // Three triangles from one pentagon cannot pair up, so the submesh stays triangles.
-    MeshX pentagon = ObjToMeshXViaTriangles(ParseObj("v 0 0 0\nv 1 0 0\nv 2 1 0\nv 1 2 0\nv 0 1 0\nf 1 2 3 4 5\n",
+    MeshX pentagon = ToMeshXViaTriangles(ParseObj("v 0 0 0\nv 1 0 0\nv 2 1 0\nv 1 2 0\nv 0 1 0\nf 1 2 3 4 5\n",
                                                      "t.obj", "t"));
     EXPECT_EQ(FacesOf(pentagon), (std::vector<Faces>{{{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}}));
 }
@@ -123,6 +123,12 @@ const ErrorCase kErrors[] = {
     {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1/1 2/1/1 3/1/1\n", "t.obj:6: bad face corner '1/1/1/1'"},
     {"# faces may come before later vertices, not before their own\nf 1 2 3\nv 0 0 0\n",
      "t.obj:2: position index 1 is out of range (0 read so far)"},
+    {"v 0 0 0\nv 1e999 0 0\n", "t.obj:2: coordinate is not finite"},
+    {"v 0 0 0\nv 0 -inf 0\n", "t.obj:2: coordinate is not finite"},
+    {"v 0 0 0\nv 0 0 nan\n", "t.obj:2: coordinate is not finite"},
+    {"v 0 0 0\nvt nan 0\n", "t.obj:2: coordinate is not finite"},
+    {"v 0 0 0\nvn 0 1e40 0\n", "t.obj:2: coordinate is not finite"},
+    {"v 0 0 0\n\x7f" "ELF\x02\x01", "t.obj:2: binary data where text was expected"},
 };
 
 TEST(ObjImport, BadFilesNameFileAndLine) {
@@ -156,7 +162,7 @@ protected:
 };
 
 TEST_F(ObjFileTest, NamesTheMeshAfterTheFile) {
-    ObjModel model = ReadObjFile(Write("Rounded.Box.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
+    PolygonModel model = ReadObjFile(Write("Rounded.Box.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
     EXPECT_EQ(model.name, "Rounded.Box");
 }
 
@@ -200,10 +206,8 @@ TEST(ObjExport, ReadingTheExportBackGivesTheSameMesh) {
     EXPECT_TRUE(std::signbit(back.positions[0].y));
 }
 
-TEST(ObjImport, NumbersOutOfFloatRangeRoundAsLiteralsDo) {
-    MeshX mesh = Import("v 1e999 -1e999 1e-999\nv +2.5 0 0\nv 0 1 0\nf 1 2 3\n");
-    EXPECT_EQ(mesh.positions[0].x, std::numeric_limits<float>::infinity());
-    EXPECT_EQ(mesh.positions[0].y, -std::numeric_limits<float>::infinity());
+TEST(ObjImport, NumbersBelowFloatRangeRoundAsLiteralsDo) {
+    MeshX mesh = Import("v 1 -1 1e-999\nv +2.5 0 0\nv 0 1 0\nf 1 2 3\n");
     EXPECT_EQ(mesh.positions[0].z, 0.0f);
     EXPECT_EQ(mesh.positions[1].x, 2.5f);
 }

@@ -78,7 +78,7 @@ protected:
     int Run(const std::vector<std::string>& args) {
         out.str("");
         err.str("");
-        return meshtool::RunMeshTool(args, out, err, false);
+        return meshtool::RunMeshTool(args, out, err, {});
     }
 
     std::filesystem::path dir;
@@ -119,7 +119,7 @@ TEST_F(ToolTest, SubdivideWritesTheResultAndStats) {
     EXPECT_NE(out.str().find("step 2: "), std::string::npos);
     EXPECT_NE(out.str().find("faces out: 16\n"), std::string::npos);
     EXPECT_NE(out.str().find("output faces per second: "), std::string::npos);
-    meshx::MeshX back = meshx::ReadMeshFile(result, false);
+    meshx::MeshX back = meshx::ReadMeshFile(result, false).mesh;
     ASSERT_EQ(back.submeshes.size(), 1u);
     EXPECT_EQ(back.submeshes[0].faces.Count(), 16);
     EXPECT_EQ(back.positions.size(), 25u);
@@ -138,13 +138,13 @@ TEST_F(ToolTest, FinsAndRepeatedCornersSubdivide) {
     const std::string result = (dir / "fin-smooth.obj").string();
     EXPECT_EQ(Run({"subdivide", fin, "-o", result, "-n", "2"}), 0) << err.str();
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(meshx::ReadMeshFile(result, false).submeshes[0].faces.Count(), 36);
+    EXPECT_EQ(meshx::ReadMeshFile(result, false).mesh.submeshes[0].faces.Count(), 36);
 
     const std::string repeated = Write("repeated.obj", std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 0 0\n") +
                                                            "f 1 2 3\nf 2 4 3\n");
     EXPECT_EQ(Run({"subdivide", repeated, "-o", result, "-n", "1"}), 0) << err.str();
     EXPECT_EQ(err.str(), repeated + ": warning: 1 faces with repeated corners (0 collapsed, 1 dropped)\n");
-    EXPECT_EQ(meshx::ReadMeshFile(result, false).submeshes[0].faces.Count(), 3);
+    EXPECT_EQ(meshx::ReadMeshFile(result, false).mesh.submeshes[0].faces.Count(), 3);
 }
 
 TEST_F(ToolTest, GltfGoesThroughTheTriangleMesh) {
@@ -163,7 +163,9 @@ TEST_F(ToolTest, InfoDescribesTheMesh) {
     EXPECT_EQ(out.str(),
               "name: square\ncontent: pos\npositions: 4\nvertices: 4\nsubmeshes: 1\n"
               "  submesh 0: 1 faces (0 triangles, 1 quads, 0 other)\n"
-              "edges: 4 (4 boundary, 0 solid, 0 seam)\n");
+              "edges: 4 (4 boundary, 0 solid, 0 seam)\n"
+              "surface: 4 points, 4 edges, 1 faces, Euler characteristic 1\nboundary loops: 1\n"
+              "non-manifold edges: 0\nnon-manifold vertices: 0\ndegenerate faces: 0\n");
 }
 
 TEST_F(ToolTest, ExitCodes) {
@@ -174,6 +176,16 @@ TEST_F(ToolTest, ExitCodes) {
                                            "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 -1 0\nv 0 0 1\nvt 0 0\nvt 1 1\n"
                                            "vt 0.5 0.5\nf 1/1 2/1 3/1\nf 2/2 1/2 4/2\nf 2/3 1/3 5/3\n");
     const std::string missing = (dir / "missing.obj").string();
+    const std::string unknownType = Write("mesh.unknownformat", "mesh");
+    const std::string empty = Write("empty.obj", "# nothing\n");
+    const std::string junk = Write("junk.obj", std::string("\0\1\2\3", 4));
+    const std::string notFinite = Write("nan.obj", "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n");
+    const std::string noPrimitives = Write("none.gltf", R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": []}]})");
+    // The disk is full behind this name.
+    const std::string full = (dir / "full.gltf").string();
+    std::filesystem::create_symlink("/dev/full", full);
+    const std::string folder = (dir / "x.obj").string();
+    std::filesystem::create_directory(folder);
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -197,7 +209,18 @@ TEST_F(ToolTest, ExitCodes) {
         {{"trace", missing}, 2, missing + ": cannot open the file\n"},
         {{"trace", threeOnASeam, "-n", "1"}, 0, ""},
         {{"trace", threeOnASeam}, 0, ""},
-        {{"trace", (dir / "mesh.ply").string()}, 2, (dir / "mesh.ply").string() + ": unknown file type"},
+        {{"trace", unknownType}, 2, unknownType + ": unknown file type"},
+        {{"subdivide", square, "-o", (dir / "out.abc").string()}, 2, (dir / "out.abc").string() + ": unknown file type"},
+        {{"trace", empty}, 2, empty + ": no faces\n"},
+        {{"subdivide", empty, "-o", "-"}, 2, empty + ": no faces\n"},
+        {{"info", empty}, 0, ""},
+        {{"trace", noPrimitives}, 2, noPrimitives + ": no faces\n"},
+        {{"subdivide", square, "-o", full}, 2, full + ": cannot write the file\n"},
+        {{"trace", folder}, 2, folder + ": is a folder"},
+        {{"trace", junk}, 2, junk + ":1: binary data where text was expected\n"},
+        {{"trace", notFinite}, 2, notFinite + ":2: coordinate is not finite\n"},
+        {{"subdivide", square, "-n", "16", "-o", "-"}, 2, "meshx: 16 steps make 4294967296 faces, about "},
+        {{"--version"}, 0, ""},
         {{"--help"}, 0, ""},
         {{"info", square}, 0, ""},
     };
@@ -211,11 +234,66 @@ TEST_F(ToolTest, ExitCodes) {
     }
 }
 
+TEST_F(ToolTest, HelpVersionAndInfoReport) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out.str().find("exit codes: 0 done; 2 bad command line"), std::string::npos) << out.str();
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_EQ(out.str(), "meshx " MESHX_VERSION "\n");
+    EXPECT_EQ(Run({"info", Write("empty.obj", "")}), 0);
+    EXPECT_NE(out.str().find("no faces\n"), std::string::npos) << out.str();
+    // Three triangles on one edge, and a triangle with a corner twice.
+    const std::string fin = Write("fin.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 -1 0\nv 0 0 1\nv 5 5 5\n"
+                                             "f 1 2 3\nf 2 1 4\nf 1 2 5\nf 6 6 1\n");
+    EXPECT_EQ(Run({"info", fin}), 0);
+    EXPECT_NE(out.str().find("surface: 6 points, 8 edges, 4 faces, Euler characteristic 2\nboundary loops: 1\n"
+                             "non-manifold edges: 1\nnon-manifold vertices: 1\ndegenerate faces: 1\n"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST_F(ToolTest, InfoNamesMaterialsAndGroups) {
+    const std::string named = Write("named.obj", "mtllib parts.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\no lid\nusemtl wood\n"
+                                                 "f 1 2 3\ng hinge\nusemtl steel\nf 3 2 1\n");
+    EXPECT_EQ(Run({"info", named}), 0);
+    EXPECT_NE(out.str().find("submesh 0: 1 faces (1 triangles, 0 quads, 0 other), material wood\n"
+                             "  submesh 1: 1 faces (1 triangles, 0 quads, 0 other), material steel\n"
+                             "material library: parts.mtl\nnamed face runs: 2\n"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST_F(ToolTest, StandardOutputAndSizeLimit) {
+    EXPECT_EQ(Run({"subdivide", square, "-n", "1", "-o", "-", "--stats"}), 0) << err.str();
+    EXPECT_EQ(out.str().substr(0, 11), "o square/s1") << out.str();
+    EXPECT_NE(err.str().find("faces out: 4\n"), std::string::npos) << err.str();
+    // 4^13 faces of OBJ are over the limit; forced, the estimate is shown and the run goes ahead (here
+    // into an unwritable place, so that it stops after the estimate).
+    EXPECT_EQ(Run({"subdivide", square, "-n", "14", "-o", "-"}), 2);
+    EXPECT_NE(err.str().find("refused: over 1 GB; add --force"), std::string::npos) << err.str();
+}
+
+TEST_F(ToolTest, ProgressLinesOnATerminal) {
+    const std::string result = (dir / "smooth.ply").string();
+    out.str("");
+    err.str("");
+    // A threshold of zero shows every phase as it ends.
+    ASSERT_EQ(meshtool::RunMeshTool({"subdivide", square, "-n", "2", "-o", result}, out, err,
+                                    {true, std::chrono::milliseconds(0)}),
+              0);
+    for (const std::string& phase : {"reading " + square, std::string("topology"), std::string("step 1 of 2"),
+                                    std::string("step 2 of 2"), "writing " + result})
+        EXPECT_NE(err.str().find("meshx: " + phase), std::string::npos) << phase << "\n" << err.str();
+    EXPECT_EQ(Run({"subdivide", square, "-n", "2", "-o", result}), 0);
+    EXPECT_EQ(err.str(), "");
+}
+
 // The built program itself: standard output holds the dump and nothing else, and the exit code is real.
 TEST_F(ToolTest, ProgramEndToEnd) {
     const std::string program = POURBALL_BINARY_DIR "/apps/meshx/meshx";
-    auto run = [&](const std::string& args, std::string& output) {
-        FILE* pipe = ::popen((program + " " + args + " 2>/dev/null").c_str(), "r");
+    // Runs the program; `output` gets standard output, or with `messages` standard error instead.
+    auto run = [&](const std::string& args, std::string& output, bool messages = false) {
+        const std::string redirect = messages ? " 2>&1 >/dev/null" : " 2>/dev/null";
+        FILE* pipe = ::popen((program + " " + args + redirect).c_str(), "r");
         output.clear();
         char buffer[4096];
         for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
@@ -228,6 +306,43 @@ TEST_F(ToolTest, ProgramEndToEnd) {
     EXPECT_EQ(run("trace '" + (dir / "none.obj").string() + "'", output), 2);
     EXPECT_EQ(output, "");
     EXPECT_EQ(run("frobnicate", output), 2);
+    EXPECT_EQ(run("--version", output), 0);
+    EXPECT_EQ(output, "meshx " MESHX_VERSION "\n");
+
+    // Bad files named by the program itself, each with exit code 2 and one line.
+    const std::string deep = Write("deep.gltf", std::string(20000, '[') + std::string(20000, ']'));
+    const std::string huge = Write("huge.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 12,
+  "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAA"}], "bufferViews": [{"buffer": 0, "byteLength": 12}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 2147483648, "type": "VEC3"}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}]})");
+    const std::string dot = Write("dot.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": "."}]})");
+    const std::string empty = Write("empty.obj", "");
+    const std::string junk = Write("junk.obj", std::string("\x7f" "ELF\2\1\1\0", 8));
+    const std::string folder = (dir / "x.obj").string();
+    std::filesystem::create_directory(folder);
+    const std::string noPrimitives = Write("none.gltf", R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": []}]})");
+    const std::string notFinite = Write("inf.obj", "v 0 0 0\nv 1 0 0\nv 0 inf 0\nf 1 2 3\n");
+    const std::string full = (dir / "full.gltf").string();
+    std::filesystem::create_symlink("/dev/full", full);
+    const std::pair<std::string, std::string> refusals[] = {
+        {"trace '" + deep + "'", deep + ":1: nested too deeply\n"},
+        {"trace '" + huge + "'", huge + ": accessor 0: POSITION runs past the end of its buffer\n"},
+        {"trace '" + dot + "'", dot + ": File not found : .\n"},
+        {"trace '" + empty + "'", empty + ": no faces\n"},
+        {"subdivide '" + empty + "' -o -", empty + ": no faces\n"},
+        {"trace '" + junk + "'", junk + ":1: binary data where text was expected\n"},
+        {"trace '" + folder + "'", folder + ": is a folder, not a mesh file\n"},
+        {"trace '" + noPrimitives + "'", noPrimitives + ": no faces\n"},
+        {"trace '" + notFinite + "'", notFinite + ":3: coordinate is not finite\n"},
+        {"subdivide '" + square + "' -o '" + full + "'", full + ": cannot write the file\n"},
+    };
+    for (const auto& [args, message] : refusals) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(run(args, output, true), 2);
+        EXPECT_EQ(output, message);
+    }
+    EXPECT_EQ(run("info '" + empty + "'", output), 0);
+    EXPECT_NE(output.find("no faces\n"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
-// Uses the installed meshx: one step on a unit square must give four quads.
+// Uses the installed meshx: one step on a unit square must give four quads, and the file formats must
+// write them and read them back.
 #include <meshx/CatmullClark.h>
+#include <mesh/io/MeshFile.h>
+#include <cstdio>
+#include <iostream>
 
 int main() {
     meshx::MeshX square;
@@ -12,6 +16,10 @@ int main() {
     }
     square.submeshes.push_back(meshx::Submesh{meshx::RaggedArray<std::int32_t>{{0, 1, 2, 3}}});
     square.FinishBuilding();
-    const meshx::MeshX result = meshx::CatmullClark::Subdivide(square);
-    return result.submeshes[0].faces.Count() == 4 && result.positions.size() == 9 ? 0 : 1;
+    meshx::NamedMesh result{meshx::CatmullClark::Subdivide(square), {}};
+    if (result.mesh.submeshes[0].faces.Count() != 4 || result.mesh.positions.size() != 9) return 1;
+    meshx::WriteMeshFile(result, "consumer.glb", std::cout);
+    const meshx::NamedMesh back = meshx::ReadMeshFile("consumer.glb", false);
+    std::remove("consumer.glb");
+    return back.mesh.submeshes[0].faces.Count() == 4 ? 0 : 1;
 }

@@ -1,0 +1,24 @@
+#pragma once
+// What a subdivision will write, known before it runs.
+#include <cstdint>
+#include <string>
+#include "meshx/MeshX.h"
+
+namespace meshtool {
+
+/// Outputs above this are refused unless forced.
+constexpr std::int64_t kOutputLimitBytes = 1'000'000'000;
+
+/// Faces and approximate file size of a result.
+struct OutputEstimate {
+    std::int64_t faces = 0;
+    std::int64_t bytes = 0;
+};
+
+/// The number of faces over all submeshes.
+std::int64_t FaceCount(const meshx::MeshX& mesh);
+/// The result of `steps` steps of `mesh` written to `path` (its extension sets the format): exact in
+/// faces, within a small factor in bytes.
+OutputEstimate EstimateOutput(const meshx::MeshX& mesh, std::int32_t steps, const std::string& path);
+
+}  // namespace meshtool

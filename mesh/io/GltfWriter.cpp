@@ -1,0 +1,122 @@
+#include "mesh/io/GltfFile.h"
+#include <limits>
+#include <map>
+#include "mesh/io/FileError.h"
+#include "mesh/io/GltfAccessors.h"
+
+namespace meshx {
+namespace {
+
+/// Appends raw bytes to the one buffer as a new view and returns an accessor over it.
+class GltfBuilder {
+public:
+    explicit GltfBuilder(tinygltf::Model& m) : model(m) { model.buffers.emplace_back(); }
+
+    template <class V> int Add(const std::vector<V>& values, int type, int componentType, int target) {
+        std::vector<unsigned char>& data = model.buffers[0].data;
+        while (data.size() % 4 != 0) data.push_back(0);
+        tinygltf::BufferView view;
+        view.buffer = 0;
+        view.byteOffset = data.size();
+        view.byteLength = values.size() * sizeof(V);
+        view.target = target;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
+        data.insert(data.end(), bytes, bytes + view.byteLength);
+        model.bufferViews.push_back(view);
+        tinygltf::Accessor accessor;
+        accessor.bufferView = static_cast<int>(model.bufferViews.size()) - 1;
+        accessor.componentType = componentType;
+        accessor.type = type;
+        accessor.count = values.size() * sizeof(V) / 4 /
+                         static_cast<size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type)));
+        model.accessors.push_back(accessor);
+        return static_cast<int>(model.accessors.size()) - 1;
+    }
+
+private:
+    tinygltf::Model& model;
+};
+
+/// The mesh as the model's one mesh, placed by its one node.
+void AddMesh(tinygltf::Model& model, const TriangleMeshArrays& mesh, const MeshNames& names) {
+    GltfBuilder add(model);
+    const size_t vertexCount = mesh.positions.size();
+    auto present = [&](const auto& attribute) { return attribute && attribute->size() == vertexCount; };
+    std::map<std::string, int> attributes;
+    attributes["POSITION"] =
+        add.Add(mesh.positions, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
+    tinygltf::Accessor& positions = model.accessors.back();
+    if (vertexCount > 0) {
+        positions.minValues.assign(3, std::numeric_limits<double>::infinity());
+        positions.maxValues.assign(3, -std::numeric_limits<double>::infinity());
+        for (Vec3 p : mesh.positions) {
+            const double c[3] = {p.x, p.y, p.z};
+            for (int i = 0; i < 3; ++i) {
+                positions.minValues[i] = std::min(positions.minValues[i], c[i]);
+                positions.maxValues[i] = std::max(positions.maxValues[i], c[i]);
+            }
+        }
+    }
+    if (present(mesh.normals))
+        attributes["NORMAL"] =
+            add.Add(*mesh.normals, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
+    if (present(mesh.tangents))
+        attributes["TANGENT"] =
+            add.Add(*mesh.tangents, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
+    for (int c = 0; c < kGltfUvChannels; ++c)
+        if (present(mesh.uvs[c]))
+            attributes[kGltfUvNames[c]] = add.Add(*mesh.uvs[c], TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                              TINYGLTF_TARGET_ARRAY_BUFFER);
+
+    tinygltf::Mesh out;
+    out.name = mesh.name;
+    std::map<std::string, int> materials;
+    for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
+        if (mesh.submeshes[s].empty()) continue;
+        tinygltf::Primitive primitive;
+        primitive.attributes = attributes;
+        primitive.mode = TINYGLTF_MODE_TRIANGLES;
+        primitive.indices = add.Add(mesh.submeshes[s], TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                                    TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+        if (s < names.materials.size() && !names.materials[s].empty()) {
+            auto [it, added] = materials.try_emplace(names.materials[s], static_cast<int>(model.materials.size()));
+            if (added) {
+                tinygltf::Material material;
+                material.name = names.materials[s];
+                model.materials.push_back(material);
+            }
+            primitive.material = it->second;
+        }
+        out.primitives.push_back(std::move(primitive));
+    }
+    model.meshes.push_back(std::move(out));
+    tinygltf::Node node;
+    node.mesh = 0;
+    model.nodes.push_back(node);
+}
+
+}  // namespace
+
+void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, bool binary, std::ostream& stream,
+               const std::string& path) {
+    tinygltf::Model model;
+    model.asset.version = "2.0";
+    model.asset.generator = "meshx";
+    // glTF has no empty accessors, buffers, primitives or scenes: submeshes without triangles are left
+    // out, and a mesh without any is a file of no scene.
+    bool anyTriangles = false;
+    for (const std::vector<int32_t>& triangles : mesh.submeshes) anyTriangles = anyTriangles || !triangles.empty();
+    if (anyTriangles && !mesh.positions.empty()) {
+        AddMesh(model, mesh, names);
+        tinygltf::Scene scene;
+        scene.nodes.push_back(0);
+        model.scenes.push_back(scene);
+        model.defaultScene = 0;
+    }
+
+    tinygltf::TinyGLTF writer;
+    if (!writer.WriteGltfSceneToStream(&model, stream, !binary, binary) || !stream.flush())
+        throw FileError(path, 0, "cannot write the file");
+}
+
+}  // namespace meshx

@@ -1,0 +1,127 @@
+#include "mesh/io/ImportedFile.h"
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <tuple>
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include "mesh/io/FileError.h"
+
+namespace meshx {
+namespace {
+
+/// Bit patterns of one vertex's attributes: equal keys are the same vertex.
+using VertexKey = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
+
+uint32_t Bits(float f) {
+    if (f == 0.0f) f = 0.0f;  // +0 and -0 are one value, as the welding treats them
+    return std::bit_cast<uint32_t>(f);
+}
+
+class SceneReader {
+public:
+    SceneReader(const aiScene& s, const std::string& file) : scene(s), path(file) {}
+
+    PolygonModel Read(std::string name) {
+        model.name = std::move(name);
+        for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+            keepNormals = keepNormals && scene.mMeshes[m]->HasNormals();
+            keepUvs = keepUvs && scene.mMeshes[m]->HasTextureCoords(0);
+        }
+        if (scene.mRootNode) Walk(*scene.mRootNode);
+        if (!keepNormals) model.normals.clear();
+        if (!keepUvs) model.uvs.clear();
+        return std::move(model);
+    }
+
+private:
+    void Walk(const aiNode& root) {
+        std::vector<std::pair<const aiNode*, aiMatrix4x4>> stack{{&root, root.mTransformation}};
+        size_t visited = 0;
+        while (!stack.empty()) {
+            auto [node, world] = stack.back();
+            stack.pop_back();
+            if (++visited > 1000000) throw FileError(path, 0, "the node hierarchy is too large or cyclic");
+            for (unsigned i = 0; i < node->mNumMeshes; ++i) Place(node->mMeshes[i], world, node->mName.C_Str());
+            for (unsigned c = node->mNumChildren; c-- > 0;)
+                stack.push_back({node->mChildren[c], world * node->mChildren[c]->mTransformation});
+        }
+    }
+
+    void Place(unsigned meshIndex, const aiMatrix4x4& world, const std::string& nodeName) {
+        if (meshIndex >= scene.mNumMeshes) throw FileError(path, 0, "a node places a mesh that does not exist");
+        const aiMesh& mesh = *scene.mMeshes[meshIndex];
+        aiMatrix3x3 normalMatrix(world);
+        normalMatrix.Inverse().Transpose();
+        std::vector<int32_t> corners;
+        Submesh submesh;
+        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+            const aiFace& face = mesh.mFaces[f];
+            if (face.mNumIndices < 3) continue;
+            corners.clear();
+            for (unsigned c = 0; c < face.mNumIndices; ++c) {
+                const unsigned i = face.mIndices[c];
+                if (i >= mesh.mNumVertices) throw FileError(path, 0, "a face uses a vertex that does not exist");
+                corners.push_back(VertexOf(mesh, i, world, normalMatrix));
+            }
+            submesh.faces.Add(std::span<const int32_t>(corners));
+        }
+        if (submesh.faces.Count() == 0) return;
+        std::string material;
+        if (mesh.mMaterialIndex < scene.mNumMaterials) {
+            aiString n;
+            if (scene.mMaterials[mesh.mMaterialIndex]->Get(AI_MATKEY_NAME, n) == AI_SUCCESS) material = n.C_Str();
+        }
+        const auto s = static_cast<int32_t>(model.submeshes.size());
+        const std::string object = mesh.mName.length > 0 ? mesh.mName.C_Str() : nodeName;
+        if (!object.empty()) model.names.groups.push_back({s, 0, submesh.faces.Count(), object, ""});
+        model.names.materials.push_back(material);
+        model.submeshes.push_back(std::move(submesh));
+    }
+
+    int32_t VertexOf(const aiMesh& mesh, unsigned i, const aiMatrix4x4& world, const aiMatrix3x3& normalMatrix) {
+        const aiVector3D p = world * mesh.mVertices[i];
+        if (!std::isfinite(p.x + p.y + p.z)) throw FileError(path, 0, "coordinate is not finite");
+        aiVector3D n, t;
+        if (keepNormals) {
+            n = normalMatrix * mesh.mNormals[i];
+            n.NormalizeSafe();
+        }
+        if (keepUvs) t = mesh.mTextureCoords[0][i];
+        const VertexKey key{Bits(p.x), Bits(p.y), Bits(p.z), Bits(n.x), Bits(n.y), Bits(n.z), Bits(t.x), Bits(t.y)};
+        auto [it, added] = vertices.try_emplace(key, static_cast<int32_t>(model.positions.size()));
+        if (added) {
+            model.positions.push_back({p.x, p.y, p.z});
+            if (keepNormals) model.normals.push_back({n.x, n.y, n.z});
+            if (keepUvs) model.uvs.push_back({t.x, t.y});
+        }
+        return it->second;
+    }
+
+    const aiScene& scene;
+    const std::string& path;
+    PolygonModel model;
+    std::map<VertexKey, int32_t> vertices;  // one vertex per distinct attribute set, over all meshes
+    bool keepNormals = true;
+    bool keepUvs = true;
+};
+
+}  // namespace
+
+PolygonModel ReadImportedFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw FileError(path, 0, "is a folder, not a mesh file");
+    if (!std::filesystem::exists(path, ec)) throw FileError(path, 0, "cannot open the file");
+    Assimp::Importer importer;
+    if (!importer.IsExtensionSupported(std::filesystem::path(path).extension().string()))
+        throw FileError(path, 0, "unknown file type");
+    // No post-processing: the polygons stay as the file has them.
+    const aiScene* scene = importer.ReadFile(path, 0);
+    if (!scene) throw FileError(path, 0, importer.GetErrorString());
+    if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) throw FileError(path, 0, "the file holds no complete scene");
+    return SceneReader(*scene, path).Read(std::filesystem::path(path).stem().string());
+}
+
+}  // namespace meshx

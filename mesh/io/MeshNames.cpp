@@ -1,0 +1,27 @@
+#include "mesh/io/MeshNames.h"
+
+namespace meshx {
+
+MeshNames SubdividedNames(const MeshNames& names, const MeshX& mesh, std::int32_t steps) {
+    MeshNames out = names;
+    for (FaceGroup& g : out.groups) {
+        if (g.submesh < 0 || static_cast<std::size_t>(g.submesh) >= mesh.submeshes.size()) continue;
+        const RaggedArray<std::int32_t>& faces = mesh.submeshes[static_cast<std::size_t>(g.submesh)].faces;
+        const std::vector<std::int32_t>& offsets = faces.Offsets();
+        if (g.firstFace < 0 || g.faceCount < 0 || g.firstFace + g.faceCount > faces.Count()) continue;
+        // The first step turns faces into as many quads as they have corners; later steps make four of each.
+        std::int64_t first = offsets[g.firstFace];
+        std::int64_t count = offsets[g.firstFace + g.faceCount] - first;
+        for (std::int32_t s = 1; s < steps; ++s) {
+            first *= 4;
+            count *= 4;
+        }
+        if (steps > 0) {
+            g.firstFace = static_cast<std::int32_t>(first);
+            g.faceCount = static_cast<std::int32_t>(count);
+        }
+    }
+    return out;
+}
+
+}  // namespace meshx

@@ -1,0 +1,38 @@
+#pragma once
+// The names a mesh file gives its parts, kept beside the mesh so that a writer can give them back.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "meshx/MeshX.h"
+
+namespace meshx {
+
+/// A run of consecutive faces of one submesh under a group or object name.
+struct FaceGroup {
+    std::int32_t submesh = 0;
+    std::int32_t firstFace = 0;
+    std::int32_t faceCount = 0;
+    std::string object;  ///< the `o` name in force, or empty
+    std::string group;   ///< the `g` name in force, or empty
+    bool operator==(const FaceGroup&) const = default;
+};
+
+/// Material and group names of a mesh's faces.
+struct MeshNames {
+    std::string materialLibrary;         ///< the material file the mesh came with, or empty
+    std::vector<std::string> materials;  ///< per submesh: its material name, or empty
+    std::vector<FaceGroup> groups;       ///< named face runs in file order; faces outside them have none
+    bool operator==(const MeshNames&) const = default;
+};
+
+/// A mesh with the names of its parts.
+struct NamedMesh {
+    MeshX mesh;
+    MeshNames names;
+};
+
+/// The names of `mesh` carried over `steps` subdivision steps, where each face of n corners becomes n
+/// consecutive faces.
+MeshNames SubdividedNames(const MeshNames& names, const MeshX& mesh, std::int32_t steps);
+
+}  // namespace meshx

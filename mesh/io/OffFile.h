@@ -1,0 +1,17 @@
+#pragma once
+// Object File Format (.off): a vertex count, positions, then faces as index lists.
+#include <ostream>
+#include <string>
+#include "mesh/io/PolygonModel.h"
+
+namespace meshx {
+
+/// Reads an OFF file (colours and other extra numbers on a line are skipped): one vertex per file
+/// vertex, one submesh. Faults throw FileError naming the line.
+PolygonModel ReadOffFile(const std::string& path);
+/// Parses OFF text, for ReadOffFile and tests.
+PolygonModel ParseOff(std::string_view text, const std::string& fileName, std::string meshName);
+/// Writes the mesh's positions and every face of every submesh, positions in their shortest exact form.
+void WriteOff(const MeshX& mesh, std::ostream& out);
+
+}  // namespace meshx

@@ -1,0 +1,20 @@
+#pragma once
+// Polygon File Format (.ply), ASCII or binary: a header of typed elements, then their data.
+#include <ostream>
+#include <string>
+#include <string_view>
+#include "mesh/io/PolygonModel.h"
+
+namespace meshx {
+
+/// Reads a PLY file's vertex element (x y z, and nx ny nz and s t or u v when present) and face element
+/// (its vertex_indices or vertex_index list); other elements and properties are skipped. One vertex per
+/// file vertex, one submesh. Faults throw FileError.
+PolygonModel ReadPlyFile(const std::string& path);
+/// Parses PLY bytes, for ReadPlyFile and tests.
+PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::string meshName);
+/// Writes binary little-endian PLY: one vertex per mesh vertex with its position, normal and uv0, faces
+/// of every submesh as index lists.
+void WritePly(const MeshX& mesh, std::ostream& out);
+
+}  // namespace meshx

@@ -1,0 +1,49 @@
+#include "mesh/io/PolygonModel.h"
+#include "mesh/io/FileError.h"
+
+namespace meshx {
+
+MeshX ToMeshX(const PolygonModel& model) {
+    MeshX mesh;
+    mesh.name = model.name;
+    mesh.content = VertexContent::pos;
+    WeldedPositions welded = MeshX::WeldPositions(model.positions);
+    mesh.positions = std::move(welded.positions);
+    mesh.posIndices = std::move(welded.posIndices);
+    if (!model.normals.empty()) {
+        mesh.content = mesh.content | VertexContent::normal;
+        mesh.normals = model.normals;
+    }
+    if (!model.uvs.empty()) {
+        mesh.content = mesh.content | VertexContent::uv0;
+        mesh.uvs0 = model.uvs;
+    }
+    mesh.submeshes = model.submeshes;
+    return mesh;
+}
+
+MeshX ToMeshXViaTriangles(const PolygonModel& model) {
+    TriangleMeshArrays triangles;
+    triangles.name = model.name;
+    triangles.positions = model.positions;
+    if (!model.normals.empty()) triangles.normals = model.normals;
+    if (!model.uvs.empty()) triangles.uvs[0] = model.uvs;
+    triangles.submeshes.reserve(model.submeshes.size());
+    for (const Submesh& s : model.submeshes) triangles.submeshes.push_back(MeshX::FacesToTriangles(s.faces));
+    return MeshX(triangles);
+}
+
+NamedMesh ToNamedMesh(const PolygonModel& model, bool viaTriangles) {
+    NamedMesh out{viaTriangles ? ToMeshXViaTriangles(model) : ToMeshX(model), model.names};
+    // Fanned faces no longer line up with the named runs; the materials still do.
+    if (viaTriangles) out.names.groups.clear();
+    return out;
+}
+
+void RequireFaces(const PolygonModel& model, const std::string& file) {
+    for (const Submesh& s : model.submeshes)
+        if (s.faces.Count() > 0) return;
+    throw FileError(file, 0, "no faces");
+}
+
+}  // namespace meshx

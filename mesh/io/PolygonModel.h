@@ -1,0 +1,33 @@
+#pragma once
+// A polygon model as the file readers produce it, before positions are welded: one entry per vertex in
+// each attribute array, faces by vertex index.
+#include <string>
+#include <vector>
+#include "mesh/io/MeshNames.h"
+#include "meshx/MeshX.h"
+#include "meshx/Submesh.h"
+#include "meshx/Vec.h"
+
+namespace meshx {
+
+/// Vertices and faces of a file, with the names of its parts.
+struct PolygonModel {
+    std::string name;                ///< the mesh's name
+    std::vector<Vec3> positions;     ///< one per vertex (not welded)
+    std::vector<Vec3> normals;       ///< one per vertex, or empty when some vertex has none
+    std::vector<Vec2> uvs;           ///< one per vertex, or empty when some vertex has none
+    std::vector<Submesh> submeshes;  ///< faces by vertex index
+    MeshNames names;                 ///< materials per submesh and named face runs
+};
+
+/// The polygon mesh of the model: positions welded exactly (first use first), faces as they were written.
+MeshX ToMeshX(const PolygonModel& model);
+/// The model's faces fan-triangulated, (c0, c1, c2), (c0, c2, c3) and so on, with the same vertices,
+/// built through the triangle-mesh conversion (which merges consecutive triangle pairs into quads).
+MeshX ToMeshXViaTriangles(const PolygonModel& model);
+/// The mesh and its names, built either way; the names follow the faces only when they are kept as read.
+NamedMesh ToNamedMesh(const PolygonModel& model, bool viaTriangles);
+/// Throws FileError when the model has no faces.
+void RequireFaces(const PolygonModel& model, const std::string& file);
+
+}  // namespace meshx

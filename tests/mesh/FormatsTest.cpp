@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "mesh/io/FileError.h"
+#include "tests/support/TempDir.h"
+#include "mesh/io/MeshFile.h"
+#include "mesh/io/ObjReader.h"
+#include "mesh/io/OffFile.h"
+#include "mesh/io/PlyFile.h"
+#include "mesh/io/StlFile.h"
+
+namespace meshx {
+namespace {
+
+// A hard-edged, seamed cube in two materials, with objects and groups over face runs.
+const char* const kCube =
+    "mtllib cube.mtl\n"
+    "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+    "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvt 0.1 0.3\n"
+    "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
+    "o box\ng front back\nusemtl wood\nf 1/1/1 4/4/1 3/3/1 2/2/1\nf 5/1/2 6/2/2 7/3/2 8/5/2\n"
+    "g sides\nusemtl steel\nf 1/1/3 2/2/3 6/3/3 5/4/3\nf 4/1/4 8/2/4 7/3/4 3/4/4\n"
+    "o lid\ng\nusemtl wood\nf 1/1/5 5/2/5 8/3/5 4/4/5\nf 2/1/6 3/2/6 7/3/6 6/4/6\n";
+
+using Corners = std::vector<std::vector<Vec3>>;
+
+/// Each face as the positions of its corners, per submesh, or all in one list.
+std::vector<Corners> CornersOf(const MeshX& mesh, bool oneList) {
+    std::vector<Corners> out;
+    for (const Submesh& s : mesh.submeshes) {
+        if (out.empty() || !oneList) out.emplace_back();
+        for (int32_t f = 0; f < s.faces.Count(); ++f) {
+            std::vector<Vec3> face;
+            for (int32_t v : s.faces[f]) face.push_back(mesh.positions[(*mesh.posIndices)[v]]);
+            out.back().push_back(face);
+        }
+    }
+    return out;
+}
+
+class FormatsTest : public testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(FormatsTest, EveryFormatReadsBackItsFacesAndNames) {
+    struct Case {
+        const char* file;
+        bool submeshes;  // kept apart, with their material names
+        bool groups;     // object and group names kept
+        bool seams;      // texture coordinates and normals kept
+    };
+    const Case cases[] = {{"cube.obj", true, true, true},   {"cube.gltf", true, false, true},
+                          {"cube.glb", true, false, true},  {"cube.ply", false, false, true},
+                          {"cube.off", false, false, false}, {"cube.stl", true, false, false}};
+    const NamedMesh cube = ToNamedMesh(ParseObj(kCube, "cube.obj", "cube"), false);
+    ASSERT_EQ(cube.mesh.submeshes.size(), 3u);
+    ASSERT_EQ(cube.names.groups.size(), 3u);
+    std::ostringstream unused;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (dir / c.file).string();
+        WriteMeshFile(cube, path, unused);
+        const NamedMesh back = ReadMeshFile(path, false);
+        EXPECT_EQ(CornersOf(back.mesh, !c.submeshes), CornersOf(cube.mesh, !c.submeshes));
+        if (c.submeshes) {
+            EXPECT_EQ(back.names.materials, cube.names.materials);
+        }
+        if (c.groups) {
+            EXPECT_EQ(back.names, cube.names);
+        }
+        if (c.seams) {
+            EXPECT_EQ(back.mesh.vertexCount(), cube.mesh.vertexCount());
+            EXPECT_EQ(back.mesh.uvs0, cube.mesh.uvs0);
+        } else {
+            EXPECT_EQ(back.mesh.positions.size(), cube.mesh.positions.size());
+        }
+    }
+}
+
+TEST_F(FormatsTest, PlyReadsAsciiAndBinaryAlike) {
+    const std::string ascii = "ply\nformat ascii 1.0\ncomment a square\nelement vertex 4\nproperty float x\n"
+                              "property float y\nproperty double z\nproperty uchar red\nelement face 1\n"
+                              "property list uchar int vertex_indices\nend_header\n"
+                              "0 0 0 255\n1 0 0 0\n1 1 0 0\n0 1 0 9\n4 0 1 2 3\n";
+    std::string big = "ply\nformat binary_big_endian 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
+                      "property float z\nelement face 1\nproperty list uchar uint vertex_indices\nend_header\n";
+    auto putFloat = [&big](float f) {
+        const auto bits = std::bit_cast<uint32_t>(f);
+        for (int shift : {24, 16, 8, 0}) big.push_back(static_cast<char>((bits >> shift) & 0xff));
+    };
+    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{1, 1, 0}, Vec3{0, 1, 0}}) putFloat(p.x), putFloat(p.y), putFloat(p.z);
+    big.push_back(4);
+    for (char i : {'\0', '\1', '\2', '\3'}) big.append({'\0', '\0', '\0', i});
+    for (const std::string& bytes : {ascii, big}) {
+        const PolygonModel model = ParsePly(bytes, "s.ply", "s");
+        EXPECT_EQ(model.positions, (std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
+        ASSERT_EQ(model.submeshes.size(), 1u);
+        EXPECT_EQ(model.submeshes[0].faces, (RaggedArray<int32_t>{{0, 1, 2, 3}}));
+    }
+}
+
+TEST_F(FormatsTest, StlReadsSolidsAsSubmeshesAndBinaryAsOne) {
+    const PolygonModel ascii = ParseStl(
+        "solid one\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
+        "endsolid one\nsolid two\nfacet normal 0 0 1\nouter loop\nvertex 1 0 0\nvertex 1 1 0\nvertex 0 1 0\n"
+        "endloop\nendfacet\nendsolid two\n",
+        "t.stl", "t");
+    EXPECT_EQ(ascii.names.materials, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ascii.positions, (std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
+    ASSERT_EQ(ascii.submeshes.size(), 2u);
+    EXPECT_EQ(ascii.submeshes[1].faces, (RaggedArray<int32_t>{{1, 3, 2}}));
+
+    std::string binary(80, ' ');
+    binary.replace(0, 5, "solid");  // some writers start binary headers so
+    const uint32_t count = 1;
+    binary.append(reinterpret_cast<const char*>(&count), 4);
+    const float triangle[12] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    binary.append(reinterpret_cast<const char*>(triangle), sizeof triangle);
+    binary.append(2, '\0');
+    const PolygonModel read = ParseStl(binary, "b.stl", "b");
+    EXPECT_EQ(read.positions, (std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    EXPECT_EQ(read.submeshes.size(), 1u);
+}
+
+TEST_F(FormatsTest, OtherFormatsKeepTheirPolygonsAndWeldLikeObj) {
+    // An AC3D square and a triangle whose first corner is a second copy of the square's first.
+    const std::string path = Write("square.ac",
+                                   "AC3Db\nMATERIAL \"red\" rgb 1 0 0  amb 0.2 0.2 0.2  emis 0 0 0  spec 0.5 0.5 0.5  "
+                                   "shi 10  trans 0\nOBJECT world\nkids 1\nOBJECT poly\nname \"square\"\n"
+                                   "numvert 5\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 0\nnumsurf 2\n"
+                                   "SURF 0x10\nmat 0\nrefs 4\n0 0 0\n1 1 0\n2 1 1\n3 0 1\n"
+                                   "SURF 0x10\nmat 0\nrefs 3\n4 0 0\n3 0 1\n1 1 0\nkids 0\n");
+    const NamedMesh read = ReadMeshFile(path, false);
+    EXPECT_EQ(read.mesh.positions, (std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
+    ASSERT_EQ(read.mesh.submeshes.size(), 1u);
+    EXPECT_EQ(read.mesh.submeshes[0].faces, (RaggedArray<int32_t>{{0, 1, 2, 3}, {0, 3, 1}}));
+    EXPECT_EQ(read.names.materials, (std::vector<std::string>{"red"}));
+    const std::string folder = (dir / "model.fbx").string();
+    std::filesystem::create_directory(folder);
+    EXPECT_THROW(ReadMeshFile(folder, false), FileError);
+}
+
+TEST_F(FormatsTest, BadFilesNameTheFault) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n", "a.off:5: the file ends after 2 of 3 vertices"},
+        {"b.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n", "b.off:6: vertex index 3 is out of range (at most 2)"},
+        {"c.off", "OFF\n3 1 0\n0 0 0\n1 0 inf\n0 1 0\n3 0 1 2\n", "c.off:4: coordinate is not finite"},
+        {"d.off", "OFF\n999999999 1 0\n", "d.off:2: vertex count 999999999 is out of range"},
+        {"e.off", "", "e.off: not an OFF file (empty)"},
+        {"f.off", "COFF\n", "f.off:1: OFF variant 'COFF' is not supported"},
+        {"g.ply", "ply\nformat ascii 1.0\nelement vertex 2000000000\nproperty float x\nend_header\n",
+         "g.ply:3: element vertex claims 2000000000 records"},
+        {"h.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\nproperty float z\n"
+                  "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n3 0 0 1\n",
+         "h.ply:11: face 0 uses vertex 1 of 1"},
+        {"i.ply", "solid x\n", "i.ply: not a PLY file"},
+        {"j.stl", "solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n", "j.stl: the file ends inside a solid"},
+        {"k.stl", std::string(84, '\1'), "k.stl: binary STL of 16843009 triangles should be"},
+        {"l.stl", "nothing", "l.stl: not an STL file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.name, c.bytes);
+        try {
+            ReadMeshFile(path, false);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            const std::string expected = (dir / c.message).string();
+            const std::string what = e.what();
+            EXPECT_EQ(what.substr(0, expected.size()), expected) << what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace meshx

@@ -1,0 +1,78 @@
+// Every model of the Debian test-model collection in a format we read either subdivides one step into a
+// file that reads back with the counts the run reported, or is refused with one "FILE: reason" line and
+// exit code 2. The files made to be broken must be among the refused.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "apps/meshx/MeshTool.h"
+#include "mesh/io/MeshFile.h"
+
+namespace {
+
+const std::filesystem::path kModels = "/usr/share/assimp/models";
+
+// Folders of files that are broken on purpose.
+const char* const kBroken[] = {"invalid/", "glTF2/IndexOutOfRange/", "glTF2/MissingBin/", "glTF2/RecursiveNodes/",
+                               "glTF2/BoxWithInfinites-glTF-Binary/"};
+
+bool OurFormat(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".obj" || ext == ".gltf" || ext == ".glb" || ext == ".ply" || ext == ".off" || ext == ".stl";
+}
+
+int64_t Faces(const meshx::MeshX& mesh) {
+    int64_t n = 0;
+    for (const meshx::Submesh& s : mesh.submeshes) n += s.faces.Count();
+    return n;
+}
+
+TEST(TestModels, SubdivideOrAreRefusedByName) {
+    if (!std::filesystem::is_directory(kModels))
+        GTEST_SKIP() << kModels << " is missing: the assimp-testmodels package is not installed here";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kModels))
+        if (entry.is_regular_file() && OurFormat(entry.path())) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("meshx-models-" + std::to_string(::getpid()) + ".obj");
+    int subdivided = 0, refused = 0;
+    for (const std::filesystem::path& file : files) {
+        const std::string name = file.string();
+        SCOPED_TRACE(name);
+        std::ostringstream stdOut, stdErr;
+        const int code =
+            meshtool::RunMeshTool({"subdivide", name, "-n", "1", "-o", out.string(), "--stats"}, stdOut, stdErr, {});
+        const std::string relative = std::filesystem::relative(file, kModels).string();
+        const bool broken = std::any_of(std::begin(kBroken), std::end(kBroken),
+                                        [&](const char* folder) { return relative.starts_with(folder); });
+        if (code == 0) {
+            ++subdivided;
+            EXPECT_FALSE(broken) << "a broken file was accepted";
+            const std::string stats = stdOut.str();
+            const size_t at = stats.find("faces out: ");
+            ASSERT_NE(at, std::string::npos) << stats;
+            const int64_t reported = std::stoll(stats.substr(at + 11));
+            const meshx::NamedMesh back = meshx::ReadMeshFile(out.string(), false);
+            EXPECT_EQ(Faces(back.mesh), reported);
+            EXPECT_GT(back.mesh.positions.size(), 0u);
+        } else {
+            ++refused;
+            EXPECT_EQ(code, 2) << stdErr.str();
+            const std::string message = stdErr.str();
+            EXPECT_EQ(message.substr(0, name.size() + 1), name + ":") << message;
+            EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        }
+    }
+    std::filesystem::remove(out);
+    std::cout << "test models: " << subdivided << " subdivided, " << refused << " refused\n";
+}
+
+}  // namespace
