@@ -16,10 +16,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Sprite.h"
-#include "game/core/PlayerPreferences.h"
-#include "game/core/RootManager.h"
-#include "game/ui/UISafeArea.h"
-#include "game/util/NameGenerator.h"
+#include "game/core/GameContext.h"
 
 namespace game {
 
@@ -48,27 +45,14 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
     // After the tweens, so particles and animators start from where the tweens left things.
     w.AddSystem(std::make_unique<engine::AnimationSystem>());
 
-    ForgetRunState();
-    PlayerPreferences::InstallStore(*keyValues);
-    NameGenerator::InstallStore(*resourceStore);
+    GameContext& context = GameContext::Of(w);
+    context.UseStore(*keyValues);
+    context.UseResources(*resourceStore);
 }
 
 GameHost::~GameHost() {
     // The scene goes before the services its behaviours talk to.
     ownWorld.reset();
-    ForgetRunState();
-}
-
-// The game's shared state lives for one run: nothing of an earlier host in this process leaks into the next.
-void GameHost::ForgetRunState() {
-    RootManager::levelManager = nullptr;
-    RootManager::uiManager = nullptr;
-    RootManager::audioManager = nullptr;
-    RootManager::gameplayManager = nullptr;
-    RootManager::animManager = nullptr;
-    PlayerPreferences::EndRun();
-    NameGenerator::EndRun();
-    UISafeArea::EndRun();
 }
 
 void GameHost::LoadScene(std::string_view path) { engine::LoadScene(*ownWorld, *resourceStore, path); }

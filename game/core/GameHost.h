@@ -46,8 +46,6 @@ public:
     static std::filesystem::path DefaultContentDir();
 
 private:
-    static void ForgetRunState();
-
     std::unique_ptr<engine::World> ownWorld;
     std::unique_ptr<engine::Database> db;
     std::unique_ptr<engine::Store> keyValues;

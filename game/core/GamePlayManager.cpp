@@ -41,7 +41,7 @@ engine::Camera& MainCamera(engine::Scene& scene) {
 }  // namespace
 
 void GamePlayManager::Awake() {
-    RootManager::gameplayManager = this;
+    RootManager::Of(gameObject().world()).Register(*this);
     engine::Scene& scene = gameObject().scene();
     updateText = ComponentOf<engine::Text>(Tagged(scene, "UpdateText"), "text component");
     engine::GameObject& confetti = Tagged(scene, "ConfettiWin");
@@ -144,11 +144,11 @@ void GamePlayManager::Die() {
     if (state != SceneState::InGame && uiManager->guiActiveState != UIState::InGame) return;
     state = SceneState::DeadStage;
     audioManager->PlaySfx("Death", 1);
-    animManager->CallAfter([this] {
+    animManager->CallAfter(WhileAlive([this] {
         if (uiManager->guiActiveState != UIState::InGame) return;
         audioManager->PlaySfx("LevelFail", 1);
         uiManager->SetUIState(UIState::FailLevel, true, 0, 1);
-    }, kStageFollowUp);
+    }), kStageFollowUp);
 }
 
 void GamePlayManager::TryWin() {
@@ -166,9 +166,9 @@ void GamePlayManager::RunWinStage() {
     }
     audioManager->PlaySfx("LevelSuccess", 1);
     // The coins are read when the panel is asked for, not now.
-    animManager->CallAfter([this] {
+    animManager->CallAfter(WhileAlive([this] {
         uiManager->SetUIState(UIState::SuccessLevel, true, static_cast<float>(numCoins), bonusMultiplier);
-    }, kStageFollowUp);
+    }), kStageFollowUp);
 }
 
 void GamePlayManager::GainCoin(engine::Vec3 pos) {

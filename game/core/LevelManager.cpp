@@ -9,9 +9,9 @@
 namespace game {
 
 void LevelManager::Awake() {
-    RootManager::levelManager = this;
+    RootManager::Of(world()).Register(*this);
     // First use of the progress store: this is what counts the launch.
-    InitWithLevel(PlayerPreferences::Instance().GetLevel());
+    InitWithLevel(PlayerPreferences::Instance(world()).GetLevel());
 }
 
 void LevelManager::Start() { LoadManagers(); }
@@ -39,11 +39,11 @@ void LevelManager::StartPrepareNewLevel() {
 
 engine::Routine LevelManager::PrepareNewLevel() {
     co_await engine::WaitForSecondsRealtime(0.2f);
-    ResetLevel(PlayerPreferences::Instance().GetLevel());
+    ResetLevel(PlayerPreferences::Instance(world()).GetLevel());
 }
 
 void LevelManager::GainCoins(int count) {
-    auto& prefs = PlayerPreferences::Instance();
+    auto& prefs = PlayerPreferences::Instance(world());
     prefs.UpdateCoins(count + prefs.coins());
 }
 
@@ -52,7 +52,7 @@ void LevelManager::OnLevelStart() {
 }
 
 void LevelManager::OnLevelSuccess() {
-    auto& prefs = PlayerPreferences::Instance();
+    auto& prefs = PlayerPreferences::Instance(world());
     prefs.IncreaseLevel();
     prefs.IncreaseWinCount();
     engine::Analytics::Of(world()).GameFinished(true, 1.0f, std::to_string(_currentLevel));
@@ -60,7 +60,7 @@ void LevelManager::OnLevelSuccess() {
 }
 
 void LevelManager::OnLevelFail() {
-    PlayerPreferences::Instance().IncreaseLoseCount();
+    PlayerPreferences::Instance(world()).IncreaseLoseCount();
     engine::Analytics::Of(world()).GameFinished(false, 0.0f, std::to_string(_currentLevel));
     StartPrepareNewLevel();
 }

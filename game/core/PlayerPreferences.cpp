@@ -1,24 +1,10 @@
 #include "game/core/PlayerPreferences.h"
 
-#include <stdexcept>
+#include "game/core/GameContext.h"
 
 namespace game {
 
-PlayerPreferences& PlayerPreferences::Instance() {
-    if (!instance) {
-        if (installedStore == nullptr)
-            throw std::logic_error("PlayerPreferences: no store installed before first use");
-        instance.reset(new PlayerPreferences(*installedStore));
-    }
-    return *instance;
-}
-
-void PlayerPreferences::InstallStore(engine::Store& target) { installedStore = &target; }
-
-void PlayerPreferences::EndRun() {
-    instance.reset();
-    installedStore = nullptr;
-}
+PlayerPreferences& PlayerPreferences::Instance(engine::World& world) { return GameContext::Of(world).preferences(); }
 
 PlayerPreferences::PlayerPreferences(engine::Store& target) : store(target) {
     _coins = GetCoins();

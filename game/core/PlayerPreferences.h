@@ -1,11 +1,15 @@
 #pragma once
 // The player's progress across runs, kept in the engine's persistent store under fixed keys. One instance
-// for the whole run, made on first use of Instance(); making it counts the launch. Level, win and lose
-// counts and the name are read from the store every time; coins, launch count and skin are cached.
-#include <memory>
+// per run, kept by the run's game context and made on first use of Instance(); making it counts the
+// launch. Level, win and lose counts and the name are read from the store every time; coins, launch count
+// and skin are cached.
 #include <string>
 #include <string_view>
 #include "engine/store/Store.h"
+
+namespace engine {
+class World;
+}  // namespace engine
 
 namespace game {
 
@@ -21,13 +25,12 @@ public:
     static constexpr std::string_view MAX_SKIN = "max_skin";  ///< reserved, unused
     static constexpr std::string_view SKIN = "skin";          ///< reserved, unused
 
-    /// The single instance, made on first use against the installed store.
-    /// Throws std::logic_error if no store was installed.
-    static PlayerPreferences& Instance();
-    /// The store the instance is made against; the app installs the one it opens at start-up.
-    static void InstallStore(engine::Store& store);
-    /// Ends the run: forgets the instance and the store, so the next run in this process starts anew.
-    static void EndRun();
+    /// The instance of the run that `world` belongs to, made on first use against the run's store.
+    /// Throws std::logic_error if the run has no store.
+    static PlayerPreferences& Instance(engine::World& world);
+
+    /// Counts the launch; use Instance, which makes one per run.
+    explicit PlayerPreferences(engine::Store& store);
 
     int coins() const { return _coins; }
     int selectedSkinIndex() const { return _selectedSkinIndex; }
@@ -51,11 +54,7 @@ public:
     void UpdateActiveSkin(int index);
 
 private:
-    explicit PlayerPreferences(engine::Store& store);
     void IncreaseLaunchCount();
-
-    static inline std::unique_ptr<PlayerPreferences> instance;
-    static inline engine::Store* installedStore = nullptr;
 
     engine::Store& store;
     int _coins = 0;

@@ -96,7 +96,8 @@ void CharCollecter::HitGlassBody(engine::GameObject& body) {
     audioManager->PlaySfx("BallDrop", 1);
     animManager->CallAfter(
         [ball = engine::Ref(gameObject()), manager = gameplayManager] {
-            if (engine::GameObject* b = ball.Get(); b && b->transform().position().y < kFallOutDepth) manager->Die();
+            engine::GameObject* b = ball.Get();
+            if (b && b->transform().position().y < kFallOutDepth && manager) manager->Die();
         },
         kFallOutCheckSeconds);
 }
@@ -168,7 +169,7 @@ void CharCollecter::FillGlass(engine::GameObject& volume) {
     audioManager->PlaySfx("Success", 1);
     RequireComponent<engine::ParticleSystem>(RequireChild(glass, "ConfVFX"), "ParticleSystem").Play();
     bottle.transform().SetPosition(bottleAt);
-    animManager->CallAfter([audio = audioManager] { audio->PlaySfx("Pop", 1); }, 0.25f);
+    animManager->CallAfter([audio = audioManager] { if (audio) audio->PlaySfx("Pop", 1); }, 0.25f);
 
     engine::Ref<engine::GameObject> bottleRef(bottle);
     tweens.Scale(bottle.transform(), Vec3{8.5f, 13.75f, 8.5f}, 0.6f)
@@ -177,7 +178,7 @@ void CharCollecter::FillGlass(engine::GameObject& volume) {
         .OnComplete([bottleRef, audio = audioManager] {
             if (engine::GameObject* b = bottleRef.Get())
                 RequireComponent<engine::ParticleSystem>(RequireChild(*b, "VFX"), "ParticleSystem").Play();
-            audio->PlaySfx("Pouring", 1);
+            if (audio) audio->PlaySfx("Pouring", 1);
         });
     uiManager->PopText(std::nullopt, false, "#52eb80");
 
@@ -190,7 +191,7 @@ void CharCollecter::FillGlass(engine::GameObject& volume) {
                 engine::TweenSystem::In(b->world()).Scale(b->transform(), 0.0f, 0.15f);
                 b->scene().Destroy(*b, 1.5f);
             }
-            manager->TryWin();
+            if (manager) manager->TryWin();
         });
 
     gameplayManager->ballScore += 1;

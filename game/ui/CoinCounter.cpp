@@ -121,18 +121,18 @@ void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, flo
         tweens.Scale(t, 0.45f, flight->randomizedTimer).SetEase(engine::Ease::OutSine);
         tweens.Move(t, {screen.x + dx, screen.y + 50 + dy, screen.z}, flight->randomizedTimer)
             .SetEase(engine::Ease::OutSine)
-            .OnComplete([this, flight] {
+            .OnComplete(WhileAlive([this, flight] {
                 engine::GameObject* c = flight->cloneCollectible.Get();
                 if (!c) return;
                 Tweens()
                     .Move(c->transform(), flight->targetCollectiblePos, flight->randomizedTimer)
                     .SetEase(engine::Ease::OutSine)
-                    .OnComplete([this, flight] {
+                    .OnComplete(WhileAlive([this, flight] {
                         CollectibleUpdatedAnim();
                         if (engine::GameObject* arrived = flight->cloneCollectible.Get())
                             arrived->scene().Destroy(*arrived);
-                    });
-            });
+                    }));
+            }));
     }
 }
 
@@ -159,12 +159,12 @@ void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, engi
     };
     float value = amountToAdd;
     if (_floatingTextOnGoing) {
-        timers.Invoke(gameObject(), "FloatingTextComplete", 1.75f, [this] { FloatingTextComplete(); });
+        timers.Invoke(gameObject(), "FloatingTextComplete", 1.75f, WhileAlive([this] { FloatingTextComplete(); }));
         pop();
         value = magnitude + amountToAdd;
     } else {
         const engine::Vec3 point = With<engine::Camera>(*_mainCamera.Get()).WorldToScreenPoint(textStartPos);
-        timers.Invoke(gameObject(), "FloatingTextComplete", 1.75f, [this] { FloatingTextComplete(); });
+        timers.Invoke(gameObject(), "FloatingTextComplete", 1.75f, WhileAlive([this] { FloatingTextComplete(); }));
         pop();
         text.transform().SetPosition({point.x + 50, point.y, point.z});
         engine::Sequence& intro = tweens.NewSequence();
@@ -182,7 +182,7 @@ void GUIManager::FloatingTextComplete() {
     engine::Sequence& outro = tweens.NewSequence();
     outro.Append(tweens.Fade(text, 0, 0.35f))
         .Join(tweens.Move(text.transform(), engine::Axis::Y, 50, 0.35f).SetRelative());
-    outro.SetId("FloatOutro").OnComplete([this] { _floatingTextOnGoing = false; });
+    outro.SetId("FloatOutro").OnComplete(WhileAlive([this] { _floatingTextOnGoing = false; }));
 }
 
 }  // namespace game

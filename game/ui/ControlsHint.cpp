@@ -79,7 +79,7 @@ void GUIManager::InitControlsSection() {
                 .Join(eased(tweens.Scale(f, 1.25f, 0.5f)));
             seq.SetDelay(0.5f).SetLoops(engine::kEndless, engine::LoopType::Restart).SetId(kHoldToPlayId);
             _fingerSeq = seq;
-            tweens.Fade(text, 1, fade).OnComplete([this, label = engine::Ref(text)] {
+            tweens.Fade(text, 1, fade).OnComplete(WhileAlive([this, label = engine::Ref(text)] {
                 engine::Text* t = label.Get();
                 if (!t) return;
                 Tweens()
@@ -92,7 +92,7 @@ void GUIManager::InitControlsSection() {
                     .SetEase(engine::Ease::InOutSine)
                     .SetLoops(engine::kEndless, engine::LoopType::Yoyo)
                     .SetId(kTextScaleId);
-            });
+            }));
             tweens.Fade(finger, 1, fade);
             return;
         }
@@ -106,7 +106,7 @@ void GUIManager::KillControlsSection() {
     auto& tweens = Tweens();
     for (const char* part : {"Infinity", "Text", "Area", "Arrow"})
         tweens.Fade(PartWith<engine::Graphic>(hint, part), 0, 0.25f);
-    tweens.Fade(PartWith<engine::Image>(hint, "Finger"), 0, 0.25f).OnComplete([this, section = _controllerUi] {
+    tweens.Fade(PartWith<engine::Image>(hint, "Finger"), 0, 0.25f).OnComplete(WhileAlive([this, section = _controllerUi] {
         switch (ControllerType) {
             case game::ControllerType::DragSideWays:
                 KillObjAnimLoop(kFingerMoveId);
@@ -125,7 +125,7 @@ void GUIManager::KillControlsSection() {
                 OutOfRange("ControllerType", static_cast<int>(ControllerType));
         }
         if (engine::GameObject* s = section.Get()) s->SetActive(false);
-    });
+    }));
 }
 
 void GUIManager::KillObjAnimLoop(const std::string& animName) {

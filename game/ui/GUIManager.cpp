@@ -42,7 +42,7 @@ using ui::PartWith;
 using ui::With;
 
 void GUIManager::Awake() {
-    RootManager::uiManager = this;
+    RootManager::Of(world()).Register(*this);
 
     auto& screen = engine::Screen::In(world());
     const float height = static_cast<float>(screen.height());
@@ -58,7 +58,7 @@ void GUIManager::Awake() {
 
     engine::GameObject& reset = Tagged("resetbut");
     resetButton = With<engine::Button>(reset);
-    resetButton->onClick.AddListener([this] { OnResetButton(); });
+    resetButton->onClick.AddListener(WhileAlive([this] { OnResetButton(); }));
     reset.SetActive(false);
 
     auto& resources = engine::Resources::Of(world());
@@ -92,10 +92,10 @@ void GUIManager::Awake() {
     rewardedFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonRewarded");
     normalFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonNormal");
 
-    rewardedSuccessButton->onClick.AddListener([this] { LevelSuccessButtons(ButtonType::Rewarded); });
-    normalSuccessButton->onClick.AddListener([this] { LevelSuccessButtons(ButtonType::Normal); });
-    rewardedFailButton->onClick.AddListener([this] { LevelFailButtons(ButtonType::Rewarded); });
-    normalFailButton->onClick.AddListener([this] { LevelFailButtons(ButtonType::Normal); });
+    rewardedSuccessButton->onClick.AddListener(WhileAlive([this] { LevelSuccessButtons(ButtonType::Rewarded); }));
+    normalSuccessButton->onClick.AddListener(WhileAlive([this] { LevelSuccessButtons(ButtonType::Normal); }));
+    rewardedFailButton->onClick.AddListener(WhileAlive([this] { LevelFailButtons(ButtonType::Rewarded); }));
+    normalFailButton->onClick.AddListener(WhileAlive([this] { LevelFailButtons(ButtonType::Normal); }));
 }
 
 void GUIManager::Start() {
@@ -111,7 +111,7 @@ void GUIManager::Update() {
 void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float levelCoinCollectedAmount,
                             float gainedMultiplier) {
     if (_isTransition) return;
-    auto& prefs = PlayerPreferences::Instance();
+    auto& prefs = PlayerPreferences::Instance(world());
     _currentLevel = prefs.GetLevel();
     _currentCoinAmount = prefs.coins();
 
@@ -122,12 +122,12 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
             KillLevelSuccessSectionUi();
             KillLevelFailedSectionUi();
             animManager->CallAfter(
-                [this] {
+                WhileAlive([this] {
                     ResetCoinNumerator(_currentCoinAmount);
                     InitLevelsSection();
                     InitControlsSection();
                     InitCollectibleSection();
-                },
+                }),
                 delay);
             return;
         case UIState::InGame:
@@ -137,19 +137,19 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
             KillLevelSuccessSectionUi();
             KillLevelFailedSectionUi();
             animManager->CallAfter(
-                [this] {
+                WhileAlive([this] {
                     InitCollectibleSection();
                     InitLevelProgressSection();
-                },
+                }),
                 delay);
             return;
         case UIState::FailLevel:
-            DoDimBg([this] { InitLevelFailedSectionUi(); });
+            DoDimBg(WhileAlive([this] { InitLevelFailedSectionUi(); }));
             return;
         case UIState::SuccessLevel:
-            DoDimBg([this, levelCoinCollectedAmount, gainedMultiplier] {
+            DoDimBg(WhileAlive([this, levelCoinCollectedAmount, gainedMultiplier] {
                 InitLevelSuccessSectionUi(levelCoinCollectedAmount, gainedMultiplier);
-            });
+            }));
             return;
         case UIState::Preload:
             break;
@@ -182,7 +182,7 @@ void GUIManager::DoTransition(std::function<void()> doOnComplete) {
             },
             1.25f * screenHeight, 0.65f)
         .From(0.0f)
-        .OnComplete([this, done = std::move(doOnComplete), cover = engine::Ref(cover), rect] {
+        .OnComplete(WhileAlive([this, done = std::move(doOnComplete), cover = engine::Ref(cover), rect] {
             if (done) done();
             engine::GameObject* c = cover.Get();
             if (!c) return;
@@ -193,7 +193,7 @@ void GUIManager::DoTransition(std::function<void()> doOnComplete) {
             t.Fade(PartWith<engine::Image>(*c, "im"), 0, 0.35f).SetDelay(0.25f).OnComplete([rect] {
                 if (engine::RectTransform* r = rect.Get()) r->SetSizeDelta({0, 0});
             });
-        });
+        }));
 }
 
 std::function<void()> GUIManager::DoDimBg(std::function<void()> doOnComplete) {
@@ -233,10 +233,10 @@ void GUIManager::OnResetButton() {
     engine::AudioSource::StopAllUnder(audioManager->gameObject());
     isTransition = true;
     audioManager->PlaySfx("Button", 1);
-    DoTransition([this] {
+    DoTransition(WhileAlive([this] {
         levelManager->ResetCurrentlevel();
-        animManager->CallAfter([this] { isTransition = false; }, 0.5f);
-    });
+        animManager->CallAfter(WhileAlive([this] { isTransition = false; }), 0.5f);
+    }));
 }
 
 engine::GameObject& GUIManager::Tagged(std::string_view tag) const {

@@ -43,7 +43,7 @@ void GUIManager::InitLevelProgressSection() {
     if (section.activeSelf()) return;
     section.SetActive(true);
     auto& tweens = Tweens();
-    auto publish = [this] { Publish(UIState::InGame); };
+    auto publish = WhileAlive([this] { Publish(UIState::InGame); });
     switch (GameType) {
         case game::GameType::None: {
             engine::GameObject& puzzle = Part(gameObject(), "PuzzleIngame");
@@ -134,16 +134,16 @@ void GUIManager::PopText(std::optional<std::string> popText, bool repeatAnim, co
         auto [scale, fade] = popIn();
         engine::Sequence& seq = tweens.NewSequence();
         seq.Append(*scale).Join(*fade).Append(tweens.Fade(text, 1, 1));
-        seq.SetId("popTextSeq").OnComplete([this, label = popupText] {
+        seq.SetId("popTextSeq").OnComplete(WhileAlive([this, label = popupText] {
             if (engine::Text* t = label.Get()) FadeAndShrink(Tweens(), *t);
-        });
+        }));
         return;
     }
     if (!_popTextOnGoing) {
         popIn();
         _popTextOnGoing = true;
     }
-    engine::Scheduler::Of(world()).Invoke(gameObject(), "KillPopText", _popTextDuration, [this] { KillPopText(); });
+    engine::Scheduler::Of(world()).Invoke(gameObject(), "KillPopText", _popTextDuration, WhileAlive([this] { KillPopText(); }));
 }
 
 void GUIManager::KillPopText() {

@@ -80,11 +80,11 @@ void GUIManager::InitLevelsSection() {
         .SetEase(engine::Ease::Linear)
         .SetLoops(engine::kEndless, engine::LoopType::Restart);
     _isTransition = true;
-    tweens.Fade(ui::With<engine::Image>(shine), 1, LevelsAnimDuration).OnComplete([this] { Publish(UIState::MainMenu); });
+    tweens.Fade(ui::With<engine::Image>(shine), 1, LevelsAnimDuration).OnComplete(WhileAlive([this] { Publish(UIState::MainMenu); }));
     tweens.Fade(PartWith<engine::Image>(strip, "ChestIcon"), 1, LevelsAnimDuration / 2)
-        .OnComplete([this, bar = engine::Ref(Part(strip, "LevelProgress"))] {
+        .OnComplete(WhileAlive([this, bar = engine::Ref(Part(strip, "LevelProgress"))] {
             if (engine::GameObject* b = bar.Get()) Tweens().Scale(b->transform(), 1.0f, LevelsAnimDuration / 2);
-        });
+        }));
 }
 
 void GUIManager::KillLevelsSection() {
@@ -95,15 +95,15 @@ void GUIManager::KillLevelsSection() {
 
     engine::GameObject& skull = Part(strip, "Level5SkullIcon");
     tweens.Fade(ui::With<engine::Image>(skull), 0, fade)
-        .OnComplete([this, skullRef = engine::Ref(skull), hint = _controllerUi] {
+        .OnComplete(WhileAlive([this, skullRef = engine::Ref(skull), hint = _controllerUi] {
             if (engine::GameObject* s = skullRef.Get()) ResetAndStop(Tweens(), s->transform());
             if (engine::GameObject* h = hint.Get()) h->SetActive(false);
-        });
+        }));
     engine::GameObject& shine = Part(strip, "ShineEffect");
-    tweens.Fade(ui::With<engine::Image>(shine), 0, fade).OnComplete([this, shineRef = engine::Ref(shine)] {
+    tweens.Fade(ui::With<engine::Image>(shine), 0, fade).OnComplete(WhileAlive([this, shineRef = engine::Ref(shine)] {
         if (engine::GameObject* s = shineRef.Get())
             for (engine::Tween* t : Tweens().Of(s->transform())) t->Kill();
-    });
+    }));
     for (int i = 1; i <= LevelCount; ++i) {
         if (i < LevelCount) tweens.Fade(PartWith<engine::Image>(strip, KeyIconName(i)), 0, fade);
         engine::GameObject& box = Part(strip, BoxName(i));

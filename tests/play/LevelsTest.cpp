@@ -6,44 +6,22 @@
 #include "game/core/GamePlayManager.h"
 #include "game/ui/GUIManager.h"
 #include "tests/play/support/PlayHarness.h"
+#include "tests/play/support/Solutions.h"
 
 namespace {
 
-using game::Direction;
 using game::SceneState;
-using play::Cell;
 using play::PlayHarness;
-
-struct Move {
-    Cell cell;
-    Direction dir;
-};
-struct Solution {
-    int slot;
-    std::vector<Move> moves;
-};
-
-const std::vector<Solution>& Solutions() {
-    static const std::vector<Solution> all = {
-        {1, {{{1, 1}, Direction::Left}, {{5, 1}, Direction::Right}, {{4, 5}, Direction::Up}}},
-        {2, {{{0, 5}, Direction::Left}, {{5, 5}, Direction::Up}, {{4, 2}, Direction::Down}}},
-        {3, {{{3, 0}, Direction::Down}, {{6, 0}, Direction::Right}, {{4, 2}, Direction::Up}}},
-        {4, {{{0, 3}, Direction::Left}, {{0, 5}, Direction::Left}, {{3, 2}, Direction::Down}, {{4, 4}, Direction::Right}}},
-        {5, {{{6, 6}, Direction::Up}, {{4, 3}, Direction::Up}, {{2, 3}, Direction::Left}, {{6, 3}, Direction::Right},
-             {{6, 1}, Direction::Right}}},
-    };
-    return all;
-}
 
 TEST(LevelsTest, EveryLevelOfTheCycleIsWonByOneSwipePerBall) {
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE(level);
-        const Solution& solution = Solutions()[static_cast<size_t>((level - 1) % 5)];
+        const auto& moves = play::SolutionOf(level);
         PlayHarness game({.level = level});
         ASSERT_TRUE(game.WaitForUI(game::UIState::MainMenu));
-        for (const Move& m : solution.moves) game.Swipe(m.cell, m.dir);
+        play::Solve(game, level);
         EXPECT_TRUE(game.RunUntil([&] { return game.gameplay().state == SceneState::WinStage; }, 10));
-        EXPECT_EQ(game.gameplay().ballScore, static_cast<int>(solution.moves.size()));
+        EXPECT_EQ(game.gameplay().ballScore, static_cast<int>(moves.size()));
         EXPECT_EQ(game.SoundCount("Death"), 0);
         // Levels 6 to 10 pour from the second bottle look.
         const std::string bottle = level > 5 ? "Bottle2" : "Bottle";
@@ -52,7 +30,7 @@ TEST(LevelsTest, EveryLevelOfTheCycleIsWonByOneSwipePerBall) {
             EXPECT_NE(e.data.value("name", ""), level > 5 ? "Bottle" : "Bottle2");
             if (e.data.value("name", "") == bottle) ++poured;
         }
-        EXPECT_EQ(poured, static_cast<int>(solution.moves.size()));
+        EXPECT_EQ(poured, static_cast<int>(moves.size()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Database.h"
+#include "game/core/GameContext.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -17,21 +18,22 @@ using game::PlayerPreferences;
 class PlayerPreferencesTest : public ::testing::Test {
 protected:
     PlayerPreferencesTest() { log.SetEcho(false); }
-    ~PlayerPreferencesTest() override { PlayerPreferences::EndRun(); }
 
     PlayerPreferences& Run() {
-        PlayerPreferences::EndRun();
+        world.reset();
         store.reset();
         db = engine::Database::Open(dir / engine::kProgressFileName, log);
         store = std::make_unique<engine::Store>(*db);
-        PlayerPreferences::InstallStore(*store);
-        return PlayerPreferences::Instance();
+        world = std::make_unique<engine::World>();
+        game::GameContext::Of(*world).UseStore(*store);
+        return PlayerPreferences::Instance(*world);
     }
 
     testing_support::TempDir dir;
     engine::Log log;
     std::unique_ptr<engine::Database> db;
     std::unique_ptr<engine::Store> store;
+    std::unique_ptr<engine::World> world;
 };
 
 TEST_F(PlayerPreferencesTest, FreshInstall) {
@@ -54,7 +56,7 @@ TEST_F(PlayerPreferencesTest, InstanceIsMadeOnceAndCountsOneLaunch) {
     auto& first = Run();
     first.IncreaseLevel();
     first.IncreaseLevel();
-    EXPECT_EQ(&PlayerPreferences::Instance(), &first);
+    EXPECT_EQ(&PlayerPreferences::Instance(*world), &first);
     EXPECT_EQ(store->GetInt("launch_count", 0), 1);
 }
 
@@ -105,8 +107,8 @@ TEST_F(PlayerPreferencesTest, SkinIsStoredButNotReadBack) {
 }
 
 TEST(PlayerPreferencesSingleton, NeedsAStoreBeforeFirstUse) {
-    PlayerPreferences::EndRun();
-    EXPECT_THROW(PlayerPreferences::Instance(), std::logic_error);
+    engine::World world;
+    EXPECT_THROW(PlayerPreferences::Instance(world), std::logic_error);
 }
 
 // Separate processes, as separate runs of the game are.
