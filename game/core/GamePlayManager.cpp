@@ -88,7 +88,8 @@ void GamePlayManager::SetupGame(int level, const LevelGrid& levelDesign) {
     CreateEntities(levelDesign);
 
     if (levelManager->currentLevel() == 1) {
-        engine::Instantiate(w, *prefabs.at("TutPack"), engine::Vec3{}, engine::Quat::Identity());
+        // Under the board, so that the hints go with it.
+        engine::Instantiate(w, *prefabs.at("TutPack"), engine::Vec3{}, engine::Quat::Identity(), &world->transform());
         engine::Scene& scene = w.scene();
         tut1 = scene.FindWithTag("Tut1");
         tut2 = scene.FindWithTag("Tut2");
@@ -103,6 +104,7 @@ void GamePlayManager::SetupGame(int level, const LevelGrid& levelDesign) {
         confetti->gameObject().SetActive(false);
     }
     ballScore = 0;
+    sessionEnded = false;
     UpdateScoreText();
 }
 
@@ -141,6 +143,9 @@ void GamePlayManager::StartGame() {
 void GamePlayManager::KillPlayer(engine::GameObject&) { Die(); }
 
 void GamePlayManager::Die() {
+    // One loss per session: a ball that keeps touching what killed it, or a check that comes due after
+    // the session has ended, changes nothing.
+    if (state == SceneState::DeadStage || sessionEnded) return;
     if (state != SceneState::InGame && uiManager->guiActiveState != UIState::InGame) return;
     state = SceneState::DeadStage;
     audioManager->PlaySfx("Death", 1);
@@ -187,6 +192,7 @@ void GamePlayManager::SpawnVfx(const std::string& vfxKey, engine::Vec3 pos, floa
 
 void GamePlayManager::EndSession() {
     state = SceneState::MainMenu;
+    sessionEnded = true;
     levelManager->GainCoins(static_cast<int>(std::max(1.0f, bonusMultiplier) * static_cast<float>(numCoins)));
     activePlayer = totalPlayer = filledGlass = numCoins = 0;
     bonusMultiplier = 1;

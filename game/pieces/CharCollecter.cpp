@@ -74,8 +74,10 @@ void CharCollecter::OnCollisionEnter(const engine::Collision& collision) {
             OwnMovement().SetDirection(Direction::Idle);
             GridSnap();
         }
-        if (other.CompareTag("Player") && OwnMovement().moveDirection() != Direction::Idle &&
-            OwnMovement().isMovingFromSwipe()) {
+        // A ball in a glass still carries its swipe direction, but it strikes nothing: the ball that
+        // runs onto it loses by its own rule below.
+        if (other.CompareTag("Player") && gameObject().name() != kInGlassName &&
+            OwnMovement().moveDirection() != Direction::Idle && OwnMovement().isMovingFromSwipe()) {
             if (other.name() == kInGlassName) {
                 gameplayManager->Die();
                 return;

@@ -72,6 +72,9 @@ void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float
     const engine::Vec3 iconPosition = icon.transform().position();
     tweens.Fade(earnedText, 1, UiNotSpecificAnimDuration);
     tweens.Counter(earnedText, 0, earned, 0.75f, ",");
+    // The counter showed the level's own coins during play; the earned ones count onto the stored total,
+    // so that it ends on what the plain choice will store.
+    ResetCoinNumerator(_currentCoinAmount);
     tweens.Fade(icon, 1, 0.25f).OnComplete(WhileAlive([this, earned, iconPosition] {
         // The icon stands in canvas pixels, but the counter takes a world position and projects it: hand it
         // the world point that projects back onto the spot beside the icon.
@@ -165,7 +168,10 @@ void GUIManager::PressResultButton(ButtonType buttonType, void (LevelManager::*l
     if (buttonType != ButtonType::Rewarded && buttonType != ButtonType::Normal)
         OutOfRange("buttonType", static_cast<int>(buttonType));
     audioManager->PlaySfx("Button", 1);
-    DoTransition(WhileAlive([this, levelResult] {
+    // The rewarded success button shows the session's coins times RewardedCoinMultiplier, so it pays that.
+    const bool rewardedWin = buttonType == ButtonType::Rewarded && levelResult == &LevelManager::OnLevelSuccess;
+    DoTransition(WhileAlive([this, levelResult, rewardedWin] {
+        if (rewardedWin) gameplayManager->MultiplyBonus(static_cast<float>(RewardedCoinMultiplier));
         gameplayManager->EndSession();
         (levelManager.Get()->*levelResult)();
         SetUIState(UIState::MainMenu, true, 0, 1);
