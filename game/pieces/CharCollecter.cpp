@@ -88,11 +88,10 @@ void CharCollecter::OnCollisionEnter(const engine::Collision& collision) {
     activeCollisionObject = other;
 }
 
+// The glass body is not shaken: it is the glass's walls and nothing else, so a shake shows nothing and
+// only moves the walls under the ball, which at random wedges a ball on the rim for good, with the level
+// neither won nor lost.
 void CharCollecter::HitGlassBody(engine::GameObject& body) {
-    auto& tweens = engine::TweenSystem::In(world());
-    tweens.ShakeRotation(body.transform(), 1.1f, {.strength = 15, .vibrato = 10, .randomness = 90, .fadeOut = true});
-    tweens.ShakePosition(body.transform(), 1.1f,
-                         {.strength = 5, .vibrato = 10, .randomness = 90, .snapping = false, .fadeOut = true});
     // From here on the ball is undriven: the physics alone drops it into the glass or off the board.
     if (body.name() != kFilledName) OwnMovement().SetEnabled(false);
     audioManager->PlaySfx("BallDrop", 1);
