@@ -6,18 +6,18 @@
 
 namespace game {
 
-GameContext::GameContext() = default;
+GameContext::GameContext(engine::Log& runLog) : log(runLog) {}
 GameContext::~GameContext() = default;
 
 GameContext& GameContext::Of(engine::World& world) {
     if (auto* context = world.GetSystem<GameContext>()) return *context;
-    return world.AddSystem(std::make_unique<GameContext>());
+    return world.AddSystem(std::make_unique<GameContext>(world.log()));
 }
 
 PlayerPreferences& GameContext::preferences() {
     if (!prefs) {
         if (!progressStore) throw std::logic_error("PlayerPreferences: the run has no progress store");
-        prefs = std::make_unique<PlayerPreferences>(*progressStore);
+        prefs = std::make_unique<PlayerPreferences>(*progressStore, log);
     }
     return *prefs;
 }

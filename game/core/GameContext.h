@@ -8,6 +8,7 @@
 #include "game/ui/SafeAreaWatch.h"
 
 namespace engine {
+class Log;
 class ResourceStore;
 class Store;
 }  // namespace engine
@@ -19,7 +20,7 @@ class PlayerPreferences;
 
 class GameContext final : public engine::System {
 public:
-    GameContext();
+    explicit GameContext(engine::Log& log);
     ~GameContext() override;
 
     /// The context of the run that `world` belongs to, made on first use.
@@ -39,6 +40,7 @@ public:
     SafeAreaWatch& safeArea() { return safeAreaWatch; }
 
 private:
+    engine::Log& log;
     engine::Store* progressStore = nullptr;
     engine::ResourceStore* resourceStore = nullptr;
     RootManager registry;

@@ -23,7 +23,7 @@ void LevelManager::InitWithLevel(int level) {
 
 void LevelManager::ResetLevel(int level) {
     InitWithLevel(level);
-    // The store takes any int: a level below 1 has no slot and must fail, not read outside the catalogue.
+    // The progress store reads every level as 1 or more, so each has a slot.
     gameplayManager->SetupGame(_realLevel, *Level::levels.at(static_cast<size_t>(_realLevel - 1)));
 }
 
@@ -42,10 +42,7 @@ engine::Routine LevelManager::PrepareNewLevel() {
     ResetLevel(PlayerPreferences::Instance(world()).GetLevel());
 }
 
-void LevelManager::GainCoins(int count) {
-    auto& prefs = PlayerPreferences::Instance(world());
-    prefs.UpdateCoins(count + prefs.coins());
-}
+void LevelManager::GainCoins(int count) { PlayerPreferences::Instance(world()).GainCoins(count); }
 
 void LevelManager::OnLevelStart() {
     engine::Analytics::Of(world()).GameStarted(std::to_string(_currentLevel));

@@ -238,20 +238,22 @@ TEST_F(GameStartTest, TheNextBoardWaitsInRealTime) {
     EXPECT_EQ(BallCells(Managers()), BallCellsOf(Level::level3));
 }
 
-TEST_F(GameStartTest, AStoredLevelBelowOneFailsTheBoardBuildingAndTheGameGoesOn) {
+// The store takes any int; the game reads a level below 1 as 1 and builds its board.
+TEST_F(GameStartTest, AStoredLevelBelowOneIsPlayedAsLevelOne) {
     Start();
-    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     const int listener = host->world().trace().Subscribe([&](const engine::TraceEvent& e) {
-        if (e.kind == "log" && e.data.value("level", "") == "error") errors.push_back(e.data.value("message", ""));
+        if (e.kind == "log" && e.data.value("level", "") != "info") warnings.push_back(e.data.value("message", ""));
     });
     host->store().SetInt(PlayerPreferences::LEVEL, 0);
     Managers().gameplayManager()->EndSession();
     Managers().levelManager()->OnLevelEnd();
     RunSeconds(0.3);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("routine"), std::string::npos) << errors[0];
-    EXPECT_EQ(Managers().gameplayManager()->world, nullptr);
-    RunSeconds(0.1);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"level\" is 0"), std::string::npos) << warnings[0];
+    ASSERT_NE(Managers().gameplayManager()->world, nullptr);
+    EXPECT_EQ(BallCells(Managers()), BallCellsOf(Level::level1));
+    EXPECT_EQ(Managers().levelManager()->currentLevel(), 1);
     host->world().trace().Unsubscribe(listener);
 }
 
