@@ -29,8 +29,6 @@ public:
     static constexpr std::string_view LAUNCH_COUNT = "launch_count";
     static constexpr std::string_view PLAYER_NAME = "player_name";
     static constexpr std::string_view ACTIVE_SKIN = "active_skin";
-    static constexpr std::string_view MAX_SKIN = "max_skin";  ///< reserved, unused
-    static constexpr std::string_view SKIN = "skin";          ///< reserved, unused
 
     /// The largest level, count or coin total kept: far enough below the int limit for every sum the game
     /// forms from one (a level group's last box, a rewarded payout).

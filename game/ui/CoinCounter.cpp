@@ -86,11 +86,8 @@ void GUIManager::ResetCoinNumerator(int amount) {
 
 void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool,
                                     bool centerPlayer, engine::Vec3 fromPosition) {
-    engine::Vec3 start = fromPosition;
-    if (centerPlayer) {
-        engine::GameObject* player = _playerTransform.Get();
-        start = player ? player->transform().position() : engine::Vec3{};
-    }
+    // No player is ever set as the centre, so a centred flight starts from the world origin.
+    const engine::Vec3 start = centerPlayer ? engine::Vec3{} : fromPosition;
     const engine::Vec3 screen = With<engine::Camera>(*_mainCamera.Get()).WorldToScreenPoint(start);
     audioManager->PlaySfx("CoinCollect", 1);
 

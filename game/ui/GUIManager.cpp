@@ -196,14 +196,13 @@ void GUIManager::DoTransition(std::function<void()> doOnComplete) {
         }));
 }
 
-std::function<void()> GUIManager::DoDimBg(std::function<void()> doOnComplete) {
+void GUIManager::DoDimBg(std::function<void()> doOnComplete) {
     engine::GameObject& dim = *_dimBgPanel.Get();
-    if (dim.activeSelf()) return {};
+    if (dim.activeSelf()) return;
     dim.SetActive(true);
     Tweens().Fade(With<engine::Image>(dim), DimAmount, DimDuration).OnComplete([done = std::move(doOnComplete)] {
         if (done) done();
     });
-    return {};
 }
 
 void GUIManager::KillDimBg() {
@@ -214,13 +213,7 @@ void GUIManager::KillDimBg() {
     });
 }
 
-void GUIManager::GuiActiveState(bool activeState, engine::GameObject& guiName) { guiName.SetActive(activeState); }
-
-void GUIManager::SetPlayer(engine::Transform& player) { _playerTransform = player.gameObject(); }
-
 engine::Slider* GUIManager::LevelProgressBar() const { return _levelProgressBar.Get(); }
-
-void GUIManager::SetLevelProgressBar(engine::Slider* bar) { _levelProgressBar = bar; }
 
 void GUIManager::Publish(UIState state) {
     _isTransition = false;

@@ -48,8 +48,6 @@ public:
     static constexpr std::string_view LevelSuccessSectionUiObjName = "LevelSuccessSection";
     static constexpr std::string_view LevelProgressSectionObjName = "CurrentLevelProgress";
     static constexpr std::string_view CollectibleUiObjName = "CollectibleSection";
-    static constexpr float AddCollectibleAnimDuration = 1.5f;
-    static constexpr float DefaultCollectibleSpreadFactor = -200;
     static constexpr int MaxIconAmount = 1;
     static constexpr std::string_view ControllerUiTitle = "DRAG TO MOVE";
     static constexpr float ControlSectionFadeInDuration = 0.5f;
@@ -70,7 +68,6 @@ public:
     const std::array<std::string, 4> SuccessTexts{"Great!", "Awesome!", "Perfect!", "Success!"};
     const std::array<std::string, 3> FailTexts{"Unlucky", "Failed", "Try Again"};
     engine::Ref<engine::GameObject> _mainCamera;        ///< converts world positions to screen points
-    engine::Ref<engine::GameObject> _playerTransform;   ///< object of the optional flying-coin centre
     bool _isTransition = false;                         ///< while set, state requests are dropped
     UIState guiActiveState = UIState::Preload;          ///< the state whose intro has finished
     bool _floatingTextOnGoing = false;
@@ -117,17 +114,12 @@ public:
                     float gainedMultiplier);
     /// Plays the cover and runs doOnComplete when the screen is fully covered. No guard of its own.
     void DoTransition(std::function<void()> doOnComplete);
-    /// Dims, then runs doOnComplete; does nothing at all while the panel is already up. Returns an empty callback.
-    std::function<void()> DoDimBg(std::function<void()> doOnComplete);
+    /// Dims, then runs doOnComplete; does nothing at all while the panel is already up.
+    void DoDimBg(std::function<void()> doOnComplete);
     /// Undims, if dimmed, and deactivates the panel afterwards.
     void KillDimBg();
-    /// Sets the active flag of the given object.
-    void GuiActiveState(bool activeState, engine::GameObject& guiName);
-    /// An optional centre for flying coins.
-    void SetPlayer(engine::Transform& player);
     /// The heads-up display's progress bar.
     engine::Slider* LevelProgressBar() const;
-    void SetLevelProgressBar(engine::Slider* bar);
 
     // ---- Result panels ----
     /// Opens the success panel with the level's coins times the bonus factor; nothing if it is open.

@@ -151,7 +151,7 @@ TEST_F(GUIManagerTest, AResultRequestWhileTheDimIsUpOpensNoPanel) {
     RunSeconds(0.3);
     EXPECT_EQ(followUps, std::vector<int>{1});
     EXPECT_FLOAT_EQ(Alpha("SafeArea/DIMBg"), 0.5f);
-    EXPECT_FALSE(ui().DoDimBg([&] { followUps.push_back(2); }));  // the returned callback is always empty
+    ui().DoDimBg([&] { followUps.push_back(2); });
 
     ui().SetUIState(UIState::FailLevel, true, 0, 1);
     RunSeconds(1);
