@@ -72,7 +72,8 @@ void GUIManager::Awake() {
     _levelCurrentSprite = sprite("Canvas/levelCurrent");
 
     _dimBgPanel = Part(safeArea, DimObjBgName);
-    _controllerUi = Part(safeArea, ControllerUiObjName);
+    controlsHint = Part(safeArea, ControllerUiObjName).AddComponent<ControlsHint>();
+    controlsHint->FindParts();
     _levelsSectionUi = Part(safeArea, LevelsSectionObjName);
 
     _levelSuccessSectionUi = Part(root, LevelSuccessSectionUiObjName);
@@ -214,6 +215,12 @@ void GUIManager::KillDimBg() {
 }
 
 engine::Slider* GUIManager::LevelProgressBar() const { return _levelProgressBar.Get(); }
+
+void GUIManager::InitControlsSection() { controlsHint->Show(); }
+
+void GUIManager::KillControlsSection() { controlsHint->Hide(); }
+
+void GUIManager::KillObjAnimLoop(const std::string& animName) { ControlsHint::KillObjAnimLoop(Tweens(), animName); }
 
 void GUIManager::Publish(UIState state) {
     _isTransition = false;

@@ -6,8 +6,9 @@
 // A state request tears down the sections that do not belong to the requested state at once and builds
 // the new state's sections a moment later (through the delayed calls). The published state
 // `guiActiveState` changes only when the intro of the new state has finished; the intros that publish it
-// hold `_isTransition` while they run, and requests that meet it are dropped. Each section's show and
-// hide operations (Init..., Kill...) live in a file of their own beside this one.
+// hold `_isTransition` while they run, and requests that meet it are dropped. A section that is a component
+// of its own (ControlsHint) holds its parts and its loops, and the manager hands on to it; the other
+// sections' show and hide operations (Init..., Kill...) live in files of their own beside this one.
 #include <array>
 #include <functional>
 #include <memory>
@@ -19,7 +20,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/TandroBehavior.h"
 #include "game/ui/ButtonType.h"
-#include "game/ui/ControllerType.h"
+#include "game/ui/ControlsHint.h"
 #include "game/ui/GameType.h"
 #include "game/ui/UIState.h"
 
@@ -28,7 +29,6 @@ class Button;
 class ComponentRegistry;
 class GameObject;
 class Image;
-class Sequence;
 class Slider;
 struct Sprite;
 class Text;
@@ -49,9 +49,6 @@ public:
     static constexpr std::string_view LevelProgressSectionObjName = "CurrentLevelProgress";
     static constexpr std::string_view CollectibleUiObjName = "CollectibleSection";
     static constexpr int MaxIconAmount = 1;
-    static constexpr std::string_view ControllerUiTitle = "DRAG TO MOVE";
-    static constexpr float ControlSectionFadeInDuration = 0.5f;
-    static constexpr float ControllerUiFingerSpeed = 1;
     static constexpr std::string_view ControllerUiObjName = "ControllerSection";
     static constexpr float LevelsAnimDuration = 0.25f;
     static constexpr std::string_view LevelsSectionObjName = "LevelsSection";
@@ -90,9 +87,7 @@ public:
     engine::Ref<engine::GameObject> _collectibleUiText;
     engine::Ref<engine::GameObject> _collectibleUiBg;
     engine::Ref<engine::GameObject> _collectibleUiIcon;
-    game::ControllerType ControllerType = game::ControllerType::DragSideWays;  ///< nothing changes it
-    engine::Ref<engine::GameObject> _controllerUi;
-    engine::Ref<engine::Sequence> _fingerSeq;           ///< the HoldToPlay loop, while it plays
+    engine::Ref<ControlsHint> controlsHint;             ///< the main menu's controls hint section
     std::shared_ptr<const engine::Sprite> _levelCompletedSprite;
     std::shared_ptr<const engine::Sprite> _levelNextSprite;
     std::shared_ptr<const engine::Sprite> _levelCurrentSprite;
@@ -165,7 +160,7 @@ public:
     void KillLevelsSection();
 
     // ---- Controls hint ----
-    /// Shows the hint of kind ControllerType; the outro puts its loops back to their start.
+    /// The controls hint section's Show and Hide.
     void InitControlsSection();
     void KillControlsSection();
     /// Returns every tween with this id to its start and kills it.

@@ -95,9 +95,9 @@ void GUIManager::KillLevelsSection() {
 
     engine::GameObject& skull = Part(strip, "Level5SkullIcon");
     tweens.Fade(ui::With<engine::Image>(skull), 0, fade)
-        .OnComplete(WhileAlive([this, skullRef = engine::Ref(skull), hint = _controllerUi] {
+        .OnComplete(WhileAlive([this, skullRef = engine::Ref(skull), hint = controlsHint] {
             if (engine::GameObject* s = skullRef.Get()) ResetAndStop(Tweens(), s->transform());
-            if (engine::GameObject* h = hint.Get()) h->SetActive(false);
+            if (ControlsHint* h = hint.Get()) h->gameObject().SetActive(false);
         }));
     engine::GameObject& shine = Part(strip, "ShineEffect");
     tweens.Fade(ui::With<engine::Image>(shine), 0, fade).OnComplete(WhileAlive([this, shineRef = engine::Ref(shine)] {
