@@ -83,10 +83,8 @@ void GUIManager::Awake() {
     _levelProgressSectionUi = Part(safeArea, LevelProgressSectionObjName);
     _levelProgressBar = ui::WithIn<engine::Slider>(*_levelProgressSectionUi.Get());
 
-    _collectibleUi = Part(safeArea, CollectibleUiObjName);
-    _collectibleUiBg = Part(*_collectibleUi.Get(), "CollectibleBG");
-    _collectibleUiText = Part(*_collectibleUi.Get(), "CollectibleText");
-    _collectibleUiIcon = Part(*_collectibleUi.Get(), "CollectibleIcon");
+    coinCounter = Part(safeArea, CollectibleUiObjName).AddComponent<CoinCounter>();
+    coinCounter->FindParts(_mainCamera);
 
     rewardedSuccessButton = PartWith<engine::Button>(*_levelSuccessSectionUi.Get(), "ButtonRewarded");
     normalSuccessButton = PartWith<engine::Button>(*_levelSuccessSectionUi.Get(), "ButtonNormal");
@@ -215,6 +213,27 @@ void GUIManager::KillDimBg() {
 }
 
 engine::Slider* GUIManager::LevelProgressBar() const { return _levelProgressBar.Get(); }
+
+void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool,
+                                    bool centerPlayer, engine::Vec3 fromPosition) {
+    audioManager->PlaySfx("CoinCollect", 1);
+    // No player is ever set as the centre, so a centred flight starts from the world origin.
+    coinCounter->Add(amountToAdd, iconSpreadFactor, animSpeedMultiplier, centerPlayer ? engine::Vec3{} : fromPosition);
+}
+
+void GUIManager::ResetCoinNumerator(int amount) { coinCounter->ResetCoinNumerator(amount); }
+
+void GUIManager::InitCollectibleSection() { coinCounter->Show(_currentCoinAmount); }
+
+void GUIManager::KillCollectibleSection() { coinCounter->Hide(); }
+
+void GUIManager::CollectibleUpdatedAnim() { coinCounter->CollectibleUpdatedAnim(); }
+
+void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, engine::Vec3 textStartPos) {
+    coinCounter->AddFloatingText(amountToAdd, textAnimDuration, textStartPos);
+}
+
+void GUIManager::FloatingTextComplete() { coinCounter->FloatingTextComplete(); }
 
 void GUIManager::InitControlsSection() { controlsHint->Show(); }
 

@@ -7,7 +7,7 @@
 // the new state's sections a moment later (through the delayed calls). The published state
 // `guiActiveState` changes only when the intro of the new state has finished; the intros that publish it
 // hold `_isTransition` while they run, and requests that meet it are dropped. A section that is a component
-// of its own (ControlsHint) holds its parts and its loops, and the manager hands on to it; the other
+// of its own (CoinCounter, ControlsHint) holds its parts and its tweens, and the manager hands on to it; the other
 // sections' show and hide operations (Init..., Kill...) live in files of their own beside this one.
 #include <array>
 #include <functional>
@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/TandroBehavior.h"
 #include "game/ui/ButtonType.h"
+#include "game/ui/CoinCounter.h"
 #include "game/ui/ControlsHint.h"
 #include "game/ui/GameType.h"
 #include "game/ui/UIState.h"
@@ -48,7 +49,6 @@ public:
     static constexpr std::string_view LevelSuccessSectionUiObjName = "LevelSuccessSection";
     static constexpr std::string_view LevelProgressSectionObjName = "CurrentLevelProgress";
     static constexpr std::string_view CollectibleUiObjName = "CollectibleSection";
-    static constexpr int MaxIconAmount = 1;
     static constexpr std::string_view ControllerUiObjName = "ControllerSection";
     static constexpr float LevelsAnimDuration = 0.25f;
     static constexpr std::string_view LevelsSectionObjName = "LevelsSection";
@@ -67,7 +67,6 @@ public:
     engine::Ref<engine::GameObject> _mainCamera;        ///< converts world positions to screen points
     bool _isTransition = false;                         ///< while set, state requests are dropped
     UIState guiActiveState = UIState::Preload;          ///< the state whose intro has finished
-    bool _floatingTextOnGoing = false;
     bool _popTextOnGoing = false;
     float _popTextDuration = 1;                         ///< seconds the praise word stays after the last call
     engine::Ref<engine::Text> popupText;
@@ -83,10 +82,7 @@ public:
     engine::Ref<engine::GameObject> _levelProgressSectionUi;
     game::GameType GameType = game::GameType::None;     ///< nothing changes it during play
     engine::Ref<engine::Slider> _levelProgressBar;
-    engine::Ref<engine::GameObject> _collectibleUi;
-    engine::Ref<engine::GameObject> _collectibleUiText;
-    engine::Ref<engine::GameObject> _collectibleUiBg;
-    engine::Ref<engine::GameObject> _collectibleUiIcon;
+    engine::Ref<CoinCounter> coinCounter;                ///< the coin counter section
     engine::Ref<ControlsHint> controlsHint;             ///< the main menu's controls hint section
     std::shared_ptr<const engine::Sprite> _levelCompletedSprite;
     std::shared_ptr<const engine::Sprite> _levelNextSprite;
@@ -139,7 +135,7 @@ public:
     /// Hides the praise word; runs on the timer that PopText sets.
     void KillPopText();
 
-    // ---- Coin counter ----
+    // ---- Coin counter: handed on to the section ----
     /// Flies one icon from a world position (or the player) to the counter and counts the amount up.
     /// `textActive` has no effect.
     void AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool textActive,
