@@ -8,8 +8,6 @@
 #include "engine/input/Input.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -54,6 +52,8 @@ void GUIManager::Awake() {
     engine::GameObject& root = gameObject();
     engine::GameObject& safeArea = Part(root, "SafeArea");
     transitionObj = Part(root, "Transition");
+    transitionCover = transitionObj->AddComponent<TransitionCover>();
+    transitionCover->FindParts();
     _mainCamera = Tagged("MainCamera");
 
     engine::GameObject& reset = Tagged("resetbut");
@@ -71,7 +71,8 @@ void GUIManager::Awake() {
     _levelNextSprite = sprite("Canvas/levelNext");
     _levelCurrentSprite = sprite("Canvas/levelCurrent");
 
-    _dimBgPanel = Part(safeArea, DimObjBgName);
+    dimPanel = Part(safeArea, DimObjBgName).AddComponent<DimPanel>();
+    dimPanel->FindParts();
     controlsHint = Part(safeArea, ControllerUiObjName).AddComponent<ControlsHint>();
     controlsHint->FindParts();
     _levelsSectionUi = Part(safeArea, LevelsSectionObjName);
@@ -156,61 +157,11 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
     OutOfRange("uiState", static_cast<int>(uiState));
 }
 
-void GUIManager::DoTransition(std::function<void()> doOnComplete) {
-    auto& tweens = Tweens();
-    engine::GameObject& cover = *transitionObj.Get();
-    engine::Image& coverImage = With<engine::Image>(cover);
-    engine::Image& tra = PartWith<engine::Image>(cover, "tra");
-    engine::Image& im = PartWith<engine::Image>(cover, "im");
-    engine::Text& tx = PartWith<engine::Text>(cover, "tx");
-    tweens.Fade(coverImage, 1, 0.01f);
-    tweens.Fade(tra, 1, 0.01f);
-    tweens.Fade(im, 1, 0.01f);
-    tweens.Fade(tx, 1, 0.01f);
+void GUIManager::DoTransition(std::function<void()> doOnComplete) { transitionCover->Play(std::move(doOnComplete)); }
 
-    // The tween is bound to the cover's object, not to its rectangle, so the rectangle is held by handle.
-    engine::Ref<engine::RectTransform> rect = With<engine::RectTransform>(cover);
-    const float screenHeight = static_cast<float>(engine::Screen::In(world()).height());
-    auto size = std::make_shared<float>(0.0f);
-    tweens
-        .Value<float>(
-            cover, [size] { return *size; },
-            [size, rect](const float& v) {
-                *size = v;
-                if (engine::RectTransform* r = rect.Get()) r->SetSizeDelta({v, v});
-            },
-            1.25f * screenHeight, 0.65f)
-        .From(0.0f)
-        .OnComplete(WhileAlive([this, done = std::move(doOnComplete), cover = engine::Ref(cover), rect] {
-            if (done) done();
-            engine::GameObject* c = cover.Get();
-            if (!c) return;
-            auto& t = Tweens();
-            t.Fade(With<engine::Image>(*c), 0, 0.35f).SetDelay(0.25f);
-            t.Fade(PartWith<engine::Image>(*c, "tra"), 0, 0.35f).SetDelay(0.25f);
-            t.Fade(PartWith<engine::Text>(*c, "tx"), 0, 0.35f).SetDelay(0.25f);
-            t.Fade(PartWith<engine::Image>(*c, "im"), 0, 0.35f).SetDelay(0.25f).OnComplete([rect] {
-                if (engine::RectTransform* r = rect.Get()) r->SetSizeDelta({0, 0});
-            });
-        }));
-}
+void GUIManager::DoDimBg(std::function<void()> doOnComplete) { dimPanel->Dim(std::move(doOnComplete)); }
 
-void GUIManager::DoDimBg(std::function<void()> doOnComplete) {
-    engine::GameObject& dim = *_dimBgPanel.Get();
-    if (dim.activeSelf()) return;
-    dim.SetActive(true);
-    Tweens().Fade(With<engine::Image>(dim), DimAmount, DimDuration).OnComplete([done = std::move(doOnComplete)] {
-        if (done) done();
-    });
-}
-
-void GUIManager::KillDimBg() {
-    engine::GameObject& dim = *_dimBgPanel.Get();
-    if (!dim.activeSelf()) return;
-    Tweens().Fade(With<engine::Image>(dim), 0, 0.25f).OnComplete([panel = engine::Ref(dim)] {
-        if (engine::GameObject* p = panel.Get()) p->SetActive(false);
-    });
-}
+void GUIManager::KillDimBg() { dimPanel->Undim(); }
 
 engine::Slider* GUIManager::LevelProgressBar() const { return _levelProgressBar.Get(); }
 

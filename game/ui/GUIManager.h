@@ -6,9 +6,10 @@
 // A state request tears down the sections that do not belong to the requested state at once and builds
 // the new state's sections a moment later (through the delayed calls). The published state
 // `guiActiveState` changes only when the intro of the new state has finished; the intros that publish it
-// hold `_isTransition` while they run, and requests that meet it are dropped. A section that is a component
-// of its own (CoinCounter, ControlsHint) holds its parts and its tweens, and the manager hands on to it; the other
-// sections' show and hide operations (Init..., Kill...) live in files of their own beside this one.
+// hold `_isTransition` while they run, and requests that meet it are dropped. The coin counter, the
+// controls hint, the transition cover and the dimming panel are components of their own that hold their
+// parts and tweens, and the manager hands on to them; the other sections' show and hide operations
+// (Init..., Kill...) live in files of their own beside this one.
 #include <array>
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "game/ui/ButtonType.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/ControlsHint.h"
+#include "game/ui/DimPanel.h"
+#include "game/ui/TransitionCover.h"
 #include "game/ui/GameType.h"
 #include "game/ui/UIState.h"
 
@@ -56,8 +59,6 @@ public:
     static constexpr bool KeysLevelsActive = true;
     static constexpr int KeyLevelsDivider = 2;
     static constexpr std::string_view DimObjBgName = "DIMBg";
-    static constexpr float DimDuration = 0.25f;
-    static constexpr float DimAmount = 0.5f;
 
     // ---- Fields, in the order the scene knows them ----
     int _currentLevel = 1;          ///< stored level, re-read at every state request
@@ -71,6 +72,7 @@ public:
     float _popTextDuration = 1;                         ///< seconds the praise word stays after the last call
     engine::Ref<engine::Text> popupText;
     engine::Ref<engine::GameObject> transitionObj;
+    engine::Ref<TransitionCover> transitionCover;       ///< the cover on transitionObj
     bool isTransition = false;                          ///< while set, the restart button is ignored
     engine::Ref<engine::Button> rewardedSuccessButton;
     engine::Ref<engine::Button> rewardedFailButton;
@@ -88,7 +90,7 @@ public:
     std::shared_ptr<const engine::Sprite> _levelNextSprite;
     std::shared_ptr<const engine::Sprite> _levelCurrentSprite;
     engine::Ref<engine::GameObject> _levelsSectionUi;
-    engine::Ref<engine::GameObject> _dimBgPanel;
+    engine::Ref<DimPanel> dimPanel;                      ///< the dimming panel section
     engine::Ref<engine::Button> resetButton;
 
     /// Sets up the display and finds the UI parts; a missing part fails, naming it.
