@@ -3,14 +3,12 @@
 #include <stdexcept>
 #include <fmt/format.h>
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
@@ -61,21 +59,12 @@ void GUIManager::Awake() {
     resetButton->onClick.AddListener(WhileAlive([this] { OnResetButton(); }));
     reset.SetActive(false);
 
-    auto& resources = engine::Resources::Of(world());
-    auto sprite = [&](std::string_view path) {
-        auto loaded = resources.Load<engine::Sprite>(path);
-        if (!loaded) throw std::runtime_error(fmt::format("GUIManager: no sprite at \"{}\"", path));
-        return loaded;
-    };
-    _levelCompletedSprite = sprite("Canvas/levelCompleted");
-    _levelNextSprite = sprite("Canvas/levelNext");
-    _levelCurrentSprite = sprite("Canvas/levelCurrent");
-
     dimPanel = Part(safeArea, DimObjBgName).AddComponent<DimPanel>();
     dimPanel->FindParts();
     controlsHint = Part(safeArea, ControllerUiObjName).AddComponent<ControlsHint>();
     controlsHint->FindParts();
-    _levelsSectionUi = Part(safeArea, LevelsSectionObjName);
+    levelStrip = Part(safeArea, LevelsSectionObjName).AddComponent<LevelStrip>();
+    levelStrip->FindParts(controlsHint);
 
     _levelSuccessSectionUi = Part(root, LevelSuccessSectionUiObjName);
     popupText = PartWith<engine::Text>(root, "PopUpText");
@@ -185,6 +174,13 @@ void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, engi
 }
 
 void GUIManager::FloatingTextComplete() { coinCounter->FloatingTextComplete(); }
+
+void GUIManager::InitLevelsSection() {
+    // The strip's intro publishes the main menu; requests wait until it has.
+    if (levelStrip->Show(_currentLevel, WhileAlive([this] { Publish(UIState::MainMenu); }))) _isTransition = true;
+}
+
+void GUIManager::KillLevelsSection() { levelStrip->Hide(); }
 
 void GUIManager::InitControlsSection() { controlsHint->Show(); }
 

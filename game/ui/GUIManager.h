@@ -6,8 +6,8 @@
 // A state request tears down the sections that do not belong to the requested state at once and builds
 // the new state's sections a moment later (through the delayed calls). The published state
 // `guiActiveState` changes only when the intro of the new state has finished; the intros that publish it
-// hold `_isTransition` while they run, and requests that meet it are dropped. The coin counter, the
-// controls hint, the transition cover and the dimming panel are components of their own that hold their
+// hold `_isTransition` while they run, and requests that meet it are dropped. The coin counter, the level
+// strip, the controls hint, the transition cover and the dimming panel are components of their own that hold their
 // parts and tweens, and the manager hands on to them; the other sections' show and hide operations
 // (Init..., Kill...) live in files of their own beside this one.
 #include <array>
@@ -24,6 +24,7 @@
 #include "game/ui/CoinCounter.h"
 #include "game/ui/ControlsHint.h"
 #include "game/ui/DimPanel.h"
+#include "game/ui/LevelStrip.h"
 #include "game/ui/TransitionCover.h"
 #include "game/ui/GameType.h"
 #include "game/ui/UIState.h"
@@ -34,7 +35,6 @@ class ComponentRegistry;
 class GameObject;
 class Image;
 class Slider;
-struct Sprite;
 class Text;
 class Transform;
 class TweenSystem;
@@ -44,7 +44,6 @@ namespace game {
 
 class GUIManager : public TandroBehavior {
 public:
-    static constexpr int LevelCount = 5;
     static constexpr float UiNotSpecificAnimDuration = 0.5f;
     static constexpr float NonRewardedButtonDelay = 1.5f;
     static constexpr std::string_view LevelFailedSectionUiObjName = "LevelFailedSection";
@@ -53,11 +52,7 @@ public:
     static constexpr std::string_view LevelProgressSectionObjName = "CurrentLevelProgress";
     static constexpr std::string_view CollectibleUiObjName = "CollectibleSection";
     static constexpr std::string_view ControllerUiObjName = "ControllerSection";
-    static constexpr float LevelsAnimDuration = 0.25f;
     static constexpr std::string_view LevelsSectionObjName = "LevelsSection";
-    static constexpr bool BossLevelActive = true;
-    static constexpr bool KeysLevelsActive = true;
-    static constexpr int KeyLevelsDivider = 2;
     static constexpr std::string_view DimObjBgName = "DIMBg";
 
     // ---- Fields, in the order the scene knows them ----
@@ -86,10 +81,7 @@ public:
     engine::Ref<engine::Slider> _levelProgressBar;
     engine::Ref<CoinCounter> coinCounter;                ///< the coin counter section
     engine::Ref<ControlsHint> controlsHint;             ///< the main menu's controls hint section
-    std::shared_ptr<const engine::Sprite> _levelCompletedSprite;
-    std::shared_ptr<const engine::Sprite> _levelNextSprite;
-    std::shared_ptr<const engine::Sprite> _levelCurrentSprite;
-    engine::Ref<engine::GameObject> _levelsSectionUi;
+    engine::Ref<LevelStrip> levelStrip;                  ///< the main menu's level strip section
     engine::Ref<DimPanel> dimPanel;                      ///< the dimming panel section
     engine::Ref<engine::Button> resetButton;
 

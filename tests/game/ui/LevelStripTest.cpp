@@ -33,9 +33,9 @@ constexpr StripCase kStrips[] = {
 };
 
 char SpriteLetter(const GUIManager& ui, const engine::Image& image) {
-    if (image.sprite == ui._levelCompletedSprite) return 'C';
-    if (image.sprite == ui._levelCurrentSprite) return '*';
-    if (image.sprite == ui._levelNextSprite) return 'N';
+    if (image.sprite == ui.levelStrip->_levelCompletedSprite) return 'C';
+    if (image.sprite == ui.levelStrip->_levelCurrentSprite) return '*';
+    if (image.sprite == ui.levelStrip->_levelNextSprite) return 'N';
     return '?';
 }
 
