@@ -9,7 +9,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/LevelManager.h"
@@ -67,11 +66,12 @@ void GUIManager::Awake() {
     levelStrip->FindParts(controlsHint);
 
     _levelSuccessSectionUi = Part(root, LevelSuccessSectionUiObjName);
-    popupText = PartWith<engine::Text>(root, "PopUpText");
+    praiseWord = Part(root, "PopUpText").AddComponent<PraiseWord>();
+    praiseWord->FindParts();
     _levelFailedSectionUi = Part(root, LevelFailedSectionUiObjName);
 
-    _levelProgressSectionUi = Part(safeArea, LevelProgressSectionObjName);
-    _levelProgressBar = ui::WithIn<engine::Slider>(*_levelProgressSectionUi.Get());
+    headsUpDisplay = Part(safeArea, LevelProgressSectionObjName).AddComponent<HeadsUpDisplay>();
+    headsUpDisplay->FindParts(Part(root, "PuzzleIngame"), reset);
 
     coinCounter = Part(safeArea, CollectibleUiObjName).AddComponent<CoinCounter>();
     coinCounter->FindParts(_mainCamera);
@@ -152,7 +152,22 @@ void GUIManager::DoDimBg(std::function<void()> doOnComplete) { dimPanel->Dim(std
 
 void GUIManager::KillDimBg() { dimPanel->Undim(); }
 
-engine::Slider* GUIManager::LevelProgressBar() const { return _levelProgressBar.Get(); }
+engine::Slider* GUIManager::LevelProgressBar() const { return headsUpDisplay->progressBar(); }
+
+void GUIManager::InitLevelProgressSection() {
+    // The level-box kind's intro publishes play, and requests wait until it has.
+    if (headsUpDisplay->Show(_currentLevel, WhileAlive([this] { Publish(UIState::InGame); }))) _isTransition = true;
+}
+
+void GUIManager::KillLevelProgressSection() { headsUpDisplay->Hide(); }
+
+void GUIManager::UpdateRacingPos(int playerPos) { headsUpDisplay->UpdateRacingPos(playerPos); }
+
+void GUIManager::PopText(std::optional<std::string> popText, bool repeatAnim, const std::string&) {
+    praiseWord->Pop(popText ? *popText : Pick(SuccessTexts), repeatAnim, _popTextDuration);
+}
+
+void GUIManager::KillPopText() { praiseWord->KillPopText(); }
 
 void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool,
                                     bool centerPlayer, engine::Vec3 fromPosition) {

@@ -6,10 +6,10 @@
 // A state request tears down the sections that do not belong to the requested state at once and builds
 // the new state's sections a moment later (through the delayed calls). The published state
 // `guiActiveState` changes only when the intro of the new state has finished; the intros that publish it
-// hold `_isTransition` while they run, and requests that meet it are dropped. The coin counter, the level
-// strip, the controls hint, the transition cover and the dimming panel are components of their own that hold their
-// parts and tweens, and the manager hands on to them; the other sections' show and hide operations
-// (Init..., Kill...) live in files of their own beside this one.
+// hold `_isTransition` while they run, and requests that meet it are dropped. Each section (coin counter,
+// level strip, controls hint, heads-up display, praise word, transition cover, dimming panel) is a
+// component of its own that holds its parts and tweens, and the manager hands on to it; the result panels'
+// operations live in ResultPanels.cpp beside this file.
 #include <array>
 #include <functional>
 #include <memory>
@@ -24,19 +24,17 @@
 #include "game/ui/CoinCounter.h"
 #include "game/ui/ControlsHint.h"
 #include "game/ui/DimPanel.h"
+#include "game/ui/HeadsUpDisplay.h"
 #include "game/ui/LevelStrip.h"
+#include "game/ui/PraiseWord.h"
 #include "game/ui/TransitionCover.h"
-#include "game/ui/GameType.h"
 #include "game/ui/UIState.h"
 
 namespace engine {
 class Button;
 class ComponentRegistry;
 class GameObject;
-class Image;
 class Slider;
-class Text;
-class Transform;
 class TweenSystem;
 }  // namespace engine
 
@@ -63,9 +61,8 @@ public:
     engine::Ref<engine::GameObject> _mainCamera;        ///< converts world positions to screen points
     bool _isTransition = false;                         ///< while set, state requests are dropped
     UIState guiActiveState = UIState::Preload;          ///< the state whose intro has finished
-    bool _popTextOnGoing = false;
     float _popTextDuration = 1;                         ///< seconds the praise word stays after the last call
-    engine::Ref<engine::Text> popupText;
+    engine::Ref<PraiseWord> praiseWord;                  ///< the praise word over the board
     engine::Ref<engine::GameObject> transitionObj;
     engine::Ref<TransitionCover> transitionCover;       ///< the cover on transitionObj
     bool isTransition = false;                          ///< while set, the restart button is ignored
@@ -76,9 +73,7 @@ public:
     bool _buttonState = false;                          ///< while false, result-panel buttons are ignored
     engine::Ref<engine::GameObject> _levelFailedSectionUi;
     engine::Ref<engine::GameObject> _levelSuccessSectionUi;
-    engine::Ref<engine::GameObject> _levelProgressSectionUi;
-    game::GameType GameType = game::GameType::None;     ///< nothing changes it during play
-    engine::Ref<engine::Slider> _levelProgressBar;
+    engine::Ref<HeadsUpDisplay> headsUpDisplay;          ///< the heads-up display section
     engine::Ref<CoinCounter> coinCounter;                ///< the coin counter section
     engine::Ref<ControlsHint> controlsHint;             ///< the main menu's controls hint section
     engine::Ref<LevelStrip> levelStrip;                  ///< the main menu's level strip section
@@ -118,7 +113,7 @@ public:
     void LevelFailButtons(ButtonType buttonType);
 
     // ---- Heads-up display and praise word ----
-    /// Shows the display of kind GameType; its intro publishes InGame.
+    /// Shows the display of its kind; its intro publishes InGame.
     void InitLevelProgressSection();
     /// Runs its outro whether or not the section is showing.
     void KillLevelProgressSection();
