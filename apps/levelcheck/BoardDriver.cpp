@@ -57,9 +57,9 @@ BoardDriver::BoardDriver(game::GameConfig config) : gameHost(std::make_unique<ga
 
 BoardDriver::~BoardDriver() = default;
 
-game::GamePlayManager& BoardDriver::gameplay() { return *game::RootManager::gameplayManager; }
-game::GUIManager& BoardDriver::ui() { return *game::RootManager::uiManager; }
-game::LevelManager& BoardDriver::levels() { return *game::RootManager::levelManager; }
+game::GamePlayManager& BoardDriver::gameplay() { return *game::RootManager::Of(gameHost->world()).gameplayManager(); }
+game::GUIManager& BoardDriver::ui() { return *game::RootManager::Of(gameHost->world()).uiManager(); }
+game::LevelManager& BoardDriver::levels() { return *game::RootManager::Of(gameHost->world()).levelManager(); }
 
 void BoardDriver::Frame() { gameHost->Frame(); }
 

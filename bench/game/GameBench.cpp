@@ -29,7 +29,7 @@ public:
         host->Frame();
     }
     game::GameHost& operator*() { return *host; }
-    game::GamePlayManager& gameplay() { return *game::RootManager::gameplayManager; }
+    game::GamePlayManager& gameplay() { return *game::RootManager::Of(host->world()).gameplayManager(); }
 
 private:
     game::GameConfig Config() const {

@@ -2,7 +2,7 @@
 
 namespace game {
 
-void AnimationManager::Awake() { RootManager::animManager = this; }
+void AnimationManager::Awake() { RootManager::Of(world()).Register(*this); }
 
 void AnimationManager::Start() { LoadManagers(); }
 

@@ -7,7 +7,7 @@
 namespace game {
 
 void AudioManager::Awake() {
-    RootManager::audioManager = this;
+    RootManager::Of(world()).Register(*this);
     SetupSources();
 }
 

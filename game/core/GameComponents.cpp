@@ -49,8 +49,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         .Field("moveSpeed", &CharMovement::moveSpeed)
         .Field("swipeThreshold", &CharMovement::swipeThreshold)
         .Field("timeThreshold", &CharMovement::timeThreshold)
-        .Field("gravity", &CharMovement::gravity)
-        .Field("moveController", &CharMovement::moveController);
+        .Field("gravity", &CharMovement::gravity);
     registry.Register<CharCollecter>("CharCollecter");
     registry.Register<CharAnimator>("CharAnimator");
     registry.Register<CubeColorize>("CubeColorize").Field("pressed", &CubeColorize::pressed);

@@ -17,11 +17,8 @@
 #include "engine/store/DataDir.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameSettings.h"
-#include "game/core/PlayerPreferences.h"
-#include "game/core/RootManager.h"
-#include "game/ui/UISafeArea.h"
-#include "game/util/NameGenerator.h"
 
 namespace game {
 
@@ -54,27 +51,14 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
     w.AddSystem(std::make_unique<engine::AnimationSystem>());
     w.AddSystem(std::make_unique<GameSettings>(w, *keyValues));
 
-    ForgetRunState();
-    PlayerPreferences::InstallStore(*keyValues);
-    NameGenerator::InstallStore(*resourceStore);
+    GameContext& context = GameContext::Of(w);
+    context.UseStore(*keyValues);
+    context.UseResources(*resourceStore);
 }
 
 GameHost::~GameHost() {
     // The scene goes before the services its behaviours talk to.
     ownWorld.reset();
-    ForgetRunState();
-}
-
-// The game's shared state lives for one run: nothing of an earlier host in this process leaks into the next.
-void GameHost::ForgetRunState() {
-    RootManager::levelManager = nullptr;
-    RootManager::uiManager = nullptr;
-    RootManager::audioManager = nullptr;
-    RootManager::gameplayManager = nullptr;
-    RootManager::animManager = nullptr;
-    PlayerPreferences::EndRun();
-    NameGenerator::EndRun();
-    UISafeArea::EndRun();
 }
 
 void GameHost::LoadScene(std::string_view path) { engine::LoadScene(*ownWorld, *resourceStore, path); }

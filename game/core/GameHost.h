@@ -49,8 +49,6 @@ public:
     void Frame(float realSeconds = kFrameSeconds);
 
 private:
-    static void ForgetRunState();
-
     std::unique_ptr<engine::World> ownWorld;
     std::unique_ptr<engine::Database> db;
     std::unique_ptr<engine::Store> keyValues;

@@ -42,7 +42,7 @@ engine::Camera& MainCamera(engine::Scene& scene) {
 }  // namespace
 
 void GamePlayManager::Awake() {
-    RootManager::gameplayManager = this;
+    RootManager::Of(gameObject().world()).Register(*this);
     engine::Scene& scene = gameObject().scene();
     updateText = ComponentOf<engine::Text>(Tagged(scene, "UpdateText"), "text component");
     engine::GameObject& confetti = Tagged(scene, "ConfettiWin");
@@ -89,7 +89,8 @@ void GamePlayManager::SetupGame(int level, const LevelGrid& levelDesign) {
     CreateEntities(levelDesign);
 
     if (levelManager->currentLevel() == 1) {
-        engine::Instantiate(w, *prefabs.at("TutPack"), engine::Vec3{}, engine::Quat::Identity());
+        // Under the board, so that the hints go with it.
+        engine::Instantiate(w, *prefabs.at("TutPack"), engine::Vec3{}, engine::Quat::Identity(), &world->transform());
         engine::Scene& scene = w.scene();
         tut1 = scene.FindWithTag("Tut1");
         tut2 = scene.FindWithTag("Tut2");
@@ -104,6 +105,7 @@ void GamePlayManager::SetupGame(int level, const LevelGrid& levelDesign) {
         confetti->gameObject().SetActive(false);
     }
     ballScore = 0;
+    sessionEnded = false;
     UpdateScoreText();
 }
 
@@ -142,14 +144,17 @@ void GamePlayManager::StartGame() {
 void GamePlayManager::KillPlayer(engine::GameObject&) { Die(); }
 
 void GamePlayManager::Die() {
+    // One loss per session: a ball that keeps touching what killed it, or a check that comes due after
+    // the session has ended, changes nothing.
+    if (state == SceneState::DeadStage || sessionEnded) return;
     if (state != SceneState::InGame && uiManager->guiActiveState != UIState::InGame) return;
     state = SceneState::DeadStage;
     audioManager->PlaySfx("Death", 1);
-    animManager->CallAfter([this] {
+    animManager->CallAfter(WhileAlive([this] {
         if (uiManager->guiActiveState != UIState::InGame) return;
         audioManager->PlaySfx("LevelFail", 1);
         uiManager->SetUIState(UIState::FailLevel, true, 0, 1);
-    }, kStageFollowUp);
+    }), kStageFollowUp);
 }
 
 void GamePlayManager::TryWin() {
@@ -167,9 +172,9 @@ void GamePlayManager::RunWinStage() {
     }
     audioManager->PlaySfx("LevelSuccess", 1);
     // The coins are read when the panel is asked for, not now.
-    animManager->CallAfter([this] {
+    animManager->CallAfter(WhileAlive([this] {
         uiManager->SetUIState(UIState::SuccessLevel, true, static_cast<float>(numCoins), bonusMultiplier);
-    }, kStageFollowUp);
+    }), kStageFollowUp);
 }
 
 void GamePlayManager::GainCoin(engine::Vec3 pos) {
@@ -188,6 +193,7 @@ void GamePlayManager::SpawnVfx(const std::string& vfxKey, engine::Vec3 pos, floa
 
 void GamePlayManager::EndSession() {
     state = SceneState::MainMenu;
+    sessionEnded = true;
     levelManager->GainCoins(static_cast<int>(std::max(1.0f, bonusMultiplier) * static_cast<float>(numCoins)));
     activePlayer = totalPlayer = filledGlass = numCoins = 0;
     bonusMultiplier = 1;

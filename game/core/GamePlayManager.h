@@ -2,7 +2,8 @@
 // The play of one level: loads the game's templates when created, builds the board of a level from its
 // grid, keeps the session state and the level's counters, starts play on the first swipe, and turns
 // the outcome the balls report into a win or a death stage, each handing over to the UI 1.25 s later.
-// The board (`world`) is one instance of the level's template with every floor block and ball under it.
+// The board (`world`) is one instance of the level's template with every floor block and ball under it,
+// and the hints of the first level.
 #include <map>
 #include <memory>
 #include <string>
@@ -34,7 +35,7 @@ public:
     SceneState state = SceneState::MainMenu;
     /// Balls placed on the board; shown on the score text.
     int activePlayer = 0;
-    /// The first level's four hints; none on other levels until the first level is built.
+    /// The first level's four hints, part of its board; none on other boards.
     engine::Ref<engine::GameObject> tut1, tut2, tut3, tut4;
     /// Glasses filled, counted when a ball drops in.
     int ballScore = 0;
@@ -50,7 +51,8 @@ public:
     void StartGame();
     /// A driven ball fell off the board; the ball itself is not used.
     void KillPlayer(engine::GameObject& player);
-    /// Death stage, while the level is in play or the UI still shows play.
+    /// Death stage, while the level is in play or the UI still shows play; once per session, and never
+    /// between the end of a session and the next board.
     void Die();
     /// Counts one finished fill; wins once every ball placed is in a glass.
     void TryWin();
@@ -62,6 +64,8 @@ public:
     void SpawnVfx(const std::string& vfxKey, engine::Vec3 pos, float duration, engine::Transform* parent = nullptr);
     /// Pays the session's coins into the store and removes the board.
     void EndSession();
+    /// The session's coins are paid `factor` times over when it ends: the success panel's rewarded choice.
+    void MultiplyBonus(float factor) { bonusMultiplier *= factor; }
 
 private:
     void LoadResources();
@@ -70,9 +74,10 @@ private:
     void UpdateScoreText();
 
     int numCoins = 0;
-    float bonusMultiplier = 1;  ///< factor on the session's coins; every write sets it to 1
+    float bonusMultiplier = 1;  ///< factor on the session's coins; 1 at every win, more for the rewarded choice
     int totalPlayer = 0;        ///< balls placed on the board: the win target
     int filledGlass = 0;        ///< fills whose animation has finished
+    bool sessionEnded = false;  ///< from EndSession until the next board is built
     engine::Ref<engine::ParticleSystem> winVfx;
 };
 

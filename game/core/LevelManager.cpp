@@ -9,9 +9,9 @@
 namespace game {
 
 void LevelManager::Awake() {
-    RootManager::levelManager = this;
+    RootManager::Of(world()).Register(*this);
     // First use of the progress store: this is what counts the launch.
-    InitWithLevel(PlayerPreferences::Instance().GetLevel());
+    InitWithLevel(PlayerPreferences::Instance(world()).GetLevel());
 }
 
 void LevelManager::Start() { LoadManagers(); }
@@ -23,7 +23,7 @@ void LevelManager::InitWithLevel(int level) {
 
 void LevelManager::ResetLevel(int level) {
     InitWithLevel(level);
-    // The store takes any int: a level below 1 has no slot and must fail, not read outside the catalogue.
+    // The progress store reads every level as 1 or more, so each has a slot.
     gameplayManager->SetupGame(_realLevel, *Level::levels.at(static_cast<size_t>(_realLevel - 1)));
 }
 
@@ -39,20 +39,17 @@ void LevelManager::StartPrepareNewLevel() {
 
 engine::Routine LevelManager::PrepareNewLevel() {
     co_await engine::WaitForSecondsRealtime(0.2f);
-    ResetLevel(PlayerPreferences::Instance().GetLevel());
+    ResetLevel(PlayerPreferences::Instance(world()).GetLevel());
 }
 
-void LevelManager::GainCoins(int count) {
-    auto& prefs = PlayerPreferences::Instance();
-    prefs.UpdateCoins(count + prefs.coins());
-}
+void LevelManager::GainCoins(int count) { PlayerPreferences::Instance(world()).GainCoins(count); }
 
 void LevelManager::OnLevelStart() {
     engine::Analytics::Of(world()).GameStarted(std::to_string(_currentLevel));
 }
 
 void LevelManager::OnLevelSuccess() {
-    auto& prefs = PlayerPreferences::Instance();
+    auto& prefs = PlayerPreferences::Instance(world());
     prefs.IncreaseLevel();
     prefs.IncreaseWinCount();
     engine::Analytics::Of(world()).GameFinished(true, 1.0f, std::to_string(_currentLevel));
@@ -60,7 +57,7 @@ void LevelManager::OnLevelSuccess() {
 }
 
 void LevelManager::OnLevelFail() {
-    PlayerPreferences::Instance().IncreaseLoseCount();
+    PlayerPreferences::Instance(world()).IncreaseLoseCount();
     engine::Analytics::Of(world()).GameFinished(false, 0.0f, std::to_string(_currentLevel));
     StartPrepareNewLevel();
 }

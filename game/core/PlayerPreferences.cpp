@@ -1,50 +1,62 @@
 #include "game/core/PlayerPreferences.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <cstdint>
+#include <fmt/format.h>
+#include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 
 namespace game {
+namespace {
 
-PlayerPreferences& PlayerPreferences::Instance() {
-    if (!instance) {
-        if (installedStore == nullptr)
-            throw std::logic_error("PlayerPreferences: no store installed before first use");
-        instance.reset(new PlayerPreferences(*installedStore));
-    }
-    return *instance;
+int Held(int64_t value, int lowest) {
+    return static_cast<int>(std::clamp<int64_t>(value, lowest, PlayerPreferences::kLimit));
 }
 
-void PlayerPreferences::InstallStore(engine::Store& target) { installedStore = &target; }
+}  // namespace
 
-void PlayerPreferences::EndRun() {
-    instance.reset();
-    installedStore = nullptr;
-}
+PlayerPreferences& PlayerPreferences::Instance(engine::World& world) { return GameContext::Of(world).preferences(); }
 
-PlayerPreferences::PlayerPreferences(engine::Store& target) : store(target) {
+PlayerPreferences::PlayerPreferences(engine::Store& target, engine::Log& sink) : store(target), log(sink) {
     _coins = GetCoins();
     IncreaseLaunchCount();
 }
 
-int PlayerPreferences::GetCoins() const { return store.GetInt(COIN, 0); }
-
-void PlayerPreferences::UpdateCoins(int count) {
-    store.SetInt(COIN, count);
-    _coins = count;
+int PlayerPreferences::Read(std::string_view key, int fallback, int lowest) const {
+    const int stored = store.GetInt(key, fallback);
+    const int held = Held(stored, lowest);
+    if (held != stored && std::find(reported.begin(), reported.end(), key) == reported.end()) {
+        reported.push_back(key);
+        log.Warning("progress", fmt::format("stored \"{}\" is {}, outside {} to {}: read as {}", key, stored, lowest,
+                                            kLimit, held));
+    }
+    return held;
 }
 
-void PlayerPreferences::GainCoins(int count) { UpdateCoins(count + _coins); }
+void PlayerPreferences::Increase(std::string_view key, int value) {
+    store.SetInt(key, Held(int64_t{value} + 1, 0));
+}
 
-int PlayerPreferences::GetLevel() const { return store.GetInt(LEVEL, 1); }
+int PlayerPreferences::GetCoins() const { return Read(COIN, 0, 0); }
 
-void PlayerPreferences::IncreaseLevel() { store.SetInt(LEVEL, GetLevel() + 1); }
+void PlayerPreferences::UpdateCoins(int count) {
+    _coins = Held(count, 0);
+    store.SetInt(COIN, _coins);
+}
 
-int PlayerPreferences::GetWinCount() const { return store.GetInt(WIN_COUNT, 0); }
+void PlayerPreferences::GainCoins(int count) { UpdateCoins(Held(int64_t{count} + _coins, 0)); }
 
-void PlayerPreferences::IncreaseWinCount() { store.SetInt(WIN_COUNT, GetWinCount() + 1); }
+int PlayerPreferences::GetLevel() const { return Read(LEVEL, 1, 1); }
 
-int PlayerPreferences::GetLoseCount() const { return store.GetInt(LOSE_COUNT, 0); }
+void PlayerPreferences::IncreaseLevel() { Increase(LEVEL, GetLevel()); }
 
-void PlayerPreferences::IncreaseLoseCount() { store.SetInt(LOSE_COUNT, GetLoseCount() + 1); }
+int PlayerPreferences::GetWinCount() const { return Read(WIN_COUNT, 0, 0); }
+
+void PlayerPreferences::IncreaseWinCount() { Increase(WIN_COUNT, GetWinCount()); }
+
+int PlayerPreferences::GetLoseCount() const { return Read(LOSE_COUNT, 0, 0); }
+
+void PlayerPreferences::IncreaseLoseCount() { Increase(LOSE_COUNT, GetLoseCount()); }
 
 void PlayerPreferences::UpdatePlayerName(std::string_view newName) { store.SetString(PLAYER_NAME, newName); }
 
@@ -59,8 +71,8 @@ void PlayerPreferences::UpdateActiveSkin(int index) {
 }
 
 void PlayerPreferences::IncreaseLaunchCount() {
-    _launchCount = store.GetInt(LAUNCH_COUNT, 0) + 1;
-    store.SetInt(LAUNCH_COUNT, _launchCount);
+    Increase(LAUNCH_COUNT, Read(LAUNCH_COUNT, 0, 0));
+    _launchCount = store.GetInt(LAUNCH_COUNT, 0);
 }
 
 }  // namespace game

@@ -1,11 +1,22 @@
 #pragma once
 // The player's progress across runs, kept in the engine's persistent store under fixed keys. One instance
-// for the whole run, made on first use of Instance(); making it counts the launch. Level, win and lose
-// counts and the name are read from the store every time; coins, launch count and skin are cached.
-#include <memory>
+// per run, kept by the run's game context and made on first use of Instance(); making it counts the
+// launch. Level, win and lose counts and the name are read from the store every time; coins, launch count
+// and skin are cached.
+//
+// The store takes any int, and a file may hold what this game never wrote. A stored number outside what
+// the game can use (a level below 1, a count or coin total below 0, anything above kLimit) is read as the
+// nearest value inside, with one log line per key and run; additions stop at kLimit, so nothing that adds
+// onto these numbers overflows.
 #include <string>
 #include <string_view>
+#include <vector>
 #include "engine/store/Store.h"
+
+namespace engine {
+class Log;
+class World;
+}  // namespace engine
 
 namespace game {
 
@@ -18,23 +29,24 @@ public:
     static constexpr std::string_view LAUNCH_COUNT = "launch_count";
     static constexpr std::string_view PLAYER_NAME = "player_name";
     static constexpr std::string_view ACTIVE_SKIN = "active_skin";
-    static constexpr std::string_view MAX_SKIN = "max_skin";  ///< reserved, unused
-    static constexpr std::string_view SKIN = "skin";          ///< reserved, unused
 
-    /// The single instance, made on first use against the installed store.
-    /// Throws std::logic_error if no store was installed.
-    static PlayerPreferences& Instance();
-    /// The store the instance is made against; the app installs the one it opens at start-up.
-    static void InstallStore(engine::Store& store);
-    /// Ends the run: forgets the instance and the store, so the next run in this process starts anew.
-    static void EndRun();
+    /// The largest level, count or coin total kept: far enough below the int limit for every sum the game
+    /// forms from one (a level group's last box, a rewarded payout).
+    static constexpr int kLimit = 1'000'000'000;
+
+    /// The instance of the run that `world` belongs to, made on first use against the run's store.
+    /// Throws std::logic_error if the run has no store.
+    static PlayerPreferences& Instance(engine::World& world);
+
+    /// Counts the launch; use Instance, which makes one per run. Out-of-range values are reported to `log`.
+    PlayerPreferences(engine::Store& store, engine::Log& log);
 
     int coins() const { return _coins; }
     int selectedSkinIndex() const { return _selectedSkinIndex; }
     int launchCount() const { return _launchCount; }
 
     int GetCoins() const;
-    /// Stores the coin total, then caches it.
+    /// Stores the coin total (held to 0 to kLimit), then caches it.
     void UpdateCoins(int count);
     /// Adds onto the cached total.
     void GainCoins(int count);
@@ -51,13 +63,15 @@ public:
     void UpdateActiveSkin(int index);
 
 private:
-    explicit PlayerPreferences(engine::Store& store);
     void IncreaseLaunchCount();
-
-    static inline std::unique_ptr<PlayerPreferences> instance;
-    static inline engine::Store* installedStore = nullptr;
+    /// The stored number of `key` held to lowest..kLimit; the first value outside is logged.
+    int Read(std::string_view key, int fallback, int lowest) const;
+    /// Stores `value` + 1, stopping at kLimit.
+    void Increase(std::string_view key, int value);
 
     engine::Store& store;
+    engine::Log& log;
+    mutable std::vector<std::string_view> reported;  ///< keys already logged as out of range
     int _coins = 0;
     int _selectedSkinIndex = 0;
     int _launchCount = 0;

@@ -1,6 +1,12 @@
 #pragma once
-// The registry through which behaviours find the five managers. Each manager writes itself here in its
-// creation hook; nothing clears an entry, and the scene owns the managers.
+// The registry through which behaviours find the five managers of a run. Each manager writes itself here
+// in its creation hook; the entries are handles, so a manager that is gone reads as null. One per run,
+// kept by the run's GameContext.
+#include "engine/core/Ref.h"
+
+namespace engine {
+class World;
+}  // namespace engine
 
 namespace game {
 
@@ -12,12 +18,27 @@ class AnimationManager;
 
 class RootManager {
 public:
-    RootManager() = delete;
-    static inline LevelManager* levelManager = nullptr;
-    static inline GUIManager* uiManager = nullptr;
-    static inline AudioManager* audioManager = nullptr;
-    static inline GamePlayManager* gameplayManager = nullptr;
-    static inline AnimationManager* animManager = nullptr;
+    /// The registry of the run that `world` belongs to.
+    static RootManager& Of(engine::World& world);
+
+    LevelManager* levelManager() const;
+    GUIManager* uiManager() const;
+    AudioManager* audioManager() const;
+    GamePlayManager* gameplayManager() const;
+    AnimationManager* animManager() const;
+
+    void Register(LevelManager& manager);
+    void Register(GUIManager& manager);
+    void Register(AudioManager& manager);
+    void Register(GamePlayManager& manager);
+    void Register(AnimationManager& manager);
+
+private:
+    engine::Ref<LevelManager> level;
+    engine::Ref<GUIManager> ui;
+    engine::Ref<AudioManager> audio;
+    engine::Ref<GamePlayManager> gameplay;
+    engine::Ref<AnimationManager> anim;
 };
 
 }  // namespace game

@@ -19,7 +19,6 @@
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GamePlayManager.h"
-#include "game/core/GameSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/pieces/BlockTrigger.h"
@@ -75,8 +74,10 @@ void CharCollecter::OnCollisionEnter(const engine::Collision& collision) {
             OwnMovement().SetDirection(Direction::Idle);
             GridSnap();
         }
-        if (other.CompareTag("Player") && OwnMovement().moveDirection() != Direction::Idle &&
-            OwnMovement().isMovingFromSwipe()) {
+        // A ball in a glass still carries its swipe direction, but it strikes nothing: the ball that
+        // runs onto it loses by its own rule below.
+        if (other.CompareTag("Player") && gameObject().name() != kInGlassName &&
+            OwnMovement().moveDirection() != Direction::Idle && OwnMovement().isMovingFromSwipe()) {
             if (other.name() == kInGlassName) {
                 gameplayManager->Die();
                 return;
@@ -87,19 +88,17 @@ void CharCollecter::OnCollisionEnter(const engine::Collision& collision) {
     activeCollisionObject = other;
 }
 
+// The glass body is not shaken: it is the glass's walls and nothing else, so a shake shows nothing and
+// only moves the walls under the ball, which at random wedges a ball on the rim for good, with the level
+// neither won nor lost.
 void CharCollecter::HitGlassBody(engine::GameObject& body) {
-    if (!GameSettings::ReducedMotion(world())) {
-        auto& tweens = engine::TweenSystem::In(world());
-        tweens.ShakeRotation(body.transform(), 1.1f, {.strength = 15, .vibrato = 10, .randomness = 90, .fadeOut = true});
-        tweens.ShakePosition(body.transform(), 1.1f,
-                             {.strength = 5, .vibrato = 10, .randomness = 90, .snapping = false, .fadeOut = true});
-    }
     // From here on the ball is undriven: the physics alone drops it into the glass or off the board.
     if (body.name() != kFilledName) OwnMovement().SetEnabled(false);
     audioManager->PlaySfx("BallDrop", 1);
     animManager->CallAfter(
         [ball = engine::Ref(gameObject()), manager = gameplayManager] {
-            if (engine::GameObject* b = ball.Get(); b && b->transform().position().y < kFallOutDepth) manager->Die();
+            engine::GameObject* b = ball.Get();
+            if (b && b->transform().position().y < kFallOutDepth && manager) manager->Die();
         },
         kFallOutCheckSeconds);
 }
@@ -171,7 +170,7 @@ void CharCollecter::FillGlass(engine::GameObject& volume) {
     audioManager->PlaySfx("Success", 1);
     RequireComponent<engine::ParticleSystem>(RequireChild(glass, "ConfVFX"), "ParticleSystem").Play();
     bottle.transform().SetPosition(bottleAt);
-    animManager->CallAfter([audio = audioManager] { audio->PlaySfx("Pop", 1); }, 0.25f);
+    animManager->CallAfter([audio = audioManager] { if (audio) audio->PlaySfx("Pop", 1); }, 0.25f);
 
     engine::Ref<engine::GameObject> bottleRef(bottle);
     tweens.Scale(bottle.transform(), Vec3{8.5f, 13.75f, 8.5f}, 0.6f)
@@ -180,7 +179,7 @@ void CharCollecter::FillGlass(engine::GameObject& volume) {
         .OnComplete([bottleRef, audio = audioManager] {
             if (engine::GameObject* b = bottleRef.Get())
                 RequireComponent<engine::ParticleSystem>(RequireChild(*b, "VFX"), "ParticleSystem").Play();
-            audio->PlaySfx("Pouring", 1);
+            if (audio) audio->PlaySfx("Pouring", 1);
         });
     uiManager->PopText(std::nullopt, false, "#52eb80");
 
@@ -193,7 +192,7 @@ void CharCollecter::FillGlass(engine::GameObject& volume) {
                 engine::TweenSystem::In(b->world()).Scale(b->transform(), 0.0f, 0.15f);
                 b->scene().Destroy(*b, 1.5f);
             }
-            manager->TryWin();
+            if (manager) manager->TryWin();
         });
 
     gameplayManager->ballScore += 1;

@@ -29,8 +29,6 @@ public:
     engine::Vec2 fingerUp;
     /// Wall-clock seconds of the last release; 0 before the first.
     double fingerUpTime = 0;
-    /// Set in the scene; nothing reads it.
-    engine::Ref<engine::GameObject> moveController;
 
     Direction moveDirection() const { return _moveDirection; }
     /// True while the ball travels under its own swipe, or once a hand-over has settled.

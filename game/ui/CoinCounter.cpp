@@ -1,7 +1,7 @@
-// The coin counter: a background, a coin icon and a whole number. Each add flies one copy of the icon from
-// near where the coins were earned to the counter, and counts the number up. The screen point of a world
-// position is used directly as a canvas position, which holds because canvases are drawn at one unit per
-// pixel with their world positions in pixels.
+// The screen point of a world position is used directly as a canvas position, which holds because
+// canvases are drawn at one unit per pixel with their world positions in pixels.
+#include "game/ui/CoinCounter.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -12,7 +12,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/AudioManager.h"
 #include "game/core/GameSettings.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UiParts.h"
@@ -55,69 +54,75 @@ engine::GameObject& CopyIcon(engine::GameObject& icon, engine::GameObject& secti
     return copy;
 }
 
+constexpr float kFade = GUIManager::UiNotSpecificAnimDuration;
+
 }  // namespace
 
-void GUIManager::InitCollectibleSection() {
-    engine::GameObject& section = *_collectibleUi.Get();
+void CoinCounter::FindParts(engine::Ref<engine::GameObject> mainCamera) {
+    engine::GameObject& section = gameObject();
+    camera = mainCamera;
+    background = ui::Part(section, "CollectibleBG");
+    icon = ui::Part(section, "CollectibleIcon");
+    number = PartWith<engine::Text>(section, "CollectibleText");
+    floating = PartWith<engine::Text>(section, "CollectedAmountText");
+}
+
+engine::TweenSystem& CoinCounter::Tweens() const { return engine::TweenSystem::In(world()); }
+
+engine::Vec3 CoinCounter::ScreenPoint(engine::Vec3 at) const {
+    return With<engine::Camera>(*camera.Get()).WorldToScreenPoint(at);
+}
+
+void CoinCounter::Show(int amount) {
+    engine::GameObject& section = gameObject();
     if (section.activeSelf()) return;
     section.SetActive(true);
-    auto& number = With<engine::Text>(*_collectibleUiText.Get());
-    number.SetText(std::to_string(_currentCoinAmount));
+    number->SetText(std::to_string(amount));
     auto& tweens = Tweens();
-    tweens.Fade(With<engine::Image>(*_collectibleUiBg.Get()), 1, UiNotSpecificAnimDuration);
-    tweens.Fade(With<engine::Image>(*_collectibleUiIcon.Get()), 1, UiNotSpecificAnimDuration);
-    tweens.Fade(number, 1, UiNotSpecificAnimDuration);
+    tweens.Fade(With<engine::Image>(*background.Get()), 1, kFade);
+    tweens.Fade(With<engine::Image>(*icon.Get()), 1, kFade);
+    tweens.Fade(*number.Get(), 1, kFade);
 }
 
-void GUIManager::KillCollectibleSection() {
-    engine::GameObject& section = *_collectibleUi.Get();
+void CoinCounter::Hide() {
+    engine::GameObject& section = gameObject();
     if (!section.activeSelf()) return;
     auto& tweens = Tweens();
-    tweens.Fade(With<engine::Image>(*_collectibleUiBg.Get()), 0, UiNotSpecificAnimDuration);
-    tweens.Fade(With<engine::Image>(*_collectibleUiIcon.Get()), 0, UiNotSpecificAnimDuration);
-    tweens.Fade(With<engine::Text>(*_collectibleUiText.Get()), 0, UiNotSpecificAnimDuration)
-        .OnComplete([s = _collectibleUi] {
-            if (engine::GameObject* g = s.Get()) g->SetActive(false);
-        });
+    tweens.Fade(With<engine::Image>(*background.Get()), 0, kFade);
+    tweens.Fade(With<engine::Image>(*icon.Get()), 0, kFade);
+    tweens.Fade(*number.Get(), 0, kFade).OnComplete([s = engine::Ref(section)] {
+        if (engine::GameObject* g = s.Get()) g->SetActive(false);
+    });
 }
 
-void GUIManager::ResetCoinNumerator(int amount) {
-    if (!_collectibleUi->activeSelf()) return;
-    auto& number = With<engine::Text>(*_collectibleUiText.Get());
-    for (engine::Tween* t : Tweens().Of(number)) t->Complete();
-    number.SetText(std::to_string(amount));
+void CoinCounter::ResetCoinNumerator(int amount) {
+    if (!gameObject().activeSelf()) return;
+    for (engine::Tween* t : Tweens().Of(*number.Get())) t->Complete();
+    number->SetText(std::to_string(amount));
 }
 
-void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool,
-                                    bool centerPlayer, engine::Vec3 fromPosition) {
+void CoinCounter::Add(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, engine::Vec3 fromPosition) {
+    const engine::Vec3 screen = ScreenPoint(fromPosition);
     if (GameSettings::ReducedMotion(world())) animSpeedMultiplier *= kReducedMotionSpeedUp;
-    engine::Vec3 start = fromPosition;
-    if (centerPlayer) {
-        engine::GameObject* player = _playerTransform.Get();
-        start = player ? player->transform().position() : engine::Vec3{};
-    }
-    const engine::Vec3 screen = With<engine::Camera>(*_mainCamera.Get()).WorldToScreenPoint(start);
-    audioManager->PlaySfx("CoinCollect", 1);
-
     auto& tweens = Tweens();
-    auto& number = With<engine::Text>(*_collectibleUiText.Get());
-    for (engine::Tween* t : tweens.Of(number)) t->Complete();
-    const int shown = ShownNumber(number);
+    engine::Text& shownText = *number.Get();
+    for (engine::Tween* t : tweens.Of(shownText)) t->Complete();
+    const int shown = ShownNumber(shownText);
     const float leg = 0.75f / animSpeedMultiplier;
-    tweens.Counter(number, shown, shown + amountToAdd, leg).SetDelay(leg);
+    tweens.Counter(shownText, shown, shown + amountToAdd, leg).SetDelay(leg);
 
     const int icons = std::min(amountToAdd, MaxIconAmount);
     if (icons < 1) return;
-    engine::GameObject& icon = *_collectibleUiIcon.Get();
+    engine::GameObject& source = *icon.Get();
     auto& random = world().random();
     for (int i = 0; i < icons; ++i) {
         auto flight = std::make_shared<CollectibleFlight>();
-        engine::GameObject& copy = CopyIcon(icon, *_collectibleUi.Get());
+        engine::GameObject& copy = CopyIcon(source, gameObject());
         flight->cloneCollectible = copy;
-        flight->targetCollectiblePos = icon.transform().position();
+        flight->targetCollectiblePos = source.transform().position();
         engine::Transform& t = copy.transform();
         t.SetPosition({screen.x, screen.y + 50, screen.z});
-        t.SetLocalScale(icon.transform().localScale() * 0.1f);
+        t.SetLocalScale(source.transform().localScale() * 0.1f);
         const float low = iconSpreadFactor / 3;
         const float dx = random.Range(std::min(low, iconSpreadFactor), std::max(low, iconSpreadFactor));
         const float dy = random.Range(std::min(low, iconSpreadFactor), std::max(low, iconSpreadFactor));
@@ -126,14 +131,15 @@ void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, flo
         tweens.Scale(t, 0.45f, flight->randomizedTimer).SetEase(engine::Ease::OutSine);
         tweens.Move(t, {screen.x + dx, screen.y + 50 + dy, screen.z}, flight->randomizedTimer)
             .SetEase(engine::Ease::OutSine)
-            .OnComplete([this, flight] {
+            .OnComplete([self = engine::Ref(this), flight] {
+                CoinCounter* me = self.Get();
                 engine::GameObject* c = flight->cloneCollectible.Get();
-                if (!c) return;
-                Tweens()
+                if (!me || !c) return;
+                me->Tweens()
                     .Move(c->transform(), flight->targetCollectiblePos, flight->randomizedTimer)
                     .SetEase(engine::Ease::OutSine)
-                    .OnComplete([this, flight] {
-                        CollectibleUpdatedAnim();
+                    .OnComplete([self, flight] {
+                        if (CoinCounter* arrivedAt = self.Get()) arrivedAt->CollectibleUpdatedAnim();
                         if (engine::GameObject* arrived = flight->cloneCollectible.Get())
                             arrived->scene().Destroy(*arrived);
                     });
@@ -141,17 +147,17 @@ void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, flo
     }
 }
 
-void GUIManager::CollectibleUpdatedAnim() {
+void CoinCounter::CollectibleUpdatedAnim() {
     auto& tweens = Tweens();
-    for (engine::GameObject* part : {_collectibleUiBg.Get(), _collectibleUiIcon.Get()}) {
+    for (engine::GameObject* part : {background.Get(), icon.Get()}) {
         engine::Transform& t = part->transform();
         for (engine::Tween* running : tweens.Of(t)) running->Complete();
         tweens.Scale(t, 1.25f, 0.25f).From();
     }
 }
 
-void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, engine::Vec3 textStartPos) {
-    auto& text = PartWith<engine::Text>(*_collectibleUi.Get(), "CollectedAmountText");
+void CoinCounter::AddFloatingText(float amountToAdd, float textAnimDuration, engine::Vec3 textStartPos) {
+    engine::Text& text = *floating.Get();
     std::string shown = text.text();
     if (!shown.empty() && shown.front() == '-') shown.erase(0, 1);
     const float magnitude = static_cast<float>(std::stoi(shown));
@@ -162,14 +168,17 @@ void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, engi
         for (engine::Tween* t : tweens.Of(text.transform())) t->Complete();
         tweens.Scale(text.transform(), 1.35f, 0.25f).From();
     };
+    auto complete = [self = engine::Ref(this)] {
+        if (CoinCounter* me = self.Get()) me->FloatingTextComplete();
+    };
     float value = amountToAdd;
     if (_floatingTextOnGoing) {
-        timers.Invoke(gameObject(), "FloatingTextComplete", 1.75f, [this] { FloatingTextComplete(); });
+        timers.Invoke(gameObject(), "FloatingTextComplete", 1.75f, complete);
         pop();
         value = magnitude + amountToAdd;
     } else {
-        const engine::Vec3 point = With<engine::Camera>(*_mainCamera.Get()).WorldToScreenPoint(textStartPos);
-        timers.Invoke(gameObject(), "FloatingTextComplete", 1.75f, [this] { FloatingTextComplete(); });
+        const engine::Vec3 point = ScreenPoint(textStartPos);
+        timers.Invoke(gameObject(), "FloatingTextComplete", 1.75f, complete);
         pop();
         text.transform().SetPosition({point.x + 50, point.y, point.z});
         engine::Sequence& intro = tweens.NewSequence();
@@ -181,13 +190,15 @@ void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, engi
     text.SetText((value < 0 ? "" : "+") + fmt::format("{}", value));
 }
 
-void GUIManager::FloatingTextComplete() {
-    auto& text = PartWith<engine::Text>(*_collectibleUi.Get(), "CollectedAmountText");
+void CoinCounter::FloatingTextComplete() {
+    engine::Text& text = *floating.Get();
     auto& tweens = Tweens();
     engine::Sequence& outro = tweens.NewSequence();
     outro.Append(tweens.Fade(text, 0, 0.35f))
         .Join(tweens.Move(text.transform(), engine::Axis::Y, 50, 0.35f).SetRelative());
-    outro.SetId("FloatOutro").OnComplete([this] { _floatingTextOnGoing = false; });
+    outro.SetId("FloatOutro").OnComplete([self = engine::Ref(this)] {
+        if (CoinCounter* me = self.Get()) me->_floatingTextOnGoing = false;
+    });
 }
 
 }  // namespace game

@@ -3,17 +3,12 @@
 #include <stdexcept>
 #include <fmt/format.h>
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/LevelManager.h"
@@ -42,7 +37,7 @@ using ui::PartWith;
 using ui::With;
 
 void GUIManager::Awake() {
-    RootManager::uiManager = this;
+    RootManager::Of(world()).Register(*this);
 
     auto& screen = engine::Screen::In(world());
     const float height = static_cast<float>(screen.height());
@@ -54,48 +49,42 @@ void GUIManager::Awake() {
     engine::GameObject& root = gameObject();
     engine::GameObject& safeArea = Part(root, "SafeArea");
     transitionObj = Part(root, "Transition");
+    transitionCover = transitionObj->AddComponent<TransitionCover>();
+    transitionCover->FindParts();
     _mainCamera = Tagged("MainCamera");
 
     engine::GameObject& reset = Tagged("resetbut");
     resetButton = With<engine::Button>(reset);
-    resetButton->onClick.AddListener([this] { OnResetButton(); });
+    resetButton->onClick.AddListener(WhileAlive([this] { OnResetButton(); }));
     reset.SetActive(false);
 
-    auto& resources = engine::Resources::Of(world());
-    auto sprite = [&](std::string_view path) {
-        auto loaded = resources.Load<engine::Sprite>(path);
-        if (!loaded) throw std::runtime_error(fmt::format("GUIManager: no sprite at \"{}\"", path));
-        return loaded;
-    };
-    _levelCompletedSprite = sprite("Canvas/levelCompleted");
-    _levelNextSprite = sprite("Canvas/levelNext");
-    _levelCurrentSprite = sprite("Canvas/levelCurrent");
-
-    _dimBgPanel = Part(safeArea, DimObjBgName);
-    _controllerUi = Part(safeArea, ControllerUiObjName);
-    _levelsSectionUi = Part(safeArea, LevelsSectionObjName);
+    dimPanel = Part(safeArea, DimObjBgName).AddComponent<DimPanel>();
+    dimPanel->FindParts();
+    controlsHint = Part(safeArea, ControllerUiObjName).AddComponent<ControlsHint>();
+    controlsHint->FindParts();
+    levelStrip = Part(safeArea, LevelsSectionObjName).AddComponent<LevelStrip>();
+    levelStrip->FindParts(controlsHint);
 
     _levelSuccessSectionUi = Part(root, LevelSuccessSectionUiObjName);
-    popupText = PartWith<engine::Text>(root, "PopUpText");
+    praiseWord = Part(root, "PopUpText").AddComponent<PraiseWord>();
+    praiseWord->FindParts();
     _levelFailedSectionUi = Part(root, LevelFailedSectionUiObjName);
 
-    _levelProgressSectionUi = Part(safeArea, LevelProgressSectionObjName);
-    _levelProgressBar = ui::WithIn<engine::Slider>(*_levelProgressSectionUi.Get());
+    headsUpDisplay = Part(safeArea, LevelProgressSectionObjName).AddComponent<HeadsUpDisplay>();
+    headsUpDisplay->FindParts(Part(root, "PuzzleIngame"), reset);
 
-    _collectibleUi = Part(safeArea, CollectibleUiObjName);
-    _collectibleUiBg = Part(*_collectibleUi.Get(), "CollectibleBG");
-    _collectibleUiText = Part(*_collectibleUi.Get(), "CollectibleText");
-    _collectibleUiIcon = Part(*_collectibleUi.Get(), "CollectibleIcon");
+    coinCounter = Part(safeArea, CollectibleUiObjName).AddComponent<CoinCounter>();
+    coinCounter->FindParts(_mainCamera);
 
     rewardedSuccessButton = PartWith<engine::Button>(*_levelSuccessSectionUi.Get(), "ButtonRewarded");
     normalSuccessButton = PartWith<engine::Button>(*_levelSuccessSectionUi.Get(), "ButtonNormal");
     rewardedFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonRewarded");
     normalFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonNormal");
 
-    rewardedSuccessButton->onClick.AddListener([this] { LevelSuccessButtons(ButtonType::Rewarded); });
-    normalSuccessButton->onClick.AddListener([this] { LevelSuccessButtons(ButtonType::Normal); });
-    rewardedFailButton->onClick.AddListener([this] { LevelFailButtons(ButtonType::Rewarded); });
-    normalFailButton->onClick.AddListener([this] { LevelFailButtons(ButtonType::Normal); });
+    rewardedSuccessButton->onClick.AddListener(WhileAlive([this] { LevelSuccessButtons(ButtonType::Rewarded); }));
+    normalSuccessButton->onClick.AddListener(WhileAlive([this] { LevelSuccessButtons(ButtonType::Normal); }));
+    rewardedFailButton->onClick.AddListener(WhileAlive([this] { LevelFailButtons(ButtonType::Rewarded); }));
+    normalFailButton->onClick.AddListener(WhileAlive([this] { LevelFailButtons(ButtonType::Normal); }));
 }
 
 void GUIManager::Start() {
@@ -111,7 +100,7 @@ void GUIManager::Update() {
 void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float levelCoinCollectedAmount,
                             float gainedMultiplier) {
     if (_isTransition) return;
-    auto& prefs = PlayerPreferences::Instance();
+    auto& prefs = PlayerPreferences::Instance(world());
     _currentLevel = prefs.GetLevel();
     _currentCoinAmount = prefs.coins();
 
@@ -122,12 +111,12 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
             KillLevelSuccessSectionUi();
             KillLevelFailedSectionUi();
             animManager->CallAfter(
-                [this] {
+                WhileAlive([this] {
                     ResetCoinNumerator(_currentCoinAmount);
                     InitLevelsSection();
                     InitControlsSection();
                     InitCollectibleSection();
-                },
+                }),
                 delay);
             return;
         case UIState::InGame:
@@ -137,19 +126,19 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
             KillLevelSuccessSectionUi();
             KillLevelFailedSectionUi();
             animManager->CallAfter(
-                [this] {
+                WhileAlive([this] {
                     InitCollectibleSection();
                     InitLevelProgressSection();
-                },
+                }),
                 delay);
             return;
         case UIState::FailLevel:
-            DoDimBg([this] { InitLevelFailedSectionUi(); });
+            DoDimBg(WhileAlive([this] { InitLevelFailedSectionUi(); }));
             return;
         case UIState::SuccessLevel:
-            DoDimBg([this, levelCoinCollectedAmount, gainedMultiplier] {
+            DoDimBg(WhileAlive([this, levelCoinCollectedAmount, gainedMultiplier] {
                 InitLevelSuccessSectionUi(levelCoinCollectedAmount, gainedMultiplier);
-            });
+            }));
             return;
         case UIState::Preload:
             break;
@@ -157,70 +146,62 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
     OutOfRange("uiState", static_cast<int>(uiState));
 }
 
-void GUIManager::DoTransition(std::function<void()> doOnComplete) {
-    auto& tweens = Tweens();
-    engine::GameObject& cover = *transitionObj.Get();
-    engine::Image& coverImage = With<engine::Image>(cover);
-    engine::Image& tra = PartWith<engine::Image>(cover, "tra");
-    engine::Image& im = PartWith<engine::Image>(cover, "im");
-    engine::Text& tx = PartWith<engine::Text>(cover, "tx");
-    tweens.Fade(coverImage, 1, 0.01f);
-    tweens.Fade(tra, 1, 0.01f);
-    tweens.Fade(im, 1, 0.01f);
-    tweens.Fade(tx, 1, 0.01f);
+void GUIManager::DoTransition(std::function<void()> doOnComplete) { transitionCover->Play(std::move(doOnComplete)); }
 
-    // The tween is bound to the cover's object, not to its rectangle, so the rectangle is held by handle.
-    engine::Ref<engine::RectTransform> rect = With<engine::RectTransform>(cover);
-    const float screenHeight = static_cast<float>(engine::Screen::In(world()).height());
-    auto size = std::make_shared<float>(0.0f);
-    tweens
-        .Value<float>(
-            cover, [size] { return *size; },
-            [size, rect](const float& v) {
-                *size = v;
-                if (engine::RectTransform* r = rect.Get()) r->SetSizeDelta({v, v});
-            },
-            1.25f * screenHeight, 0.65f)
-        .From(0.0f)
-        .OnComplete([this, done = std::move(doOnComplete), cover = engine::Ref(cover), rect] {
-            if (done) done();
-            engine::GameObject* c = cover.Get();
-            if (!c) return;
-            auto& t = Tweens();
-            t.Fade(With<engine::Image>(*c), 0, 0.35f).SetDelay(0.25f);
-            t.Fade(PartWith<engine::Image>(*c, "tra"), 0, 0.35f).SetDelay(0.25f);
-            t.Fade(PartWith<engine::Text>(*c, "tx"), 0, 0.35f).SetDelay(0.25f);
-            t.Fade(PartWith<engine::Image>(*c, "im"), 0, 0.35f).SetDelay(0.25f).OnComplete([rect] {
-                if (engine::RectTransform* r = rect.Get()) r->SetSizeDelta({0, 0});
-            });
-        });
+void GUIManager::DoDimBg(std::function<void()> doOnComplete) { dimPanel->Dim(std::move(doOnComplete)); }
+
+void GUIManager::KillDimBg() { dimPanel->Undim(); }
+
+engine::Slider* GUIManager::LevelProgressBar() const { return headsUpDisplay->progressBar(); }
+
+void GUIManager::InitLevelProgressSection() {
+    // The level-box kind's intro publishes play, and requests wait until it has.
+    if (headsUpDisplay->Show(_currentLevel, WhileAlive([this] { Publish(UIState::InGame); }))) _isTransition = true;
 }
 
-std::function<void()> GUIManager::DoDimBg(std::function<void()> doOnComplete) {
-    engine::GameObject& dim = *_dimBgPanel.Get();
-    if (dim.activeSelf()) return {};
-    dim.SetActive(true);
-    Tweens().Fade(With<engine::Image>(dim), DimAmount, DimDuration).OnComplete([done = std::move(doOnComplete)] {
-        if (done) done();
-    });
-    return {};
+void GUIManager::KillLevelProgressSection() { headsUpDisplay->Hide(); }
+
+void GUIManager::UpdateRacingPos(int playerPos) { headsUpDisplay->UpdateRacingPos(playerPos); }
+
+void GUIManager::PopText(std::optional<std::string> popText, bool repeatAnim, const std::string&) {
+    praiseWord->Pop(popText ? *popText : Pick(SuccessTexts), repeatAnim, _popTextDuration);
 }
 
-void GUIManager::KillDimBg() {
-    engine::GameObject& dim = *_dimBgPanel.Get();
-    if (!dim.activeSelf()) return;
-    Tweens().Fade(With<engine::Image>(dim), 0, 0.25f).OnComplete([panel = engine::Ref(dim)] {
-        if (engine::GameObject* p = panel.Get()) p->SetActive(false);
-    });
+void GUIManager::KillPopText() { praiseWord->KillPopText(); }
+
+void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool,
+                                    bool centerPlayer, engine::Vec3 fromPosition) {
+    audioManager->PlaySfx("CoinCollect", 1);
+    // No player is ever set as the centre, so a centred flight starts from the world origin.
+    coinCounter->Add(amountToAdd, iconSpreadFactor, animSpeedMultiplier, centerPlayer ? engine::Vec3{} : fromPosition);
 }
 
-void GUIManager::GuiActiveState(bool activeState, engine::GameObject& guiName) { guiName.SetActive(activeState); }
+void GUIManager::ResetCoinNumerator(int amount) { coinCounter->ResetCoinNumerator(amount); }
 
-void GUIManager::SetPlayer(engine::Transform& player) { _playerTransform = player.gameObject(); }
+void GUIManager::InitCollectibleSection() { coinCounter->Show(_currentCoinAmount); }
 
-engine::Slider* GUIManager::LevelProgressBar() const { return _levelProgressBar.Get(); }
+void GUIManager::KillCollectibleSection() { coinCounter->Hide(); }
 
-void GUIManager::SetLevelProgressBar(engine::Slider* bar) { _levelProgressBar = bar; }
+void GUIManager::CollectibleUpdatedAnim() { coinCounter->CollectibleUpdatedAnim(); }
+
+void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, engine::Vec3 textStartPos) {
+    coinCounter->AddFloatingText(amountToAdd, textAnimDuration, textStartPos);
+}
+
+void GUIManager::FloatingTextComplete() { coinCounter->FloatingTextComplete(); }
+
+void GUIManager::InitLevelsSection() {
+    // The strip's intro publishes the main menu; requests wait until it has.
+    if (levelStrip->Show(_currentLevel, WhileAlive([this] { Publish(UIState::MainMenu); }))) _isTransition = true;
+}
+
+void GUIManager::KillLevelsSection() { levelStrip->Hide(); }
+
+void GUIManager::InitControlsSection() { controlsHint->Show(); }
+
+void GUIManager::KillControlsSection() { controlsHint->Hide(); }
+
+void GUIManager::KillObjAnimLoop(const std::string& animName) { ControlsHint::KillObjAnimLoop(Tweens(), animName); }
 
 void GUIManager::Publish(UIState state) {
     _isTransition = false;
@@ -233,10 +214,10 @@ void GUIManager::OnResetButton() {
     engine::AudioSource::StopAllUnder(audioManager->gameObject());
     isTransition = true;
     audioManager->PlaySfx("Button", 1);
-    DoTransition([this] {
+    DoTransition(WhileAlive([this] {
         levelManager->ResetCurrentlevel();
-        animManager->CallAfter([this] { isTransition = false; }, 0.5f);
-    });
+        animManager->CallAfter(WhileAlive([this] { isTransition = false; }), 0.5f);
+    }));
 }
 
 engine::GameObject& GUIManager::Tagged(std::string_view tag) const {

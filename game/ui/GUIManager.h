@@ -6,8 +6,10 @@
 // A state request tears down the sections that do not belong to the requested state at once and builds
 // the new state's sections a moment later (through the delayed calls). The published state
 // `guiActiveState` changes only when the intro of the new state has finished; the intros that publish it
-// hold `_isTransition` while they run, and requests that meet it are dropped. Each section's show and
-// hide operations (Init..., Kill...) live in a file of their own beside this one.
+// hold `_isTransition` while they run, and requests that meet it are dropped. Each section (coin counter,
+// level strip, controls hint, heads-up display, praise word, transition cover, dimming panel) is a
+// component of its own that holds its parts and tweens, and the manager hands on to it; the result panels'
+// operations live in ResultPanels.cpp beside this file.
 #include <array>
 #include <functional>
 #include <memory>
@@ -19,20 +21,20 @@
 #include "engine/core/Ref.h"
 #include "game/core/TandroBehavior.h"
 #include "game/ui/ButtonType.h"
-#include "game/ui/ControllerType.h"
-#include "game/ui/GameType.h"
+#include "game/ui/CoinCounter.h"
+#include "game/ui/ControlsHint.h"
+#include "game/ui/DimPanel.h"
+#include "game/ui/HeadsUpDisplay.h"
+#include "game/ui/LevelStrip.h"
+#include "game/ui/PraiseWord.h"
+#include "game/ui/TransitionCover.h"
 #include "game/ui/UIState.h"
 
 namespace engine {
 class Button;
 class ComponentRegistry;
 class GameObject;
-class Image;
-class Sequence;
 class Slider;
-struct Sprite;
-class Text;
-class Transform;
 class TweenSystem;
 }  // namespace engine
 
@@ -40,7 +42,6 @@ namespace game {
 
 class GUIManager : public TandroBehavior {
 public:
-    static constexpr int LevelCount = 5;
     static constexpr float UiNotSpecificAnimDuration = 0.5f;
     static constexpr float NonRewardedButtonDelay = 1.5f;
     static constexpr std::string_view LevelFailedSectionUiObjName = "LevelFailedSection";
@@ -48,21 +49,9 @@ public:
     static constexpr std::string_view LevelSuccessSectionUiObjName = "LevelSuccessSection";
     static constexpr std::string_view LevelProgressSectionObjName = "CurrentLevelProgress";
     static constexpr std::string_view CollectibleUiObjName = "CollectibleSection";
-    static constexpr float AddCollectibleAnimDuration = 1.5f;
-    static constexpr float DefaultCollectibleSpreadFactor = -200;
-    static constexpr int MaxIconAmount = 1;
-    static constexpr std::string_view ControllerUiTitle = "DRAG TO MOVE";
-    static constexpr float ControlSectionFadeInDuration = 0.5f;
-    static constexpr float ControllerUiFingerSpeed = 1;
     static constexpr std::string_view ControllerUiObjName = "ControllerSection";
-    static constexpr float LevelsAnimDuration = 0.25f;
     static constexpr std::string_view LevelsSectionObjName = "LevelsSection";
-    static constexpr bool BossLevelActive = true;
-    static constexpr bool KeysLevelsActive = true;
-    static constexpr int KeyLevelsDivider = 2;
     static constexpr std::string_view DimObjBgName = "DIMBg";
-    static constexpr float DimDuration = 0.25f;
-    static constexpr float DimAmount = 0.5f;
 
     // ---- Fields, in the order the scene knows them ----
     int _currentLevel = 1;          ///< stored level, re-read at every state request
@@ -70,14 +59,12 @@ public:
     const std::array<std::string, 4> SuccessTexts{"Great!", "Awesome!", "Perfect!", "Success!"};
     const std::array<std::string, 3> FailTexts{"Unlucky", "Failed", "Try Again"};
     engine::Ref<engine::GameObject> _mainCamera;        ///< converts world positions to screen points
-    engine::Ref<engine::GameObject> _playerTransform;   ///< object of the optional flying-coin centre
     bool _isTransition = false;                         ///< while set, state requests are dropped
     UIState guiActiveState = UIState::Preload;          ///< the state whose intro has finished
-    bool _floatingTextOnGoing = false;
-    bool _popTextOnGoing = false;
     float _popTextDuration = 1;                         ///< seconds the praise word stays after the last call
-    engine::Ref<engine::Text> popupText;
+    engine::Ref<PraiseWord> praiseWord;                  ///< the praise word over the board
     engine::Ref<engine::GameObject> transitionObj;
+    engine::Ref<TransitionCover> transitionCover;       ///< the cover on transitionObj
     bool isTransition = false;                          ///< while set, the restart button is ignored
     engine::Ref<engine::Button> rewardedSuccessButton;
     engine::Ref<engine::Button> rewardedFailButton;
@@ -86,21 +73,11 @@ public:
     bool _buttonState = false;                          ///< while false, result-panel buttons are ignored
     engine::Ref<engine::GameObject> _levelFailedSectionUi;
     engine::Ref<engine::GameObject> _levelSuccessSectionUi;
-    engine::Ref<engine::GameObject> _levelProgressSectionUi;
-    game::GameType GameType = game::GameType::None;     ///< nothing changes it during play
-    engine::Ref<engine::Slider> _levelProgressBar;
-    engine::Ref<engine::GameObject> _collectibleUi;
-    engine::Ref<engine::GameObject> _collectibleUiText;
-    engine::Ref<engine::GameObject> _collectibleUiBg;
-    engine::Ref<engine::GameObject> _collectibleUiIcon;
-    game::ControllerType ControllerType = game::ControllerType::DragSideWays;  ///< nothing changes it
-    engine::Ref<engine::GameObject> _controllerUi;
-    engine::Ref<engine::Sequence> _fingerSeq;           ///< the HoldToPlay loop, while it plays
-    std::shared_ptr<const engine::Sprite> _levelCompletedSprite;
-    std::shared_ptr<const engine::Sprite> _levelNextSprite;
-    std::shared_ptr<const engine::Sprite> _levelCurrentSprite;
-    engine::Ref<engine::GameObject> _levelsSectionUi;
-    engine::Ref<engine::GameObject> _dimBgPanel;
+    engine::Ref<HeadsUpDisplay> headsUpDisplay;          ///< the heads-up display section
+    engine::Ref<CoinCounter> coinCounter;                ///< the coin counter section
+    engine::Ref<ControlsHint> controlsHint;             ///< the main menu's controls hint section
+    engine::Ref<LevelStrip> levelStrip;                  ///< the main menu's level strip section
+    engine::Ref<DimPanel> dimPanel;                      ///< the dimming panel section
     engine::Ref<engine::Button> resetButton;
 
     /// Sets up the display and finds the UI parts; a missing part fails, naming it.
@@ -117,17 +94,12 @@ public:
                     float gainedMultiplier);
     /// Plays the cover and runs doOnComplete when the screen is fully covered. No guard of its own.
     void DoTransition(std::function<void()> doOnComplete);
-    /// Dims, then runs doOnComplete; does nothing at all while the panel is already up. Returns an empty callback.
-    std::function<void()> DoDimBg(std::function<void()> doOnComplete);
+    /// Dims, then runs doOnComplete; does nothing at all while the panel is already up.
+    void DoDimBg(std::function<void()> doOnComplete);
     /// Undims, if dimmed, and deactivates the panel afterwards.
     void KillDimBg();
-    /// Sets the active flag of the given object.
-    void GuiActiveState(bool activeState, engine::GameObject& guiName);
-    /// An optional centre for flying coins.
-    void SetPlayer(engine::Transform& player);
     /// The heads-up display's progress bar.
     engine::Slider* LevelProgressBar() const;
-    void SetLevelProgressBar(engine::Slider* bar);
 
     // ---- Result panels ----
     /// Opens the success panel with the level's coins times the bonus factor; nothing if it is open.
@@ -141,7 +113,7 @@ public:
     void LevelFailButtons(ButtonType buttonType);
 
     // ---- Heads-up display and praise word ----
-    /// Shows the display of kind GameType; its intro publishes InGame.
+    /// Shows the display of its kind; its intro publishes InGame.
     void InitLevelProgressSection();
     /// Runs its outro whether or not the section is showing.
     void KillLevelProgressSection();
@@ -152,7 +124,7 @@ public:
     /// Hides the praise word; runs on the timer that PopText sets.
     void KillPopText();
 
-    // ---- Coin counter ----
+    // ---- Coin counter: handed on to the section ----
     /// Flies one icon from a world position (or the player) to the counter and counts the amount up.
     /// `textActive` has no effect.
     void AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool textActive,
@@ -173,7 +145,7 @@ public:
     void KillLevelsSection();
 
     // ---- Controls hint ----
-    /// Shows the hint of kind ControllerType; the outro puts its loops back to their start.
+    /// The controls hint section's Show and Hide.
     void InitControlsSection();
     void KillControlsSection();
     /// Returns every tween with this id to its start and kills it.

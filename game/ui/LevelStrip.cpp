@@ -1,14 +1,18 @@
-// The main menu's strip of five level boxes: the group of five that holds the stored level. Passed levels
-// are smaller and show the completed sprite, the current one pulses, coming ones show the next sprite;
-// the fifth box is a boss level with a skull and boxes 2 and 4 carry keys while they are ahead. The end of
-// the strip's intro is when the main menu becomes the published state.
+#include "game/ui/LevelStrip.h"
+
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <fmt/format.h>
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/ui/GUIManager.h"
+#include "game/ui/ControlsHint.h"
 #include "game/ui/UiParts.h"
 
 namespace game {
@@ -35,11 +39,25 @@ void Pulse(engine::TweenSystem& tweens, engine::Transform& t, float scale) {
 
 }  // namespace
 
-void GUIManager::InitLevelsSection() {
-    engine::GameObject& strip = *_levelsSectionUi.Get();
-    if (strip.activeSelf()) return;
+void LevelStrip::FindParts(engine::Ref<ControlsHint> hint) {
+    controlsHint = hint;
+    auto& resources = engine::Resources::Of(world());
+    auto sprite = [&](std::string_view path) {
+        auto loaded = resources.Load<engine::Sprite>(path);
+        if (!loaded) throw std::runtime_error(fmt::format("GUIManager: no sprite at \"{}\"", path));
+        return loaded;
+    };
+    _levelCompletedSprite = sprite("Canvas/levelCompleted");
+    _levelNextSprite = sprite("Canvas/levelNext");
+    _levelCurrentSprite = sprite("Canvas/levelCurrent");
+}
+
+engine::TweenSystem& LevelStrip::Tweens() const { return engine::TweenSystem::In(world()); }
+
+bool LevelStrip::Show(int level, std::function<void()> shown) {
+    engine::GameObject& strip = gameObject();
+    if (strip.activeSelf()) return false;
     auto& tweens = Tweens();
-    const int level = _currentLevel;
     const int r = level % LevelCount;
     const int p = r == 0 ? LevelCount : r;
     const int base = LevelCount * ((level - 1) / LevelCount);
@@ -79,30 +97,34 @@ void GUIManager::InitLevelsSection() {
         .SetRelative()
         .SetEase(engine::Ease::Linear)
         .SetLoops(engine::kEndless, engine::LoopType::Restart);
-    _isTransition = true;
-    tweens.Fade(ui::With<engine::Image>(shine), 1, LevelsAnimDuration).OnComplete([this] { Publish(UIState::MainMenu); });
+    tweens.Fade(ui::With<engine::Image>(shine), 1, LevelsAnimDuration).OnComplete([done = std::move(shown)] {
+        if (done) done();
+    });
     tweens.Fade(PartWith<engine::Image>(strip, "ChestIcon"), 1, LevelsAnimDuration / 2)
-        .OnComplete([this, bar = engine::Ref(Part(strip, "LevelProgress"))] {
-            if (engine::GameObject* b = bar.Get()) Tweens().Scale(b->transform(), 1.0f, LevelsAnimDuration / 2);
+        .OnComplete([bar = engine::Ref(Part(strip, "LevelProgress"))] {
+            if (engine::GameObject* b = bar.Get())
+                engine::TweenSystem::In(b->world()).Scale(b->transform(), 1.0f, LevelsAnimDuration / 2);
         });
+    return true;
 }
 
-void GUIManager::KillLevelsSection() {
-    engine::GameObject& strip = *_levelsSectionUi.Get();
+void LevelStrip::Hide() {
+    engine::GameObject& strip = gameObject();
     if (!strip.activeSelf()) return;
     auto& tweens = Tweens();
     const float fade = LevelsAnimDuration / 2;
 
     engine::GameObject& skull = Part(strip, "Level5SkullIcon");
     tweens.Fade(ui::With<engine::Image>(skull), 0, fade)
-        .OnComplete([this, skullRef = engine::Ref(skull), hint = _controllerUi] {
-            if (engine::GameObject* s = skullRef.Get()) ResetAndStop(Tweens(), s->transform());
-            if (engine::GameObject* h = hint.Get()) h->SetActive(false);
+        .OnComplete([skullRef = engine::Ref(skull), hint = controlsHint] {
+            if (engine::GameObject* s = skullRef.Get())
+                ResetAndStop(engine::TweenSystem::In(s->world()), s->transform());
+            if (ControlsHint* h = hint.Get()) h->gameObject().SetActive(false);
         });
     engine::GameObject& shine = Part(strip, "ShineEffect");
-    tweens.Fade(ui::With<engine::Image>(shine), 0, fade).OnComplete([this, shineRef = engine::Ref(shine)] {
+    tweens.Fade(ui::With<engine::Image>(shine), 0, fade).OnComplete([shineRef = engine::Ref(shine)] {
         if (engine::GameObject* s = shineRef.Get())
-            for (engine::Tween* t : Tweens().Of(s->transform())) t->Kill();
+            for (engine::Tween* t : engine::TweenSystem::In(s->world()).Of(s->transform())) t->Kill();
     });
     for (int i = 1; i <= LevelCount; ++i) {
         if (i < LevelCount) tweens.Fade(PartWith<engine::Image>(strip, KeyIconName(i)), 0, fade);

@@ -72,13 +72,16 @@ void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float
     const engine::Vec3 iconPosition = icon.transform().position();
     tweens.Fade(earnedText, 1, UiNotSpecificAnimDuration);
     tweens.Counter(earnedText, 0, earned, 0.75f, ",");
-    tweens.Fade(icon, 1, 0.25f).OnComplete([this, earned, iconPosition] {
+    // The counter showed the level's own coins during play; the earned ones count onto the stored total,
+    // so that it ends on what the plain choice will store.
+    ResetCoinNumerator(_currentCoinAmount);
+    tweens.Fade(icon, 1, 0.25f).OnComplete(WhileAlive([this, earned, iconPosition] {
         // The icon stands in canvas pixels, but the counter takes a world position and projects it: hand it
         // the world point that projects back onto the spot beside the icon.
         const engine::Vec3 beside = iconPosition + engine::Vec3{75, -50, 0};
         const auto& camera = With<engine::Camera>(*_mainCamera.Get());
         AddCollectibleToUI(earned, 100, 1, false, false, camera.ScreenToWorldPoint({beside.x, beside.y, kCoinDepth}));
-    });
+    }));
 
     PartWith<engine::Text>(rewarded, "RewardedMultiplierAmountText")
         .SetText(General(gainedMultiplier * static_cast<float>(RewardedCoinMultiplier)) + "x");
@@ -86,10 +89,10 @@ void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float
         .SetText(General(levelCoinCollectedAmount * static_cast<float>(RewardedCoinMultiplier) * gainedMultiplier));
 
     _isTransition = true;
-    tweens.Fade(buttonBg, 1, UiNotSpecificAnimDuration).OnComplete([this] {
+    tweens.Fade(buttonBg, 1, UiNotSpecificAnimDuration).OnComplete(WhileAlive([this] {
         _buttonState = true;
         Publish(UIState::SuccessLevel);
-    });
+    }));
     GrowAndPulse(tweens, rewarded.transform());
     tweens.Fade(rewardedIcon, 1, UiNotSpecificAnimDuration);
 
@@ -112,10 +115,10 @@ void GUIManager::InitLevelFailedSectionUi() {
     tweens.Fade(PartWith<engine::Text>(panel, "SadFace"), 1, UiNotSpecificAnimDuration);
 
     _isTransition = true;
-    tweens.Fade(PartWith<engine::Image>(panel, "ButtonBg"), 1, UiNotSpecificAnimDuration).OnComplete([this] {
+    tweens.Fade(PartWith<engine::Image>(panel, "ButtonBg"), 1, UiNotSpecificAnimDuration).OnComplete(WhileAlive([this] {
         _buttonState = true;
         Publish(UIState::FailLevel);
-    });
+    }));
     GrowAndPulse(tweens, Part(panel, "ButtonRewarded").transform());
     tweens.Scale(Part(panel, "ButtonNormal").transform(), 0.65f, 0.5f).SetDelay(NonRewardedButtonDelay);
 }
@@ -165,11 +168,14 @@ void GUIManager::PressResultButton(ButtonType buttonType, void (LevelManager::*l
     if (buttonType != ButtonType::Rewarded && buttonType != ButtonType::Normal)
         OutOfRange("buttonType", static_cast<int>(buttonType));
     audioManager->PlaySfx("Button", 1);
-    DoTransition([this, levelResult] {
+    // The rewarded success button shows the session's coins times RewardedCoinMultiplier, so it pays that.
+    const bool rewardedWin = buttonType == ButtonType::Rewarded && levelResult == &LevelManager::OnLevelSuccess;
+    DoTransition(WhileAlive([this, levelResult, rewardedWin] {
+        if (rewardedWin) gameplayManager->MultiplyBonus(static_cast<float>(RewardedCoinMultiplier));
         gameplayManager->EndSession();
-        (levelManager->*levelResult)();
+        (levelManager.Get()->*levelResult)();
         SetUIState(UIState::MainMenu, true, 0, 1);
-    });
+    }));
 }
 
 }  // namespace game

@@ -5,15 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameContext.h"
 
 namespace game {
-
-std::vector<engine::Ref<UISafeArea>> UISafeArea::helpers;
-engine::Event UISafeArea::OnResolutionOrOrientationChanged;
-bool UISafeArea::screenChangeVarsInitialized = false;
-engine::ScreenOrientation UISafeArea::lastOrientation = engine::ScreenOrientation::LandscapeLeft;
-engine::Vec2 UISafeArea::lastResolution;
-engine::Rect UISafeArea::lastSafeArea;
 
 namespace {
 
@@ -23,9 +17,12 @@ engine::Vec2 SizeOf(const engine::Screen& screen) {
 
 }  // namespace
 
+SafeAreaWatch& UISafeArea::Shared(engine::World& world) { return GameContext::Of(world).safeArea(); }
+
 void UISafeArea::Awake() {
+    SafeAreaWatch& shared = Shared(world());
     auto isThis = [this](const engine::Ref<UISafeArea>& h) { return h.Get() == this; };
-    if (std::none_of(helpers.begin(), helpers.end(), isThis)) helpers.emplace_back(this);
+    if (std::none_of(shared.helpers.begin(), shared.helpers.end(), isThis)) shared.helpers.emplace_back(this);
     canvas = gameObject().GetComponent<engine::Canvas>();
     rectTransform = gameObject().GetComponent<engine::RectTransform>();
     safeAreaTransform = nullptr;
@@ -35,59 +32,51 @@ void UISafeArea::Awake() {
             break;
         }
     const engine::Screen& screen = engine::Screen::In(world());
-    if (!screenChangeVarsInitialized) {
-        lastOrientation = screen.orientation();
-        lastResolution = SizeOf(screen);
-        lastSafeArea = screen.safeArea();
-        screenChangeVarsInitialized = true;
+    if (!shared.screenChangeVarsInitialized) {
+        shared.lastOrientation = screen.orientation();
+        shared.lastResolution = SizeOf(screen);
+        shared.lastSafeArea = screen.safeArea();
+        shared.screenChangeVarsInitialized = true;
     }
     ApplySafeArea();
 }
 
 void UISafeArea::Update() {
-    if (Watcher() != this) return;
+    SafeAreaWatch& shared = Shared(world());
+    if (Watcher(shared) != this) return;
     const engine::Screen& screen = engine::Screen::In(world());
-    if (screen.isMobilePlatform() && screen.orientation() != lastOrientation) OrientationChanged(screen);
-    if (screen.safeArea() != lastSafeArea) SafeAreaChanged(screen);
-    if (!(SizeOf(screen) == lastResolution)) ResolutionChanged(screen);
+    if (screen.isMobilePlatform() && screen.orientation() != shared.lastOrientation) OrientationChanged(shared, screen);
+    if (screen.safeArea() != shared.lastSafeArea) SafeAreaChanged(shared, screen);
+    if (!(SizeOf(screen) == shared.lastResolution)) ResolutionChanged(shared, screen);
 }
 
 void UISafeArea::OnDestroy() {
-    std::erase_if(helpers, [this](const engine::Ref<UISafeArea>& h) { return h.Get() == this; });
-}
-
-void UISafeArea::EndRun() {
-    helpers.clear();
-    OnResolutionOrOrientationChanged.RemoveAllListeners();
-    screenChangeVarsInitialized = false;
-    lastOrientation = engine::ScreenOrientation::LandscapeLeft;
-    lastResolution = {};
-    lastSafeArea = {};
+    std::erase_if(Shared(world()).helpers, [this](const engine::Ref<UISafeArea>& h) { return h.Get() == this; });
 }
 
 void UISafeArea::Register(engine::ComponentRegistry& registry) { registry.Register<UISafeArea>("UISafeArea"); }
 
-void UISafeArea::OrientationChanged(const engine::Screen& screen) {
-    lastOrientation = screen.orientation();
-    lastResolution = SizeOf(screen);
-    OnResolutionOrOrientationChanged.Invoke();
+void UISafeArea::OrientationChanged(SafeAreaWatch& shared, const engine::Screen& screen) {
+    shared.lastOrientation = screen.orientation();
+    shared.lastResolution = SizeOf(screen);
+    shared.OnResolutionOrOrientationChanged.Invoke();
 }
 
-void UISafeArea::SafeAreaChanged(const engine::Screen& screen) {
-    lastSafeArea = screen.safeArea();
+void UISafeArea::SafeAreaChanged(SafeAreaWatch& shared, const engine::Screen& screen) {
+    shared.lastSafeArea = screen.safeArea();
     // Indexed: the length is read again before each step.
-    for (size_t i = 0; i < helpers.size(); ++i)
-        if (UISafeArea* h = helpers[i].Get()) h->ApplySafeArea();
+    for (size_t i = 0; i < shared.helpers.size(); ++i)
+        if (UISafeArea* h = shared.helpers[i].Get()) h->ApplySafeArea();
 }
 
-void UISafeArea::ResolutionChanged(const engine::Screen& screen) {
-    lastResolution = SizeOf(screen);
-    OnResolutionOrOrientationChanged.Invoke();
+void UISafeArea::ResolutionChanged(SafeAreaWatch& shared, const engine::Screen& screen) {
+    shared.lastResolution = SizeOf(screen);
+    shared.OnResolutionOrOrientationChanged.Invoke();
 }
 
-// Instances of an earlier world that ended without destroy callbacks leave dead entries; they are passed over.
-UISafeArea* UISafeArea::Watcher() {
-    for (const engine::Ref<UISafeArea>& h : helpers)
+// Objects destroyed without their destroy callback leave dead entries; they are passed over.
+UISafeArea* UISafeArea::Watcher(const SafeAreaWatch& shared) {
+    for (const engine::Ref<UISafeArea>& h : shared.helpers)
         if (UISafeArea* live = h.Get()) return live;
     return nullptr;
 }

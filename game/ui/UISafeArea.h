@@ -3,14 +3,12 @@
 // clear of notches and rounded corners. Every instance registers in one shared list; only the first live
 // one watches the screen each frame: it re-fits every instance when the safe area changes, and raises
 // OnResolutionOrOrientationChanged when the orientation (on mobile platforms) or the resolution changes.
-// The screen is snapshotted once, by the first instance ever created in a run.
-#include <vector>
+// The screen is snapshotted once, by the first instance ever created in a run. The shared list and
+// snapshot belong to the run (SafeAreaWatch, in its game context).
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Event.h"
-#include "engine/ui/Rect.h"
 #include "engine/ui/Screen.h"
+#include "game/ui/SafeAreaWatch.h"
 
 namespace engine {
 class Canvas;
@@ -22,15 +20,8 @@ namespace game {
 
 class UISafeArea : public engine::Behaviour {
 public:
-    // Shared by every instance, for the whole run.
-    /// Live instances in order of registration; entries whose object is gone are skipped.
-    static std::vector<engine::Ref<UISafeArea>> helpers;
-    /// Raised after an orientation or resolution change. Public.
-    static engine::Event OnResolutionOrOrientationChanged;
-    static bool screenChangeVarsInitialized;
-    static engine::ScreenOrientation lastOrientation;
-    static engine::Vec2 lastResolution;
-    static engine::Rect lastSafeArea;
+    /// What every instance of the run shares.
+    static SafeAreaWatch& Shared(engine::World& world);
 
     engine::Ref<engine::Canvas> canvas;               ///< the canvas on the same object
     engine::Ref<engine::RectTransform> rectTransform; ///< the object's own rectangle; stored, not read
@@ -43,15 +34,13 @@ public:
     /// Leaves `helpers`; the next instance becomes the watcher.
     void OnDestroy() override;
 
-    /// Forgets the shared state, so that a new run starts as the first did.
-    static void EndRun();
     static void Register(engine::ComponentRegistry& registry);
 
 private:
-    static void OrientationChanged(const engine::Screen& screen);
-    static void SafeAreaChanged(const engine::Screen& screen);
-    static void ResolutionChanged(const engine::Screen& screen);
-    static UISafeArea* Watcher();
+    static void OrientationChanged(SafeAreaWatch& shared, const engine::Screen& screen);
+    static void SafeAreaChanged(SafeAreaWatch& shared, const engine::Screen& screen);
+    static void ResolutionChanged(SafeAreaWatch& shared, const engine::Screen& screen);
+    static UISafeArea* Watcher(const SafeAreaWatch& shared);
     void ApplySafeArea();
 };
 

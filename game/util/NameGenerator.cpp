@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include "engine/assets/AssetError.h"
 #include "engine/assets/TextAsset.h"
+#include "game/core/GameContext.h"
 
 namespace game {
 namespace {
@@ -17,20 +18,7 @@ char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 }  // namespace
 
-NameGenerator& NameGenerator::Instance() {
-    if (!instance) {
-        if (!installedStore) throw std::logic_error("NameGenerator: no resource store installed");
-        instance.reset(new NameGenerator(*installedStore));
-    }
-    return *instance;
-}
-
-void NameGenerator::InstallStore(engine::ResourceStore& store) { installedStore = &store; }
-
-void NameGenerator::EndRun() {
-    instance.reset();
-    installedStore = nullptr;
-}
+NameGenerator& NameGenerator::Instance(engine::World& world) { return GameContext::Of(world).names(); }
 
 NameGenerator::NameGenerator(engine::ResourceStore& store) {
     std::shared_ptr<const engine::TextAsset> text = store.Load<engine::TextAsset>(kNamesPath);

@@ -1,24 +1,26 @@
 #pragma once
 // Random opponent names from the text resource "Util/EnemyNames", one name per line, with random
-// letter-case styling. One instance for the run, made on first use of Instance(); making it reads the
-// names once.
-#include <memory>
+// letter-case styling. One instance per run, kept by the run's game context and made on first use of
+// Instance(); making it reads the names once.
 #include <string>
 #include <vector>
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Random.h"
 
+namespace engine {
+class World;
+}  // namespace engine
+
 namespace game {
 
 class NameGenerator {
 public:
-    /// The single instance, made on first use from the installed store. Throws std::logic_error if no
-    /// store was installed, and engine::AssetError if the names are missing.
-    static NameGenerator& Instance();
-    /// The store the instance reads its names from; the app installs the one it opens at start-up.
-    static void InstallStore(engine::ResourceStore& store);
-    /// Ends the run: forgets the instance and the store.
-    static void EndRun();
+    /// The instance of the run that `world` belongs to, made on first use from the run's resources.
+    /// Throws std::logic_error if the run has none, and engine::AssetError if the names are missing.
+    static NameGenerator& Instance(engine::World& world);
+
+    /// Reads the names; throws engine::AssetError if they are missing. Use Instance, which makes one per run.
+    explicit NameGenerator(engine::ResourceStore& store);
 
     /// `count` names drawn from different lines, each styled and with its spaces removed. Throws
     /// std::out_of_range if `count` is negative or more than the number of different names.
@@ -28,11 +30,7 @@ public:
     const std::vector<std::string>& allNames() const { return names; }
 
 private:
-    explicit NameGenerator(engine::ResourceStore& store);
     static std::string FormatEnemyName(std::string name, engine::Random& random);
-
-    static inline std::unique_ptr<NameGenerator> instance;
-    static inline engine::ResourceStore* installedStore = nullptr;
 
     std::vector<std::string> names;
 };

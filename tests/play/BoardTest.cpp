@@ -140,8 +140,8 @@ TEST(BoardTest, TheFirstLevelHidesTheLastTwoHints) {
     EXPECT_TRUE(gm.tut2->activeSelf());
     EXPECT_FALSE(gm.tut3->activeSelf());
     EXPECT_FALSE(gm.tut4->activeSelf());
-    // The pack stands beside the board, not on it.
-    EXPECT_FALSE(gm.tut1->transform().IsChildOf(gm.world->transform()));
+    // The pack is part of the first board, so it goes with it.
+    EXPECT_TRUE(gm.tut1->transform().IsChildOf(gm.world->transform()));
 }
 
 // The score is the heads-up display's own label: the one the UI fades in with play and out after it.
@@ -164,7 +164,7 @@ TEST(BoardTest, TheScoreTextIsTheHeadsUpDisplaysLabel) {
     EXPECT_FLOAT_EQ(gm.updateText->color().a, 1.0f) << "shown with play";
 }
 
-TEST(BoardTest, EndSessionPaysTheCoinsAndRemovesTheBoardButNotTheHints) {
+TEST(BoardTest, EndSessionPaysTheCoinsAndRemovesTheBoardWithItsHints) {
     PlayHarness game;
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
     game::GamePlayManager& gm = game.gameplay();
@@ -183,7 +183,7 @@ TEST(BoardTest, EndSessionPaysTheCoinsAndRemovesTheBoardButNotTheHints) {
     EXPECT_FALSE(board);
     EXPECT_TRUE(game.Balls().empty());
     EXPECT_EQ(game.Named("Block").size(), 0u);
-    EXPECT_TRUE(gm.tut1);
+    EXPECT_FALSE(gm.tut1);
 }
 
 TEST(BoardTest, ABallThatRollsOffAnEdgeFallsAndLosesTheLevel) {

@@ -273,22 +273,66 @@ TEST(ContactRules, TwoBallsReachingOneGlassTogetherLose) {
     EXPECT_EQ(ScoreText(*game), "1 / 2");
 }
 
-TEST(ContactRules, StrikingABallInAGlassLoses) {
+/// Three glasses, the ball from (4, 3) dropped into the one at the end of its row, and the ball on (2, 3)
+/// behind it in the same row; `inGlass` is the first ball.
+std::unique_ptr<PlayHarness> WithABallInAGlass(GameObject*& inGlass) {
     auto game = Start("ThreeGlasses", {{4, 3}, {2, 3}, {1, 5}});
-    GameObject* first = game->BallAt({4, 3});
+    inGlass = game->BallAt({4, 3});
     game->Swipe({4, 3}, Direction::Right);
-    ASSERT_TRUE(game->RunUntil([&] { return first->name() == "inGlass"; }, 3));
+    EXPECT_TRUE(game->RunUntil([&] { return inGlass->name() == "inGlass"; }, 3));
+    return game;
+}
+
+TEST(ContactRules, StrikingABallInAGlassLoses) {
+    GameObject* first = nullptr;
+    auto game = WithABallInAGlass(first);
+    ASSERT_EQ(first->name(), "inGlass");
     game->RunSeconds(0.5);
     game->Swipe({2, 3}, Direction::Right);
     ASSERT_TRUE(game->RunUntil([&] { return game->gameplay().state == game::SceneState::DeadStage; }, 3));
-    // The striker gets no hit: the loss comes first. (The ball in the glass still carries its old
-    // direction, so its own rule may strike back afterwards.)
+    // The striker gets no hit: the loss comes first.
     const std::vector<double> deaths = Plays(*game, "Death"), hits = Plays(*game, "BallHit");
     ASSERT_FALSE(deaths.empty());
     if (!hits.empty()) {
         EXPECT_LE(deaths.front(), hits.front());
     }
     EXPECT_EQ(ScoreText(*game), "1 / 3");
+}
+
+TEST(ContactRules, ABallInAGlassStrikesNothing) {
+    GameObject* first = nullptr;
+    auto game = WithABallInAGlass(first);
+    ASSERT_EQ(first->name(), "inGlass");
+    game->RunSeconds(6.5);  // the ball has sunk to the bottom of the glass
+    const Vec3 settled = first->transform().position();
+    const double swipedAt = game->now();
+    game->Swipe({2, 3}, Direction::Right);
+    ASSERT_TRUE(game->RunUntil([&] { return game->gameplay().state == game::SceneState::DeadStage; }, 3));
+    const double lostAt = game->now();
+    game->RunSeconds(3);
+    // The loss comes at the strike, with no hit and no effect; the ball in the glass keeps its place.
+    EXPECT_EQ(CountOf(game->Sounds(), "BallHit"), 0);
+    for (const auto& e : game->Traced("object.created")) {
+        if (e.time > swipedAt) {
+            EXPECT_NE(e.data.value("name", ""), "HitVfx");
+        }
+    }
+    EXPECT_EQ(first->transform().position(), settled);
+    ASSERT_EQ(Plays(*game, "Death").size(), 1u);
+    EXPECT_LT(Plays(*game, "Death").front(), lostAt + 0.05);
+}
+
+TEST(ContactRules, ALossIsOneLoss) {
+    GameObject* first = nullptr;
+    auto game = WithABallInAGlass(first);
+    ASSERT_EQ(first->name(), "inGlass");
+    game->RunSeconds(0.5);
+    // The second ball runs onto the first while it still bounces in the glass, and stays on it.
+    game->Swipe({2, 3}, Direction::Right);
+    game->RunSeconds(4);
+    EXPECT_EQ(CountOf(game->Sounds(), "Death"), 1);
+    EXPECT_EQ(CountOf(game->Sounds(), "LevelFail"), 1);
+    EXPECT_EQ(game->ui().guiActiveState, game::UIState::FailLevel);
 }
 
 TEST(ContactRules, EachCoinCountsOnce) {

@@ -201,16 +201,13 @@ TEST(Settings, ThePanelChangesAndStoresThemAndMAndF11WorkAnywhere) {
     EXPECT_TRUE(game.world().GetSystem<engine::AudioSystem>()->mixer().voices().empty());
 }
 
-struct MotionCase {
-    bool reduced;
-    bool shakes;
-};
-
+// Reduced motion stops the confetti; no shake moves a glass's walls either way (a shaken wall can wedge a
+// ball on the rim).
 TEST(Settings, ReducedMotionRunsNoShakesAndNoConfetti) {
-    for (const MotionCase c : {MotionCase{false, true}, MotionCase{true, false}}) {
-        SCOPED_TRACE(c.reduced);
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
         PlayHarness game;
-        Settings(game.world()).SetReducedMotion(c.reduced);
+        Settings(game.world()).SetReducedMotion(reduced);
         ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
         game.Swipe({1, 1}, Direction::Left);
         game.Swipe({5, 1}, Direction::Right);
@@ -226,8 +223,8 @@ TEST(Settings, ReducedMotionRunsNoShakesAndNoConfetti) {
             return game.gameplay().state == SceneState::WinStage;
         }, 10));
         game.RunSeconds(0.5);
-        EXPECT_EQ(shaking > 0, c.shakes);
-        EXPECT_EQ(confetti, c.shakes);
+        EXPECT_EQ(shaking, 0u);
+        EXPECT_EQ(confetti, !reduced);
     }
 }
 

@@ -1,13 +1,17 @@
 // The road of one level, start to end, as a player takes it: a fresh install, swipes, the outcome, a
 // result panel button (or the restart button), and the next board in the main menu.
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/store/AnalyticsTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"  // Slider.h needs it complete
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/PlayerPreferences.h"
 #include "game/ui/GUIManager.h"
@@ -85,6 +89,62 @@ TEST(RoadTest, AWinStoresTheNextLevelPaysTheCoinsAndBuildsTheNextBoard) {
     EXPECT_LT(built - finished, 0.2 + 1.5 / 60);
     EXPECT_EQ(game.gameplay().state, SceneState::MainMenu);
     ExpectStripAt(game, 2);
+}
+
+std::string CounterText(PlayHarness& game) {
+    const auto counter = game.Named("CollectibleText");
+    if (counter.size() != 1) throw std::logic_error("the coin counter is not showing");
+    return counter[0]->GetComponent<engine::Text>()->text();
+}
+
+/// Wins the first level (one coin), presses `button` on the settled success panel and returns to the menu.
+/// Whatever the counter shows on the way must be a total that the store holds or will hold.
+void WinAndPress(PlayHarness& game, const std::string& button, int paid) {
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    WinTheFirstLevel(game);
+    ASSERT_TRUE(game.WaitForUI(UIState::SuccessLevel, 15));
+    game.RunSeconds(kPanelSettles);
+    EXPECT_EQ(CounterText(game), "1");  // the stored 0 and the level's one coin
+    game.Click(button);
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    EXPECT_EQ(game.store().GetInt(PlayerPreferences::COIN, 0), paid);
+    EXPECT_EQ(CounterText(game), std::to_string(paid));
+}
+
+TEST(RoadTest, EachSuccessButtonPaysWhatItShows) {
+    for (const auto& [button, paid] : {std::pair{"ButtonNormal", 1}, std::pair{"ButtonRewarded", 4}}) {
+        SCOPED_TRACE(button);
+        PlayHarness game;
+        WinAndPress(game, button, paid);
+    }
+}
+
+TEST(RoadTest, TheTutorialHintsGoWithTheFirstBoard) {
+    PlayHarness game;
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    EXPECT_EQ(game.Named("tutPack").size(), 1u);
+    EXPECT_TRUE(game.gameplay().tut1);
+    WinTheFirstLevel(game);
+    ASSERT_TRUE(game.WaitForUI(UIState::SuccessLevel, 15));
+    game.RunSeconds(kPanelSettles);
+    game.Click("ButtonNormal");
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    ASSERT_EQ(game.gameplay().world->name(), "Level2");
+    EXPECT_TRUE(game.Named("tutPack").empty());
+    for (const char* tag : {"Tut1", "Tut2", "Tut3", "Tut4"}) EXPECT_EQ(game.world().scene().FindWithTag(tag), nullptr);
+    EXPECT_FALSE(game.gameplay().tut1);
+}
+
+TEST(RoadTest, ALostFirstLevelShowsOneSetOfHintsAgain) {
+    PlayHarness game;
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    game.Swipe({1, 1}, Direction::Up);
+    ASSERT_TRUE(game.WaitForUI(UIState::FailLevel));
+    game.RunSeconds(kPanelSettles);
+    game.Click("ButtonNormal");
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    EXPECT_EQ(game.Named("tutPack").size(), 1u);
+    EXPECT_EQ(game.world().scene().FindGameObjectsWithTag("Tut1").size(), 1u);
 }
 
 TEST(RoadTest, ALossStoresALossAndBuildsTheSameLevelAgain) {

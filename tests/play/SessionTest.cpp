@@ -58,20 +58,30 @@ TEST(SessionTest, AfterADeathNoWinCanFollow) {
     EXPECT_EQ(run.game.SoundCount("LevelFail"), 1);
 }
 
-TEST(SessionTest, ASecondDeathCountsWhileTheUIStillShowsPlay) {
+TEST(SessionTest, ASecondDeathChangesNothing) {
     InPlay run;
     run.gm().Die();
     run.gm().Die();
-    EXPECT_EQ(run.game.SoundCount("Death"), 2);
-    // Both follow-ups run in one frame, before the failure panel has shown: each finds the UI in play.
+    EXPECT_EQ(run.game.SoundCount("Death"), 1);
     run.game.RunSeconds(kFollowUp + 0.05);
-    EXPECT_EQ(run.game.SoundCount("LevelFail"), 2);
+    EXPECT_EQ(run.game.SoundCount("LevelFail"), 1);
     EXPECT_TRUE(run.game.WaitForUI(UIState::FailLevel));
-    // Once the panel shows, a death no longer counts.
+    // Nor does one once the panel shows.
     run.gm().Die();
     run.game.RunSeconds(kFollowUp + 0.05);
-    EXPECT_EQ(run.game.SoundCount("Death"), 2);
-    EXPECT_EQ(run.game.SoundCount("LevelFail"), 2);
+    EXPECT_EQ(run.game.SoundCount("Death"), 1);
+    EXPECT_EQ(run.game.SoundCount("LevelFail"), 1);
+}
+
+TEST(SessionTest, ADeathAfterTheSessionHasEndedChangesNothing) {
+    InPlay run;
+    run.gm().EndSession();  // as the restart button does, while the UI still shows play
+    run.gm().Die();
+    run.game.RunSeconds(kFollowUp + 0.05);
+    EXPECT_EQ(run.gm().state, SceneState::MainMenu);
+    EXPECT_EQ(run.game.SoundCount("Death"), 0);
+    EXPECT_EQ(run.game.SoundCount("LevelFail"), 0);
+    EXPECT_NE(run.game.ui().guiActiveState, UIState::FailLevel);
 }
 
 TEST(SessionTest, ADeathDuringTheWinStageCountsButTheSuccessRequestComesFirst) {

@@ -61,7 +61,7 @@ struct AudioManagerFixture : ::testing::Test {
 
 TEST_F(AudioManagerFixture, RegistersItselfWhenCreated) {
     AudioManager& manager = Manager({});
-    EXPECT_EQ(RootManager::audioManager, &manager);
+    EXPECT_EQ(RootManager::Of(world).audioManager(), &manager);
 }
 
 TEST_F(AudioManagerFixture, EmptyTableMakesNoSourcesAndPlaysNothing) {

@@ -48,6 +48,7 @@ protected:
     void RunSeconds(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) host->Frame();
     }
+    RootManager& Managers() const { return RootManager::Of(host->world()); }
 
     testing_support::TempDir dir;
     std::unique_ptr<GameHost> host;
@@ -56,9 +57,9 @@ protected:
 using Cells = std::set<std::pair<int, int>>;
 
 /// The (x, z) cells of the balls on the current board; empty while there is none.
-Cells BallCells() {
+Cells BallCells(const RootManager& managers) {
     Cells cells;
-    const engine::GameObject* board = RootManager::gameplayManager->world.Get();
+    const engine::GameObject* board = managers.gameplayManager()->world.Get();
     if (board == nullptr) return cells;
     for (const engine::GameObject* ball : TransformExtensions::FindObjectsWithTag(board->transform(), "Player")) {
         const engine::Vec3 p = ball->transform().position();
@@ -76,23 +77,24 @@ Cells BallCellsOf(const LevelGrid& grid) {
 }
 
 void ExpectLinksFilled(const TandroBehavior& b) {
-    EXPECT_EQ(b.levelManager, RootManager::levelManager);
-    EXPECT_EQ(b.uiManager, RootManager::uiManager);
-    EXPECT_EQ(b.audioManager, RootManager::audioManager);
-    EXPECT_EQ(b.animManager, RootManager::animManager);
-    EXPECT_EQ(b.gameplayManager, RootManager::gameplayManager);
+    const RootManager& registry = RootManager::Of(b.world());
+    EXPECT_EQ(b.levelManager.Get(), registry.levelManager());
+    EXPECT_EQ(b.uiManager.Get(), registry.uiManager());
+    EXPECT_EQ(b.audioManager.Get(), registry.audioManager());
+    EXPECT_EQ(b.animManager.Get(), registry.animManager());
+    EXPECT_EQ(b.gameplayManager.Get(), registry.gameplayManager());
 }
 
 TEST_F(GameStartTest, EveryManagerRegistersAndLinksAllFive) {
     Start();
-    ASSERT_NE(RootManager::levelManager, nullptr);
-    ASSERT_NE(RootManager::uiManager, nullptr);
-    ASSERT_NE(RootManager::audioManager, nullptr);
-    ASSERT_NE(RootManager::animManager, nullptr);
-    ASSERT_NE(RootManager::gameplayManager, nullptr);
+    ASSERT_NE(Managers().levelManager(), nullptr);
+    ASSERT_NE(Managers().uiManager(), nullptr);
+    ASSERT_NE(Managers().audioManager(), nullptr);
+    ASSERT_NE(Managers().animManager(), nullptr);
+    ASSERT_NE(Managers().gameplayManager(), nullptr);
     for (const TandroBehavior* m : std::initializer_list<const TandroBehavior*>{
-             RootManager::levelManager, RootManager::uiManager, RootManager::audioManager,
-             RootManager::animManager, RootManager::gameplayManager}) {
+             Managers().levelManager(), Managers().uiManager(), Managers().audioManager(),
+             Managers().animManager(), Managers().gameplayManager()}) {
         SCOPED_TRACE(m->gameObject().name());
         ExpectLinksFilled(*m);
     }
@@ -161,8 +163,8 @@ TEST(LevelCatalogue, LevelNumbersCycleThroughTenSlotsAndTwoLooks) {
 
 TEST_F(GameStartTest, AFreshInstallPlaysLevelOneSlotOne) {
     Start();
-    EXPECT_EQ(RootManager::levelManager->currentLevel(), 1);
-    EXPECT_EQ(RootManager::levelManager->realLevel(), 1);
+    EXPECT_EQ(Managers().levelManager()->currentLevel(), 1);
+    EXPECT_EQ(Managers().levelManager()->realLevel(), 1);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LAUNCH_COUNT, 0), 1);
 }
 
@@ -170,16 +172,16 @@ TEST_F(GameStartTest, StoredLevelPicksItsSlot) {
     for (auto c : kSlots) {
         SCOPED_TRACE(c.level);
         Start(c.level);
-        EXPECT_EQ(RootManager::levelManager->currentLevel(), c.level);
-        EXPECT_EQ(RootManager::levelManager->realLevel(), c.slot);
+        EXPECT_EQ(Managers().levelManager()->currentLevel(), c.level);
+        EXPECT_EQ(Managers().levelManager()->realLevel(), c.slot);
     }
 }
 
 TEST_F(GameStartTest, AWinOnLevelTenStoresElevenAndTheNextBoardIsSlotOne) {
     Start(10);
-    LevelManager& lm = *RootManager::levelManager;
+    LevelManager& lm = *Managers().levelManager();
     lm.OnLevelStart();
-    RootManager::gameplayManager->EndSession();
+    Managers().gameplayManager()->EndSession();
     lm.OnLevelSuccess();
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LEVEL, 0), 11);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::WIN_COUNT, 0), 1);
@@ -189,7 +191,7 @@ TEST_F(GameStartTest, AWinOnLevelTenStoresElevenAndTheNextBoardIsSlotOne) {
     RunSeconds(0.15);
     EXPECT_EQ(lm.currentLevel(), 11);
     EXPECT_EQ(lm.realLevel(), 1);
-    EXPECT_EQ(BallCells(), BallCellsOf(Level::level1));
+    EXPECT_EQ(BallCells(Managers()), BallCellsOf(Level::level1));
 
     auto rows = engine::AnalyticsTable(host->database()).ReadAll();
     ASSERT_EQ(rows.size(), 2u);
@@ -203,12 +205,12 @@ TEST_F(GameStartTest, AWinOnLevelTenStoresElevenAndTheNextBoardIsSlotOne) {
 
 TEST_F(GameStartTest, AFailureOrARestartRebuildsTheSameLevel) {
     Start(4);
-    LevelManager& lm = *RootManager::levelManager;
-    RootManager::gameplayManager->EndSession();
+    LevelManager& lm = *Managers().levelManager();
+    Managers().gameplayManager()->EndSession();
     lm.OnLevelFail();
     RunSeconds(0.3);
     EXPECT_EQ(lm.currentLevel(), 4);
-    EXPECT_EQ(BallCells(), BallCellsOf(Level::level4));  // the ended board is gone; this one is new
+    EXPECT_EQ(BallCells(Managers()), BallCellsOf(Level::level4));  // the ended board is gone; this one is new
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LEVEL, 0), 4);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LOSE_COUNT, 0), 1);
     auto rows = engine::AnalyticsTable(host->database()).ReadAll();
@@ -217,10 +219,10 @@ TEST_F(GameStartTest, AFailureOrARestartRebuildsTheSameLevel) {
     EXPECT_EQ(rows[0].score, 0.0);
 
     lm.ResetCurrentlevel();
-    EXPECT_EQ(BallCells(), Cells{});
+    EXPECT_EQ(BallCells(Managers()), Cells{});
     RunSeconds(0.3);
     EXPECT_EQ(lm.currentLevel(), 4);
-    EXPECT_EQ(BallCells(), BallCellsOf(Level::level4));
+    EXPECT_EQ(BallCells(Managers()), BallCellsOf(Level::level4));
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LOSE_COUNT, 0), 1);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::WIN_COUNT, 0), 0);
     EXPECT_EQ(engine::AnalyticsTable(host->database()).ReadAll().size(), 1u);
@@ -229,37 +231,39 @@ TEST_F(GameStartTest, AFailureOrARestartRebuildsTheSameLevel) {
 TEST_F(GameStartTest, TheNextBoardWaitsInRealTime) {
     Start(3);
     host->world().time().SetTimeScale(0.25f);
-    RootManager::gameplayManager->EndSession();
-    RootManager::levelManager->OnLevelFail();
+    Managers().gameplayManager()->EndSession();
+    Managers().levelManager()->OnLevelFail();
     RunSeconds(0.15);
-    EXPECT_EQ(BallCells(), Cells{});
+    EXPECT_EQ(BallCells(Managers()), Cells{});
     RunSeconds(0.1);  // 0.25 s of real time, but only 0.0625 s of game time
-    EXPECT_EQ(BallCells(), BallCellsOf(Level::level3));
+    EXPECT_EQ(BallCells(Managers()), BallCellsOf(Level::level3));
 }
 
-TEST_F(GameStartTest, AStoredLevelBelowOneFailsTheBoardBuildingAndTheGameGoesOn) {
+// The store takes any int; the game reads a level below 1 as 1 and builds its board.
+TEST_F(GameStartTest, AStoredLevelBelowOneIsPlayedAsLevelOne) {
     Start();
-    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     const int listener = host->world().trace().Subscribe([&](const engine::TraceEvent& e) {
-        if (e.kind == "log" && e.data.value("level", "") == "error") errors.push_back(e.data.value("message", ""));
+        if (e.kind == "log" && e.data.value("level", "") != "info") warnings.push_back(e.data.value("message", ""));
     });
     host->store().SetInt(PlayerPreferences::LEVEL, 0);
-    RootManager::gameplayManager->EndSession();
-    RootManager::levelManager->OnLevelEnd();
+    Managers().gameplayManager()->EndSession();
+    Managers().levelManager()->OnLevelEnd();
     RunSeconds(0.3);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("routine"), std::string::npos) << errors[0];
-    EXPECT_EQ(RootManager::gameplayManager->world, nullptr);
-    RunSeconds(0.1);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"level\" is 0"), std::string::npos) << warnings[0];
+    ASSERT_NE(Managers().gameplayManager()->world, nullptr);
+    EXPECT_EQ(BallCells(Managers()), BallCellsOf(Level::level1));
+    EXPECT_EQ(Managers().levelManager()->currentLevel(), 1);
     host->world().trace().Unsubscribe(listener);
 }
 
 TEST_F(GameStartTest, CoinsGoOntoTheCachedTotal) {
     Start();
-    PlayerPreferences::Instance().UpdateCoins(50);
-    RootManager::levelManager->GainCoins(7);
+    PlayerPreferences::Instance(host->world()).UpdateCoins(50);
+    Managers().levelManager()->GainCoins(7);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::COIN, 0), 57);
-    EXPECT_EQ(PlayerPreferences::Instance().coins(), 57);
+    EXPECT_EQ(PlayerPreferences::Instance(host->world()).coins(), 57);
 }
 
 TEST_F(GameStartTest, LaunchCountGoesUpOncePerRun) {

@@ -10,6 +10,8 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/Database.h"
 #include "engine/store/Store.h"
+#include "engine/core/World.h"
+#include "game/core/GameContext.h"
 #include "game/core/PlayerPreferences.h"
 
 int main(int argc, char** argv) {
@@ -23,8 +25,9 @@ int main(int argc, char** argv) {
     const auto file = engine::ResolveDataDir(dataDir, std::getenv) / engine::kProgressFileName;
     auto db = engine::Database::Open(file, log);
     engine::Store store(*db);
-    game::PlayerPreferences::InstallStore(store);
-    auto& prefs = game::PlayerPreferences::Instance();
+    engine::World world;
+    game::GameContext::Of(world).UseStore(store);
+    auto& prefs = game::PlayerPreferences::Instance(world);
     if (skin) prefs.UpdateActiveSkin(*skin);
     fmt::print("launch {} skin {}\n", prefs.launchCount(), prefs.selectedSkinIndex());
     return 0;

@@ -102,16 +102,16 @@ TEST_F(CoinCounter, FloatingAmountsAddUpAndLeaveAfterTheLastCall) {
     const std::string text = std::string(kSection) + "/CollectedAmountText";
     ui().AddFloatingText(3, 0.25f, {3, 0, 3});
     EXPECT_EQ(TextOf(text), "+3");
-    EXPECT_TRUE(ui()._floatingTextOnGoing);
+    EXPECT_TRUE(ui().coinCounter->_floatingTextOnGoing);
     RunSeconds(1);
     ui().AddFloatingText(3, 0.25f, {3, 0, 3});
     EXPECT_EQ(TextOf(text), "+6");
     EXPECT_FLOAT_EQ(Alpha(text), 1);
     RunSeconds(1.5);
-    EXPECT_TRUE(ui()._floatingTextOnGoing);  // 1.75 s after the second call, not the first
+    EXPECT_TRUE(ui().coinCounter->_floatingTextOnGoing);  // 1.75 s after the second call, not the first
     EXPECT_FLOAT_EQ(Alpha(text), 1);
     RunSeconds(0.7);
-    EXPECT_FALSE(ui()._floatingTextOnGoing);
+    EXPECT_FALSE(ui().coinCounter->_floatingTextOnGoing);
     EXPECT_FLOAT_EQ(Alpha(text), 0);
 }
 

@@ -66,7 +66,7 @@ TEST_F(ControlsHintTest, LeavingTheMenuMidSweepPutsTheFingerBackWhereTheSweepBeg
 
 TEST_F(ControlsHintTest, HoldToPlayShowsTheTitleAndPressesOverTheRing) {
     Start();
-    ui().ControllerType = ControllerType::HoldToPlay;
+    ui().controlsHint->ControllerType = ControllerType::HoldToPlay;
     RunSeconds(0.3);
     ASSERT_TRUE(Active("SafeArea/ControllerSection"));
     EXPECT_EQ(TextOf("SafeArea/ControllerSection/Text"), "DRAG TO MOVE");
@@ -75,7 +75,7 @@ TEST_F(ControlsHintTest, HoldToPlayShowsTheTitleAndPressesOverTheRing) {
     EXPECT_FLOAT_EQ(finger.localScale().x, 1.25f);
     auto& tweens = engine::TweenSystem::In(host->world());
     EXPECT_EQ(tweens.WithId("HoldToPlayAnimSeq").size(), 1u);
-    EXPECT_EQ(ui()._fingerSeq.Get(), tweens.WithId("HoldToPlayAnimSeq").front());
+    EXPECT_EQ(ui().controlsHint->_fingerSeq.Get(), tweens.WithId("HoldToPlayAnimSeq").front());
     RunSeconds(0.5 + 0.5);  // after the sequence's own wait, the first move has pressed the finger down
     EXPECT_NEAR(finger.localPosition().y, -60, 0.5f);
     EXPECT_EQ(tweens.WithId("TextAnimFade").size(), 1u);
@@ -91,7 +91,7 @@ TEST_F(ControlsHintTest, HoldToPlayShowsTheTitleAndPressesOverTheRing) {
 
 TEST_F(ControlsHintTest, DragFourWaysTracesItsPathFromTheLowerRight) {
     Start();
-    ui().ControllerType = ControllerType::DragFourWays;
+    ui().controlsHint->ControllerType = ControllerType::DragFourWays;
     RunSeconds(0.3);
     auto& finger = At(kFinger).transform();
     EXPECT_FLOAT_EQ(finger.localScale().x, 1.25f);
@@ -120,7 +120,7 @@ TEST_F(ControlsHintTest, DragFourWaysTracesItsPathFromTheLowerRight) {
 
 TEST_F(ControlsHintTest, TapToStartShowsTheSectionWithoutAnimation) {
     Start();
-    ui().ControllerType = ControllerType::TapToStart;
+    ui().controlsHint->ControllerType = ControllerType::TapToStart;
     RunSeconds(0.3);
     EXPECT_TRUE(Active("SafeArea/ControllerSection"));
     EXPECT_TRUE(engine::TweenSystem::In(host->world()).Of(At(kFinger).transform()).empty());

@@ -63,7 +63,7 @@ TEST_F(GUIManagerTest, ARequestedInGameShowsTheDisplayAndTheRestartButton) {
     EXPECT_FLOAT_EQ(Alpha("PuzzleIngame/Image"), 1);
     EXPECT_FLOAT_EQ(Alpha("PuzzleIngame/LevelText"), 1);
     EXPECT_EQ(PublishedStates(), (V{"MainMenu", "InGame"}));
-    EXPECT_EQ(RootManager::gameplayManager->state, SceneState::MainMenu);  // the UI alone was asked
+    EXPECT_EQ(Managers().gameplayManager()->state, SceneState::MainMenu);  // the UI alone was asked
 }
 
 struct DelayCase {
@@ -97,7 +97,7 @@ TEST_F(GUIManagerTest, RequestsDuringAnIntroAreDroppedWithoutReadingTheStore) {
     RunSeconds(0.3);
     ASSERT_TRUE(ui()._isTransition);
     host->store().SetInt(PlayerPreferences::LEVEL, 9);
-    PlayerPreferences::Instance().UpdateCoins(99);
+    PlayerPreferences::Instance(host->world()).UpdateCoins(99);
 
     PressKey(engine::Key::H);
     ui().SetUIState(UIState::SuccessLevel, true, 3, 1);
@@ -114,7 +114,7 @@ TEST_F(GUIManagerTest, RequestsDuringAnIntroAreDroppedWithoutReadingTheStore) {
 TEST_F(GUIManagerTest, PreloadIsRejectedAfterTheLevelAndCoinsAreReadAgain) {
     StartInMainMenu(Stored{.level = 4, .coins = 1});
     host->store().SetInt(PlayerPreferences::LEVEL, 7);
-    PlayerPreferences::Instance().UpdateCoins(42);
+    PlayerPreferences::Instance(host->world()).UpdateCoins(42);
     try {
         ui().SetUIState(UIState::Preload, true, 0, 1);
         FAIL() << "no failure";
@@ -140,7 +140,7 @@ TEST_F(GUIManagerTest, TheKeyHRequestsPlayInAnyState) {
     EXPECT_TRUE(Active("SafeArea/CurrentLevelProgress"));
     RunSeconds(0.6);
     EXPECT_EQ(ui().guiActiveState, UIState::InGame);
-    EXPECT_EQ(RootManager::gameplayManager->state, SceneState::MainMenu);
+    EXPECT_EQ(Managers().gameplayManager()->state, SceneState::MainMenu);
 }
 
 TEST_F(GUIManagerTest, AResultRequestWhileTheDimIsUpOpensNoPanel) {
@@ -151,7 +151,7 @@ TEST_F(GUIManagerTest, AResultRequestWhileTheDimIsUpOpensNoPanel) {
     RunSeconds(0.3);
     EXPECT_EQ(followUps, std::vector<int>{1});
     EXPECT_FLOAT_EQ(Alpha("SafeArea/DIMBg"), 0.5f);
-    EXPECT_FALSE(ui().DoDimBg([&] { followUps.push_back(2); }));  // the returned callback is always empty
+    ui().DoDimBg([&] { followUps.push_back(2); });
 
     ui().SetUIState(UIState::FailLevel, true, 0, 1);
     RunSeconds(1);
@@ -257,10 +257,10 @@ TEST_F(GUIManagerTest, TheRenderResolutionIs480WideAtTheScreensAspect) {
 TEST_F(GUIManagerTest, TheRestartButtonStopsAllSoundCoversTheScreenAndRestartsTheLevel) {
     StartInMainMenu(Stored{.level = 6, .coins = 10});
     EnterPlay();
-    auto& audioObject = RootManager::audioManager->gameObject();
+    auto& audioObject = Managers().audioManager()->gameObject();
     auto* source = audioObject.GetComponent<engine::AudioSource>();
     ASSERT_NE(source, nullptr);
-    RootManager::audioManager->PlaySfx("Death", 1);
+    Managers().audioManager()->PlaySfx("Death", 1);
     ASSERT_TRUE(source->isPlaying());
     const size_t playsBefore = sounds->plays.size();
 
@@ -283,7 +283,7 @@ TEST_F(GUIManagerTest, TheRestartButtonStopsAllSoundCoversTheScreenAndRestartsTh
     RunSeconds(0.2);  // the button shrinks for 0.75 s
     EXPECT_FALSE(reset.gameObject().activeSelf());
     EXPECT_EQ(ui().guiActiveState, UIState::MainMenu);
-    EXPECT_EQ(RootManager::levelManager->currentLevel(), 6);
+    EXPECT_EQ(Managers().levelManager()->currentLevel(), 6);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LEVEL, 0), 6);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::WIN_COUNT, 0), 0);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LOSE_COUNT, 0), 0);

@@ -87,7 +87,8 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) host->Frame();
     }
 
-    GUIManager& ui() const { return *RootManager::uiManager; }
+    GUIManager& ui() const { return *RootManager::Of(host->world()).uiManager(); }
+    RootManager& Managers() const { return RootManager::Of(host->world()); }
 
     /// A UI object by its path of names from the canvas ("SafeArea/LevelsSection/LevelBox1").
     engine::GameObject& At(std::string_view path) const {

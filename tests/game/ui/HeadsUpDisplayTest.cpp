@@ -39,7 +39,7 @@ TEST_F(HeadsUpDisplayTest, TheMainMenuHidesTheDisplayAndShrinksTheRestartButton)
 
 TEST_F(HeadsUpDisplayTest, TheNormalKindShowsTheLevelInItsBoxAndAnEmptyBar) {
     StartInMainMenu(Stored{.level = 14});
-    ui().GameType = GameType::Normal;
+    ui().headsUpDisplay->GameType = GameType::Normal;
     ui().LevelProgressBar()->SetValue(0.7f);
     ui().SetUIState(UIState::InGame, true, 0, 1);
     RunSeconds(0.3);
@@ -74,7 +74,7 @@ TEST_F(HeadsUpDisplayTest, TheRacePositionShowsALargeNumberAndItsSuffix) {
     StartInMainMenu();
     ui().UpdateRacingPos(2);  // not a race display yet: ignored
     EXPECT_EQ(TextOf(kRaceText), "");
-    ui().GameType = GameType::Race;
+    ui().headsUpDisplay->GameType = GameType::Race;
     ui().UpdateRacingPos(2);  // not showing yet: ignored
     EXPECT_EQ(TextOf(kRaceText), "");
     EnterPlay();
@@ -107,12 +107,12 @@ TEST_F(HeadsUpDisplayTest, ABurstOfPraiseWordsPopsInOnceAndHidesASecondAfterTheL
         EXPECT_NE(std::find(ui().SuccessTexts.begin(), ui().SuccessTexts.end(), w), ui().SuccessTexts.end()) << w;
     EXPECT_EQ(At(kPopUp).GetComponent<engine::Text>()->color(), (engine::Rgba{0, 1, 0, 1}));  // never the asked colour
     EXPECT_FLOAT_EQ(ScaleOf(kPopUp), 1);  // the second and third calls did not pop again
-    EXPECT_TRUE(ui()._popTextOnGoing);
+    EXPECT_TRUE(ui().praiseWord->_popTextOnGoing);
 
     RunSeconds(0.5);  // 0.9 s after the third call
     EXPECT_FLOAT_EQ(Alpha(kPopUp), 1);
     RunSeconds(0.65);
-    EXPECT_FALSE(ui()._popTextOnGoing);
+    EXPECT_FALSE(ui().praiseWord->_popTextOnGoing);
     EXPECT_FLOAT_EQ(Alpha(kPopUp), 0);
     EXPECT_FLOAT_EQ(ScaleOf(kPopUp), 0);
 }
@@ -128,7 +128,7 @@ TEST_F(HeadsUpDisplayTest, ARepeatedPopPlaysAgainHoldsASecondAndLeaves) {
     EXPECT_EQ(engine::TweenSystem::In(host->world()).WithId("popTextSeq").size(), 1u);
     // The timed hide of the first call still comes at its own time, 1 s after it.
     RunSeconds(0.5);
-    EXPECT_FALSE(ui()._popTextOnGoing);
+    EXPECT_FALSE(ui().praiseWord->_popTextOnGoing);
     RunSeconds(1.6);
     EXPECT_FLOAT_EQ(Alpha(kPopUp), 0);
     EXPECT_FLOAT_EQ(ScaleOf(kPopUp), 0);

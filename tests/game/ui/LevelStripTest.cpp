@@ -1,7 +1,10 @@
 // The main menu's level strip: which numbers, sprites, keys and progress it shows for the stored level.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include "engine/tween/TweenSystem.h"
+#include "game/core/GamePlayManager.h"
+#include "game/core/LevelManager.h"
 #include "tests/game/ui/GameUiFixture.h"
 
 namespace game::test {
@@ -24,12 +27,15 @@ constexpr StripCase kStrips[] = {
     {1, 1, "*NNNN", "24", false, 0},  {2, 1, "C*NNN", "24", false, 20}, {3, 1, "CC*NN", "4", false, 40},
     {5, 1, "CCCC*", "", true, 80},    {6, 6, "*NNNN", "24", false, 0},  {10, 6, "CCCC*", "", true, 80},
     {12, 11, "C*NNN", "24", false, 20},
+    // Stored values the game cannot use are read as the nearest it can: 1, or the progress limit.
+    {0, 1, "*NNNN", "24", false, 0},  {-40, 1, "*NNNN", "24", false, 0},
+    {std::numeric_limits<int>::max(), PlayerPreferences::kLimit - 4, "CCCC*", "", true, 80},
 };
 
 char SpriteLetter(const GUIManager& ui, const engine::Image& image) {
-    if (image.sprite == ui._levelCompletedSprite) return 'C';
-    if (image.sprite == ui._levelCurrentSprite) return '*';
-    if (image.sprite == ui._levelNextSprite) return 'N';
+    if (image.sprite == ui.levelStrip->_levelCompletedSprite) return 'C';
+    if (image.sprite == ui.levelStrip->_levelCurrentSprite) return '*';
+    if (image.sprite == ui.levelStrip->_levelNextSprite) return 'N';
     return '?';
 }
 
@@ -105,6 +111,22 @@ TEST_F(LevelStripTest, AMainMenuRequestWhileTheStripIsStillOnItsWayOutLeavesItAn
     RunSeconds(1);
     EXPECT_FALSE(Active("SafeArea/LevelsSection"));
     EXPECT_EQ(PublishedStates(), (std::vector<std::string>{"MainMenu", "InGame"}));
+}
+
+TEST_F(LevelStripTest, ProgressAtTheIntLimitIsShownAndCountedAtTheGamesLimit) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    StartInMainMenu(Stored{.level = kMax, .coins = kMax});
+    const std::string limit = std::to_string(PlayerPreferences::kLimit);
+    EXPECT_EQ(TextOf(Box(5) + "/Text"), limit);
+    EXPECT_EQ(TextOf("SafeArea/CollectibleSection/CollectibleText"), limit);
+    // A win and its coins add nothing beyond the limit.
+    Managers().levelManager()->GainCoins(kMax);
+    Managers().levelManager()->OnLevelSuccess();
+    EXPECT_EQ(host->store().GetInt(PlayerPreferences::LEVEL, 0), PlayerPreferences::kLimit);
+    EXPECT_EQ(host->store().GetInt(PlayerPreferences::COIN, 0), PlayerPreferences::kLimit);
+    RunSeconds(0.5);
+    EXPECT_EQ(Managers().levelManager()->currentLevel(), PlayerPreferences::kLimit);
+    ASSERT_NE(Managers().gameplayManager()->world, nullptr);
 }
 
 }  // namespace

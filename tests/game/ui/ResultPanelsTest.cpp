@@ -47,7 +47,7 @@ TEST_F(ResultPanelsTest, TheSuccessPanelShowsTheLevelsCoinsAndTheRewardedFigures
     }
 }
 
-TEST_F(ResultPanelsTest, TheEarnedCoinsFlyToTheCounterWhichCountsThemOnTopOfTheLevels) {
+TEST_F(ResultPanelsTest, TheEarnedCoinsFlyToTheCounterWhichCountsThemOntoTheStoredTotal) {
     StartInPlay();
     ui().AddCollectibleToUI(1, -5, 1.5f, false, false, {3, 0, 3});  // one coin picked up on the board
     RunSeconds(1.2);
@@ -67,9 +67,10 @@ TEST_F(ResultPanelsTest, TheEarnedCoinsFlyToTheCounterWhichCountsThemOnTopOfTheL
     const auto names = Sounds();
     EXPECT_EQ(std::count(names.begin(), names.end(), std::string("CoinCollect")), 2);
     RunSeconds(0.7);
-    EXPECT_EQ(TextOf("SafeArea/CollectibleSection/CollectibleText"), "1");  // the count waits 0.75 s
+    // The level's coin is not counted twice: the count starts from the stored 0 and waits 0.75 s.
+    EXPECT_EQ(TextOf("SafeArea/CollectibleSection/CollectibleText"), "0");
     RunSeconds(0.8);
-    EXPECT_EQ(TextOf("SafeArea/CollectibleSection/CollectibleText"), "5");  // 1 + trunc(3 x 1.5)
+    EXPECT_EQ(TextOf("SafeArea/CollectibleSection/CollectibleText"), "4");  // 0 + trunc(3 x 1.5)
     RunSeconds(0.5);
     EXPECT_EQ(At("SafeArea/CollectibleSection").transform().GetChildren().size(), sectionChildren);
 }

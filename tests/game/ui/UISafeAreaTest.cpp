@@ -22,12 +22,11 @@ float Round4(float v) { return std::round(v * 10000.0f) / 10000.0f; }
 class UISafeAreaTest : public ::testing::Test {
 protected:
     UISafeAreaTest() {
-        UISafeArea::EndRun();
         screen = &w.AddSystem(std::make_unique<Screen>(
             Screen::Device{1080, 2340, Rect{0, 80, 1080, 2180}, ScreenOrientation::Portrait, true}));
-        UISafeArea::OnResolutionOrOrientationChanged.AddListener([this] { ++events; });
+        Shared().OnResolutionOrOrientationChanged.AddListener([this] { ++events; });
     }
-    ~UISafeAreaTest() override { UISafeArea::EndRun(); }
+    SafeAreaWatch& Shared() { return UISafeArea::Shared(w); }
 
     // A canvas with UISafeArea and, unless told otherwise, a stretched "SafeArea" child and another child.
     engine::GameObject& MakeCanvas(const std::string& name, bool withSafeArea = true) {
@@ -76,9 +75,9 @@ TEST_F(UISafeAreaTest, FitsTheSafeAreaChildToTheSafeArea) {
     EXPECT_EQ(fitter.canvas.Get(), canvas.GetComponent<engine::Canvas>());
     EXPECT_EQ(fitter.rectTransform.Get(), canvas.GetComponent<RectTransform>());
     EXPECT_EQ(fitter.safeAreaTransform.Get(), &area);
-    EXPECT_TRUE(UISafeArea::screenChangeVarsInitialized);
-    EXPECT_EQ(UISafeArea::lastResolution, (Vec2{1080, 2340}));
-    EXPECT_EQ(UISafeArea::lastOrientation, ScreenOrientation::Portrait);
+    EXPECT_TRUE(Shared().screenChangeVarsInitialized);
+    EXPECT_EQ(Shared().lastResolution, (Vec2{1080, 2340}));
+    EXPECT_EQ(Shared().lastOrientation, ScreenOrientation::Portrait);
 }
 
 TEST_F(UISafeAreaTest, TheFitHoldsAtTheRenderResolution) {
@@ -100,7 +99,7 @@ TEST_F(UISafeAreaTest, RotatingRaisesTheEventAndTheNewSafeAreaIsFittedLater) {
     screen->SetOrientation(ScreenOrientation::LandscapeLeft);
     w.RunFrames(1);
     EXPECT_EQ(events, 1) << "once, though the size changed with the orientation";
-    EXPECT_EQ(UISafeArea::lastResolution, (Vec2{2340, 1080}));
+    EXPECT_EQ(Shared().lastResolution, (Vec2{2340, 1080}));
     ExpectAnchors(Child(first, "SafeArea"), {0, 0.0342f}, {1, 0.9658f});  // not re-fitted yet
 
     screen->SetDeviceSafeArea({100, 0, 2140, 1080});
@@ -116,13 +115,15 @@ TEST_F(UISafeAreaTest, OffMobilePlatformsOnlyTheResolutionIsWatched) {
     engine::test::TestWorld desktop;
     screen = &desktop.AddSystem(std::make_unique<Screen>(
         Screen::Device{1280, 720, Rect{0, 0, 1280, 720}, ScreenOrientation::LandscapeLeft, false}));
+    // Each world is a run of its own, with its own watch.
+    UISafeArea::Shared(desktop).OnResolutionOrOrientationChanged.AddListener([this] { ++events; });
     engine::GameObject& canvas = desktop.scene().CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     canvas.AddComponent<UISafeArea>();
     screen->SetOrientation(ScreenOrientation::LandscapeRight);
     desktop.RunFrames(1);
     EXPECT_EQ(events, 0);
-    EXPECT_EQ(UISafeArea::lastOrientation, ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(UISafeArea::Shared(desktop).lastOrientation, ScreenOrientation::LandscapeLeft);
     screen->SetDeviceSize(1920, 1080);
     desktop.RunFrames(1);
     EXPECT_EQ(events, 1);
@@ -131,18 +132,18 @@ TEST_F(UISafeAreaTest, OffMobilePlatformsOnlyTheResolutionIsWatched) {
 TEST_F(UISafeAreaTest, DestroyingTheWatcherHandsTheWatchToTheNextCanvas) {
     engine::GameObject& first = MakeCanvas("First");
     engine::GameObject& second = MakeCanvas("Second");
-    ASSERT_EQ(UISafeArea::helpers.size(), 2u);
+    ASSERT_EQ(Shared().helpers.size(), 2u);
     w.scene().Destroy(first);
     w.RunFrames(1);
-    ASSERT_EQ(UISafeArea::helpers.size(), 1u);
-    EXPECT_EQ(UISafeArea::helpers[0].Get(), second.GetComponent<UISafeArea>());
+    ASSERT_EQ(Shared().helpers.size(), 1u);
+    EXPECT_EQ(Shared().helpers[0].Get(), second.GetComponent<UISafeArea>());
 
     screen->SetDeviceSafeArea({0, 0, 1080, 2340});
     w.RunFrames(1);
     ExpectAnchors(Child(second, "SafeArea"), {0, 0}, {1, 1});
     w.scene().Destroy(second);
     w.RunFrames(1);
-    EXPECT_TRUE(UISafeArea::helpers.empty());
+    EXPECT_TRUE(Shared().helpers.empty());
 }
 
 TEST_F(UISafeAreaTest, ALaterCanvasTakesNoSnapshotAndIsFittedOnceWhenCreated) {
@@ -150,10 +151,10 @@ TEST_F(UISafeAreaTest, ALaterCanvasTakesNoSnapshotAndIsFittedOnceWhenCreated) {
     screen->SetResolution(480, 1040, true, 60);
     engine::GameObject& later = MakeCanvas("Later");
     ExpectAnchors(Child(later, "SafeArea"), {0, 0.0342f}, {1, 0.9658f});
-    EXPECT_EQ(UISafeArea::lastResolution, (Vec2{1080, 2340})) << "the first snapshot stays";
+    EXPECT_EQ(Shared().lastResolution, (Vec2{1080, 2340})) << "the first snapshot stays";
     w.RunFrames(1);
     EXPECT_EQ(events, 1) << "the watcher sees the change against the first snapshot";
-    EXPECT_EQ(UISafeArea::lastResolution, (Vec2{480, 1040}));
+    EXPECT_EQ(Shared().lastResolution, (Vec2{480, 1040}));
 }
 
 TEST_F(UISafeAreaTest, ACanvasWithoutSafeAreaIsWatchedButNeverFitted) {

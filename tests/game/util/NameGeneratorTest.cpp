@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "engine/assets/AssetError.h"
 #include "engine/assets/TextAsset.h"
+#include "game/core/GameContext.h"
 #include "game/util/NameGenerator.h"
 
 using game::NameGenerator;
@@ -19,21 +20,19 @@ protected:
                                  ("names_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::unique_ptr<engine::ResourceStore> store;
     engine::Random random{17};
+    engine::World world;
 
-    void TearDown() override {
-        NameGenerator::EndRun();
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { std::filesystem::remove_all(root); }
     NameGenerator& WithNames(const std::string& text) {
         std::filesystem::create_directories(root / "Util");
         std::ofstream(root / "Util" / "EnemyNames.txt", std::ios::binary) << text;
         Open(root);
-        return NameGenerator::Instance();
+        return NameGenerator::Instance(world);
     }
     void Open(const std::filesystem::path& folder) {
         store = std::make_unique<engine::ResourceStore>(folder);
         engine::TextAsset::RegisterKind(*store);
-        NameGenerator::InstallStore(*store);
+        game::GameContext::Of(world).UseResources(*store);
     }
 };
 
@@ -89,7 +88,7 @@ TEST_F(Names, DistinctnessIsOfTheRawLines) {
 TEST_F(Names, TheNamesAreReadOnce) {
     auto& names = WithNames("Al");
     std::ofstream(root / "Util" / "EnemyNames.txt", std::ios::binary) << "Changed";
-    EXPECT_EQ(&NameGenerator::Instance(), &names);
+    EXPECT_EQ(&NameGenerator::Instance(world), &names);
     EXPECT_EQ(names.allNames(), std::vector<std::string>{"Al"});
 }
 
@@ -97,18 +96,18 @@ TEST_F(Names, MissingNamesNameTheFile) {
     std::filesystem::create_directories(root);
     Open(root);
     try {
-        NameGenerator::Instance();
+        NameGenerator::Instance(world);
         FAIL() << "expected AssetError";
     } catch (const engine::AssetError& e) {
         EXPECT_NE(std::string(e.what()).find("Util/EnemyNames.txt: no file found"), std::string::npos) << e.what();
     }
 }
 
-TEST_F(Names, NoStoreInstalled) { EXPECT_THROW(NameGenerator::Instance(), std::logic_error); }
+TEST_F(Names, NoStoreInstalled) { EXPECT_THROW(NameGenerator::Instance(world), std::logic_error); }
 
 TEST_F(Names, TheShippedNames) {
     Open(std::filesystem::path(POURBALL_SOURCE_DIR) / "content");
-    auto& names = NameGenerator::Instance();
+    auto& names = NameGenerator::Instance(world);
     std::set<std::string> distinct(names.allNames().begin(), names.allNames().end());
     EXPECT_GE(distinct.size(), 24u);
     EXPECT_EQ(distinct.count(""), 0u);  // no empty line, so no empty name

@@ -72,9 +72,9 @@ PlayHarness::PlayHarness(PlayOptions options) {
 
 PlayHarness::~PlayHarness() { gameHost->world().trace().Unsubscribe(subscription); }
 
-game::GamePlayManager& PlayHarness::gameplay() { return *game::RootManager::gameplayManager; }
-game::LevelManager& PlayHarness::levels() { return *game::RootManager::levelManager; }
-game::GUIManager& PlayHarness::ui() { return *game::RootManager::uiManager; }
+game::GamePlayManager& PlayHarness::gameplay() { return *game::RootManager::Of(world()).gameplayManager(); }
+game::LevelManager& PlayHarness::levels() { return *game::RootManager::Of(world()).levelManager(); }
+game::GUIManager& PlayHarness::ui() { return *game::RootManager::Of(world()).uiManager(); }
 
 engine::Camera& PlayHarness::camera() {
     auto* main = engine::Camera::main(world().scene());
@@ -141,7 +141,7 @@ engine::Vec2 PlayHarness::ScreenPoint(engine::Vec3 at) {
 
 std::vector<engine::GameObject*> PlayHarness::Balls() const {
     std::vector<engine::GameObject*> out;
-    if (auto* board = game::RootManager::gameplayManager->world.Get())
+    if (auto* board = game::RootManager::Of(gameHost->world()).gameplayManager()->world.Get())
         for (auto* movement : board->GetComponentsInChildren<game::CharMovement>(true))
             out.push_back(&movement->gameObject());
     return out;
