@@ -7,6 +7,9 @@
 
 namespace pourball {
 
+/// One event as a trace line's object.
+nlohmann::json TraceLine(const engine::TraceEvent& event);
+
 class TraceFile {
 public:
     /// Throws std::runtime_error when the file cannot be written.
