@@ -43,18 +43,23 @@
       if (err) Module.pourballStorageProblem = String(err && err.message || err);
       removeRunDependency('pourball-progress');
     };
-    try {
-      FS.mount(IDBFS, {}, '/data');
-      FS.syncfs(true, (err) => {
-        if (!err && query.get('fresh') === '1') {
-          for (const name of FS.readdir('/data')) if (name !== '.' && name !== '..') FS.unlink('/data/' + name);
-          FS.syncfs(false, loaded);
-          return;
-        }
+    // Without IndexedDB (some private modes) the folder stays in memory.
+    if (typeof indexedDB === 'undefined' || !indexedDB) {
+      loaded('this browser offers no IndexedDB');
+    } else {
+      try {
+        FS.mount(IDBFS, {}, '/data');
+        FS.syncfs(true, (err) => {
+          if (!err && query.get('fresh') === '1') {
+            for (const name of FS.readdir('/data')) if (name !== '.' && name !== '..') FS.unlink('/data/' + name);
+            FS.syncfs(false, loaded);
+            return;
+          }
+          loaded(err);
+        });
+      } catch (err) {
         loaded(err);
-      });
-    } catch (err) {
-      loaded(err);
+      }
     }
 
     const script = query.get('script');

@@ -10,9 +10,11 @@ const TYPES = {
   '.jsonl': 'application/jsonl', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
-/** Starts serving `root`; resolves to the server once it listens. */
-export function serve(root, { host = '127.0.0.1', port = 8080 } = {}) {
-  const base = resolve(root);
+/**
+ * Starts serving `root`; resolves to the server once it listens. `mounts` serves other folders under
+ * URL prefixes ({'/extra/': dir}).
+ */
+export function serve(root, { host = '127.0.0.1', port = 8080, mounts = {} } = {}) {
   const server = createServer((req, res) => {
     let path;
     try {
@@ -20,6 +22,14 @@ export function serve(root, { host = '127.0.0.1', port = 8080 } = {}) {
     } catch {
       res.writeHead(400).end();
       return;
+    }
+    let base = resolve(root);
+    for (const [prefix, dir] of Object.entries(mounts)) {
+      if (path.startsWith(prefix)) {
+        base = resolve(dir);
+        path = path.slice(prefix.length - 1);
+        break;
+      }
     }
     let file = resolve(join(base, path));
     if (file !== base && !file.startsWith(base + sep)) {
