@@ -9,7 +9,14 @@ dir=$(cd "$dir" && pwd)
 apt_dir="$dir/.apt"
 mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial"
 # The same archive the machine installs from, with source entries.
-sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$apt_dir/sources.list.d/debian.sources"
+if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+  sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$apt_dir/sources.list.d/debian.sources"
+elif grep -q '^deb ' /etc/apt/sources.list 2>/dev/null; then
+  sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt_dir/sources.list.d/debian.list"
+else
+  echo "no Debian archive in the apt configuration to fetch source packages from" >&2
+  exit 1
+fi
 opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
       -o "Dir::State::Lists=$apt_dir/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
       -o APT::Sandbox::User=root)
