@@ -1,6 +1,9 @@
 #include "apps/pourball/CommandLine.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <type_traits>
 #include <fmt/format.h>
 #include "apps/pourball/RunLimits.h"
 
@@ -9,9 +12,23 @@ namespace pourball {
 namespace {
 
 template <class T> bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
+#ifndef __cpp_lib_to_chars
+    // The web build's C++ library reads only integers with from_chars.
+    if constexpr (std::is_floating_point_v<T>) {
+        if (text.empty() || text.find_first_of("+xX \t\n") != std::string::npos) return false;
+        char* stop = nullptr;
+        errno = 0;
+        const double value = std::strtod(text.c_str(), &stop);
+        if (errno == ERANGE || stop != text.c_str() + text.size()) return false;
+        out = static_cast<T>(value);
+        return true;
+    } else
+#endif
+    {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && ptr == end && !text.empty();
+    }
 }
 
 }  // namespace

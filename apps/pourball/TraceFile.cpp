@@ -11,14 +11,18 @@ constexpr size_t kPage = 4096;
 
 }  // namespace
 
+nlohmann::json TraceLine(const engine::TraceEvent& e) {
+    nlohmann::json line = {{"t", e.time}, {"frame", e.frame}, {"kind", e.kind}};
+    if (e.data.is_object()) line.update(e.data);
+    else if (!e.data.is_null()) line["data"] = e.data;
+    return line;
+}
+
 TraceFile::TraceFile(const std::filesystem::path& path) : out(path) {}
 
 void TraceFile::Write(const engine::TraceEvent& event) {
     if (!firstFault.empty()) return;
-    nlohmann::json line = {{"t", event.time}, {"frame", event.frame}, {"kind", event.kind}};
-    if (event.data.is_object()) line.update(event.data);
-    else if (!event.data.is_null()) line["data"] = event.data;
-    std::string text = line.dump();
+    std::string text = TraceLine(event).dump();
     text += '\n';
     try {
         const size_t room = kPage - out.size() % kPage;

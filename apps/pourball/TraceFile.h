@@ -10,6 +10,9 @@
 
 namespace pourball {
 
+/// One event as a trace line's object.
+nlohmann::json TraceLine(const engine::TraceEvent& event);
+
 class TraceFile {
 public:
     /// Throws OutputError when the file cannot be made.

@@ -20,4 +20,9 @@ Vec2 DisplayMapping::ToRender(Vec2 p) const {
     return {(p.x - view.x) * renderPerWindow.x, (fromBottom - view.y) * renderPerWindow.y};
 }
 
+Vec2 DisplayMapping::ToWindow(Vec2 r) const {
+    const float fromBottom = r.y / renderPerWindow.y + view.y;
+    return {r.x / renderPerWindow.x + view.x, static_cast<float>(windowHeight) - fromBottom};
+}
+
 }  // namespace engine

@@ -18,6 +18,8 @@ public:
     /// A window point (from the top-left, y down) in render pixels (from the bottom-left, y up). Points
     /// on the bars map outside 0..width and 0..height.
     Vec2 ToRender(Vec2 windowPoint) const;
+    /// The way back: a render point in window pixels (from the top-left, y down).
+    Vec2 ToWindow(Vec2 renderPoint) const;
 
 private:
     int windowHeight;

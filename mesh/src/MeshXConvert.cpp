@@ -1,7 +1,7 @@
 #include "meshx/MeshX.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace meshx {
@@ -11,7 +11,10 @@ namespace {
 using VC = VertexContentMethods;
 
 std::uint32_t Bits(float f) {
-    return std::bit_cast<std::uint32_t>(f == 0.0f ? 0.0f : f);  // +0 and -0 weld together
+    const float welded = f == 0.0f ? 0.0f : f;  // +0 and -0 weld together
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &welded, sizeof bits);  // not bit_cast: the browser build's library lacks it
+    return bits;
 }
 
 std::uint64_t Hash(Vec3 p) {

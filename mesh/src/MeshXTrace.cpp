@@ -1,7 +1,7 @@
 #include "meshx/MeshX.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace meshx {
@@ -26,10 +26,10 @@ void AppendFixed4(std::string& out, float f) {
         out += f > 0 ? "Infinity" : "-Infinity";
         return;
     }
+    // printf rounds the exact value as to_chars would; the browser build's library has no float to_chars.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, f == 0.0f ? 0.0f : f,
-                                      std::chars_format::fixed, 4);
-    out.append(buffer, result.ptr);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.4f", static_cast<double>(f == 0.0f ? 0.0f : f));
+    out.append(buffer, static_cast<std::size_t>(length));
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // The GL functions the renderer uses, as one table filled at run time from the context's own lookup
 // (SDL_GL_GetProcAddress, eglGetProcAddress). Keeping to this short list keeps the renderer inside what
 // GL 3.3 core, GLES 3 and WebGL2 share, and needs no loader library.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL2: the same entry points, typed by the GLES 3 header
+#else
 #include <GL/glcorearb.h>
+#endif
 #include "engine/render/gl/ContextInfo.h"
 #include "engine/render/gl/GlError.h"
 

@@ -25,7 +25,7 @@ const MappingCase kCases[] = {
     {"half size", 240, 426, {0, 0, 240, 426}, {120, 213}, {240, 426.5f}},
 };
 
-TEST(DisplayMapping, FitsThePictureAndMapsWindowPointsToRenderPixels) {
+TEST(DisplayMapping, FitsThePictureAndMapsWindowPointsToRenderPixelsAndBack) {
     for (const MappingCase& c : kCases) {
         SCOPED_TRACE(c.what);
         const DisplayMapping m(c.windowWidth, c.windowHeight, 480, 853);
@@ -33,6 +33,9 @@ TEST(DisplayMapping, FitsThePictureAndMapsWindowPointsToRenderPixels) {
         const Vec2 r = m.ToRender(c.window);
         EXPECT_NEAR(r.x, c.render.x, 1e-3f);
         EXPECT_NEAR(r.y, c.render.y, 1e-3f);
+        const Vec2 back = m.ToWindow(c.render);
+        EXPECT_NEAR(back.x, c.window.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.window.y, 1e-3f);
     }
 }
 

@@ -1,0 +1,94 @@
+#include "apps/pourball-web/PageHook.h"
+
+#include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
+#include "apps/pourball/TraceFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/LevelManager.h"
+#include "game/core/RootManager.h"
+
+namespace pourball {
+namespace {
+
+const PageHook* page = nullptr;  // the page's one hook, for the exported functions
+std::string answer;              // the last answer handed to the page; valid until the next call
+
+const char* Answer(std::string text) {
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+std::string PointJson(engine::Vec2 p) { return nlohmann::json{{"x", p.x}, {"y", p.y}}.dump(); }
+
+const engine::RectTransform* FindShowing(const engine::Transform& t, const std::string& name) {
+    const engine::GameObject& g = t.gameObject();
+    if (!g.activeSelf() || g.destroyed()) return nullptr;
+    if (g.name() == name)
+        if (const auto* rect = g.GetComponent<engine::RectTransform>()) return rect;
+    for (const engine::Transform* child : t.GetChildren())
+        if (const auto* found = FindShowing(*child, name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+PageHook::PageHook(engine::World& w, const engine::WebPlatform& p) : world(w), platform(p) {
+    subscription = world.trace().Subscribe([this](const engine::TraceEvent& e) {
+        if (e.kind == "ui.state") uiState = e.data.value("state", "");
+        lines.push_back(TraceLine(e).dump());
+    });
+    page = this;
+}
+
+PageHook::~PageHook() {
+    world.trace().Unsubscribe(subscription);
+    page = nullptr;
+}
+
+std::string PageHook::Trace() const {
+    std::string out = "[";
+    for (const std::string& line : lines) {
+        if (out.size() > 1) out += ',';
+        out += line;
+    }
+    return out + "]";
+}
+
+std::string PageHook::CellToPage(int i, int j) const {
+    const engine::Camera* camera = engine::Camera::main(world.scene());
+    if (!camera) return "null";
+    const engine::Vec3 p = camera->WorldToScreenPoint({static_cast<float>(i), 1, static_cast<float>(j)});
+    return PointJson(platform.RenderToPage({p.x, p.y}));
+}
+
+std::string PageHook::ObjectToPage(const std::string& name) const {
+    for (const engine::GameObject* root : world.scene().Roots())
+        if (const auto* rect = FindShowing(root->transform(), name))
+            return PointJson(platform.RenderToPage(rect->canvasRect().center()));
+    return "null";
+}
+
+std::string PageHook::State() const {
+    const game::LevelManager* levels = game::RootManager::Of(world).levelManager();
+    return nlohmann::json{{"ui", uiState}, {"level", levels ? levels->currentLevel() : 0}}.dump();
+}
+
+}  // namespace pourball
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* pourball_trace() {
+    return pourball::Answer(pourball::page ? pourball::page->Trace() : "[]");
+}
+EMSCRIPTEN_KEEPALIVE const char* pourball_cell_to_page(int i, int j) {
+    return pourball::Answer(pourball::page ? pourball::page->CellToPage(i, j) : "null");
+}
+EMSCRIPTEN_KEEPALIVE const char* pourball_object_to_page(const char* name) {
+    return pourball::Answer(pourball::page ? pourball::page->ObjectToPage(name) : "null");
+}
+EMSCRIPTEN_KEEPALIVE const char* pourball_state() {
+    return pourball::Answer(pourball::page ? pourball::page->State() : "null");
+}
+}

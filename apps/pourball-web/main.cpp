@@ -1,0 +1,93 @@
+// pourball in the browser. The page (web/pre.js) turns its query into the desktop's flags (?seed=N as
+// --seed N, ?script=URL as --script FILE), loads the progress folder from IndexedDB and the content
+// into the in-memory file system, then starts this. The game runs on the browser's animation frames
+// until the page goes: at real time, or on the simulated clock (1/60 s a frame) when a script plays.
+#include <emscripten/emscripten.h>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include "apps/pourball-web/PageHook.h"
+#include "apps/pourball/CommandLine.h"
+#include "apps/pourball/InputScript.h"
+#include "apps/pourball/ScriptPlayer.h"
+#include "engine/audio/OpenALAudioBackend.h"
+#include "engine/input/Input.h"
+#include "engine/platform/PlatformError.h"
+#include "engine/platform/web/BrowserStorage.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/store/StoreError.h"
+#include "game/core/GameHost.h"
+
+namespace {
+
+constexpr const char* kContentDir = "/content";
+// Where progress goes when even an in-memory database cannot be made in the mounted folder.
+constexpr const char* kMemoryFolder = "/memory";
+
+/// Everything the page's game needs, for as long as the page lives.
+struct PageGame {
+    engine::Log audioLog;  // the sound device's one line about being missing goes here
+    std::unique_ptr<engine::WebPlatform> platform;
+    std::unique_ptr<game::GameHost> host;
+    std::unique_ptr<engine::BrowserStorage> storage;
+    std::unique_ptr<pourball::PageHook> hook;
+};
+
+int Fail(const std::string& message, int code) {
+    std::cerr << "pourball: " << message << '\n';
+    engine::BrowserStorage::ShowNote(message);
+    return code;
+}
+
+game::GameConfig Config(const pourball::Options& o, engine::Log& audioLog, const char* dataDir) {
+    game::GameConfig config;
+    config.seed = o.seed;
+    config.dataDir = dataDir;
+    config.contentDir = kContentDir;
+    config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
+    return config;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const pourball::ParseResult parsed = pourball::ParseCommandLine({argv + 1, argv + argc});
+    if (!parsed.error.empty()) return Fail(parsed.error, 2);
+    const pourball::Options& o = parsed.options;
+    std::unique_ptr<pourball::InputScript> script;
+    if (o.scriptFile) {
+        try {
+            script = std::make_unique<pourball::InputScript>(pourball::InputScript::Read(*o.scriptFile));
+        } catch (const pourball::ScriptError& e) {
+            return Fail(e.what(), 2);
+        }
+    }
+    // Made once and never destroyed: the browser calls into it until the page goes.
+    auto* page = new PageGame;
+    try {
+        page->platform = engine::WebPlatform::Open();
+        std::string problem = engine::BrowserStorage::Problem();
+        try {
+            page->host = std::make_unique<game::GameHost>(Config(o, page->audioLog, engine::BrowserStorage::kFolder));
+        } catch (const engine::StoreError& e) {
+            problem = e.what();
+            page->host = std::make_unique<game::GameHost>(Config(o, page->audioLog, kMemoryFolder));
+        }
+        engine::World& world = page->host->world();
+        page->hook = std::make_unique<pourball::PageHook>(world, *page->platform);
+        if (problem.empty()) {
+            page->storage = std::make_unique<engine::BrowserStorage>(world.trace());
+        } else {
+            world.log().Warning("store", "progress is kept in memory only, for this visit: " + problem);
+            engine::BrowserStorage::ShowNote("Progress is not saved in this browser");
+        }
+        page->platform->Attach(world);
+        if (script)
+            world.GetSystem<engine::Input>()->AddSource(std::make_unique<pourball::ScriptPlayer>(world, std::move(*script)));
+        page->host->LoadScene();
+        page->platform->Run(world, o.scriptFile.has_value());
+    } catch (const std::exception& e) {
+        return Fail(e.what(), 1);
+    }
+    return 0;
+}

@@ -1,0 +1,100 @@
+// The page's side of the game, run before the wasm starts: the query as the desktop's flags, the
+// progress folder loaded from IndexedDB, a scripted run's input fetched, and the window.pourball hook.
+(function () {
+  const query = new URLSearchParams(location.search);
+  Module.arguments = Module.arguments || [];
+  if (query.has('seed')) Module.arguments.push('--seed', query.get('seed'));
+  Module.canvas = document.getElementById('canvas');
+  Module.print = (text) => console.log(text);
+  // The game's log lines are not page errors; failures still surface as exceptions.
+  Module.printErr = (text) => console.warn(text);
+
+  let noted = '';
+  Module.pourballNote = (text) => {
+    if (noted === text) return;
+    noted = text;
+    const note = document.getElementById('note');
+    if (!note) return;
+    note.textContent = text;
+    note.hidden = false;
+  };
+
+  // Copies the progress folder into IndexedDB; a sync asked for while one runs follows it at once.
+  let syncing = false, again = false;
+  Module.pourballSync = () => {
+    if (Module.pourballStorageProblem) return;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) {
+        console.warn('pourball: progress could not be saved: ' + err);
+        Module.pourballNote('Progress could not be saved in this browser');
+      }
+      if (again) { again = false; Module.pourballSync(); }
+    });
+  };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    FS.mkdir('/data');
+    addRunDependency('pourball-progress');
+    const loaded = (err) => {
+      if (err) Module.pourballStorageProblem = String(err && err.message || err);
+      removeRunDependency('pourball-progress');
+    };
+    // Without IndexedDB (some private modes) the folder stays in memory.
+    if (typeof indexedDB === 'undefined' || !indexedDB) {
+      loaded('this browser offers no IndexedDB');
+    } else {
+      try {
+        FS.mount(IDBFS, {}, '/data');
+        FS.syncfs(true, (err) => {
+          if (!err && query.get('fresh') === '1') {
+            for (const name of FS.readdir('/data')) if (name !== '.' && name !== '..') FS.unlink('/data/' + name);
+            FS.syncfs(false, loaded);
+            return;
+          }
+          loaded(err);
+        });
+      } catch (err) {
+        loaded(err);
+      }
+    }
+
+    const script = query.get('script');
+    if (script) {
+      // Input scripts come from this site only: a link cannot make someone's game play itself from elsewhere.
+      const url = new URL(script, location.href);
+      if (url.origin !== location.origin) {
+        Module.pourballNote('A script must come from this site: ' + script);
+        return;
+      }
+      addRunDependency('pourball-script');
+      fetch(url).then((r) => {
+        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+        return r.text();
+      }).then((text) => {
+        FS.writeFile('/script.jsonl', text);
+        Module.arguments.push('--script', '/script.jsonl');
+      }).catch((err) => {
+        Module.pourballNote('cannot load the script ' + script + ': ' + err.message);
+      }).finally(() => removeRunDependency('pourball-script'));
+    }
+  });
+
+  const ask = (fn, ...args) => {
+    if (!Module.calledRun) return null;
+    return JSON.parse(UTF8ToString(fn(...args)));
+  };
+  window.pourball = {
+    trace: () => ask(Module._pourball_trace) || [],
+    cellToPage: (i, j) => ask(Module._pourball_cell_to_page, i, j),
+    objectToPage: (name) => {
+      if (!Module.calledRun) return null;
+      const text = allocateUTF8(String(name));
+      try { return ask(Module._pourball_object_to_page, text); } finally { Module._free(text); }
+    },
+    state: () => ask(Module._pourball_state),
+  };
+})();

@@ -1,0 +1,131 @@
+// What the browser tests share: the site served on a free port, Debian's Chromium driven by
+// playwright-core at a phone's viewport, fingers through the DevTools protocol (what a phone's touch
+// screen produces), and the page's window.pourball hook.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../tools/serve.mjs';
+
+const repo = dirname(dirname(dirname(fileURLToPath(import.meta.url))));
+export const siteDir = process.env.POURBALL_WEB_SITE || join(repo, 'build', 'web');
+export const shotsDir = join(repo, 'build', 'web-shots');
+export const repoDir = repo;
+
+export const PHONE = { width: 390, height: 844 };
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+  } catch {
+    throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+  }
+}
+
+/** The served site (and `mounts`, see serve.mjs) and one browser for a test file; close() ends both. */
+export async function startBrowser({ mounts = {}, unlimitedFrames = true } = {}) {
+  if (!existsSync(join(siteDir, 'index.html'))) throw new Error(`${siteDir}: no web build (run ./dev web --build)`);
+  mkdirSync(shotsDir, { recursive: true });
+  const server = await serve(siteDir, { host: '127.0.0.1', port: 0, mounts });
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    // WebGL2 through the software renderer; no background traffic (the machine's network is closed).
+    // Frames are not held to 60 per second unless asked: a slow software frame then costs only itself.
+    args: ['--enable-unsafe-swiftshader', '--use-gl=angle', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+           '--disable-quic', ...(unlimitedFrames ? ['--disable-gpu-vsync', '--disable-frame-rate-limit'] : []),
+           ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+  });
+  return { url, browser, async close() { await browser.close(); await new Promise((ok) => server.close(ok)); } };
+}
+
+/** A phone: 390 x 844 CSS pixels (unless told otherwise) at 3 device pixels each, touch, mobile. */
+export async function openPhone(browser, { width = PHONE.width, height = PHONE.height } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  // Notes when the last touch began and ended, by the browser's event clock (see swipeCell).
+  await context.addInitScript(() => {
+    window.lastTouch = {};
+    addEventListener('touchstart', (e) => { window.lastTouch = { began: e.timeStamp }; }, { capture: true, passive: true });
+    addEventListener('touchend', (e) => { window.lastTouch.ended = e.timeStamp; }, { capture: true, passive: true });
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page: ${e.message}`));
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp, problems };
+}
+
+/** Waits until the game has published `ui` as its UI state. */
+export async function waitForUi(page, ui, timeout = 90000) {
+  try {
+    await page.waitForFunction((want) => window.pourball?.state()?.ui === want, ui, { timeout, polling: 50 });
+  } catch (err) {
+    const now = await page.evaluate(() => window.pourball?.state()).catch(() => null);
+    await shot(page, `not-reached-${ui}`).catch(() => {});
+    throw new Error(`the UI did not reach ${ui} (it is at ${JSON.stringify(now)}): ${err.message}`);
+  }
+}
+
+/** Resolves after `n` animation frames of the page (straight through the DevTools session: it is quicker). */
+const nextFrames = (cdp, n) => cdp.send('Runtime.evaluate', {
+  expression: `new Promise((ok) => { let left = ${n}; const step = () => (--left <= 0 ? ok() : requestAnimationFrame(step)); requestAnimationFrame(step); })`,
+  awaitPromise: true,
+});
+
+/**
+ * One finger from `from` to `to` (page CSS pixels), as a quick flick: down, and in the next frame a move
+ * and up, sent together (the browser keeps their order). The game counts only swipes quicker than 0.3 s,
+ * and the browser holds each move until its next frame, which software rendering makes slow: waiting
+ * for each event in turn would flick too slowly. The press has a frame of its own, so that the game
+ * reads it where the finger went down.
+ */
+export async function touchSwipe(cdp, page, from, to) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...from, id: 1 }] });
+  await nextFrames(cdp, 1);
+  await Promise.all([
+    cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...to, id: 1 }] }),
+    cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+  ]);
+  await nextFrames(cdp, 3);
+}
+
+/** A tap of one finger at `p`. */
+export async function touchTap(cdp, page, p) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  await nextFrames(cdp, 2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrames(cdp, 2);
+}
+
+const DIRECTIONS = { Left: [-1, 0], Right: [1, 0], Up: [0, -1], Down: [0, 1] };
+
+// The game takes a swipe only when it is quicker than this; a slower one is a press, as on a phone.
+const SWIPE_SECONDS = 0.3;
+
+/**
+ * Swipes the ball on board cell [i, j] towards `dir` (Up is up the screen), 160 CSS pixels. On a machine
+ * so busy that the flick took longer than the game allows (measured by the browser's own event clock,
+ * with a frame to spare), it flicks again, as a player would; a fault in the game still fails the test.
+ */
+export async function swipeCell(cdp, page, [i, j], dir) {
+  const [dx, dy] = DIRECTIONS[dir];
+  for (let attempt = 1; ; ++attempt) {
+    const from = await page.evaluate(([a, b]) => window.pourball.cellToPage(a, b), [i, j]);
+    if (!from) throw new Error('no main camera to find the cell on');
+    await touchSwipe(cdp, page, from, { x: from.x + dx * 160, y: from.y + dy * 160 });
+    const { began, ended } = await page.evaluate(() => window.lastTouch);
+    const seconds = (ended - began) / 1000;
+    if (seconds < SWIPE_SECONDS - 0.1) return;
+    if (attempt === 3) throw new Error(`three flicks on [${i}, ${j}] took ${seconds.toFixed(2)} s or more each`);
+    await nextFrames(cdp, 30);  // a slow flick is a press: let it pass before the next
+  }
+}
+
+export async function shot(page, name) {
+  await page.screenshot({ path: join(shotsDir, `${name}.png`) });
+}

@@ -1,0 +1,112 @@
+// The game on a phone, played by touch: the page starts at the main menu, level 1 is won by swipes and
+// its success button tapped, progress survives reloads (one of them right after the win is stored), and
+// the game starts offline once it has been loaded.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { openPhone, PHONE, shot, startBrowser, swipeCell, touchTap, waitForUi } from './browser.mjs';
+
+// One swipe per ball sends each into the glass beside its edge.
+const LEVEL_1 = [[[1, 1], 'Left'], [[5, 1], 'Right'], [[4, 5], 'Up']];
+
+let site, phone;
+before(async () => {
+  site = await startBrowser();
+  phone = await openPhone(site.browser);
+});
+after(() => site.close());
+
+const state = () => phone.page.evaluate(() => window.pourball.state());
+
+/** Plays `moves` from the main menu by swipes, waits for the success panel and taps its button. */
+async function winLevel(moves, name) {
+  const { page, cdp } = phone;
+  await swipeCell(cdp, page, ...moves[0]);
+  await waitForUi(page, 'InGame');
+  for (const move of moves.slice(1)) await swipeCell(cdp, page, ...move);
+  await waitForUi(page, 'SuccessLevel');
+  await shot(page, `${name}-success`);
+  // The button grows in over the panel's opening; it is tapped once it has settled.
+  await page.waitForFunction(() => window.pourball.objectToPage('ButtonNormal'), null, { polling: 100 });
+  await page.waitForTimeout(2500);
+  await touchTap(cdp, page, await page.evaluate(() => window.pourball.objectToPage('ButtonNormal')));
+}
+
+const storedLevels = () => phone.page.evaluate(
+  () => window.pourball.trace().filter((e) => e.kind === 'store' && e.key === 'level').map((e) => e.value));
+
+test('the page loads into the main menu, its canvas covering the phone\'s screen', async () => {
+  const { page, problems } = phone;
+  await page.goto(site.url);  // a new browser profile: nothing stored yet
+  await waitForUi(page, 'MainMenu');
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height, bufferWidth: c.width, bufferHeight: c.height };
+  });
+  assert.deepEqual(canvas, { x: 0, y: 0, ...PHONE, bufferWidth: PHONE.width * 3, bufferHeight: PHONE.height * 3 });
+  assert.deepEqual(await state(), { ui: 'MainMenu', level: 1 });
+  await shot(page, 'main-menu');
+  assert.deepEqual(problems, []);
+});
+
+test('level 1 is won by touch swipes and the success button is tapped', async () => {
+  const { page, problems } = phone;
+  await winLevel(LEVEL_1, 'level-1');
+  // The next level's board is built and the menu shows it.
+  await waitForUi(page, 'MainMenu');
+  assert.equal((await state()).level, 2);
+  assert.deepEqual(await storedLevels(), [2]);
+  await shot(page, 'level-2-menu');
+  assert.deepEqual(problems, []);
+});
+
+test('a reload keeps the progress', async () => {
+  const { page } = phone;
+  await page.reload();
+  await waitForUi(page, 'MainMenu');
+  assert.equal((await state()).level, 2);
+  await shot(page, 'reload-level-2');
+});
+
+test('a reload fired within 50 ms of the win being stored keeps it', async () => {
+  const { page } = phone;
+  // Level 1 again, whose balls need no waiting between swipes (level 2 is a puzzle of moves in turn).
+  await page.goto(site.url + '?fresh=1');
+  await waitForUi(page, 'MainMenu');
+  await winLevel(LEVEL_1, 'quick-reload');
+  const storedAt = await (await page.waitForFunction(() => {
+    const won = window.pourball.trace().some((e) => e.kind === 'store' && e.key === 'level' && e.value === 2);
+    return won && performance.timeOrigin + performance.now();
+  }, null, { polling: 'raf' })).jsonValue();
+  const reload = page.goto(site.url);  // the page again, without ?fresh=1
+  assert.ok(Date.now() - storedAt < 50, `the reload left ${Date.now() - storedAt} ms after the write`);
+  await reload;
+  await waitForUi(page, 'MainMenu');
+  assert.equal((await state()).level, 2);
+  await shot(page, 'quick-reload-level-2');
+});
+
+test('?fresh=1 starts from an empty store', async () => {
+  const { page } = phone;
+  await page.goto(site.url + '?fresh=1');
+  await waitForUi(page, 'MainMenu');
+  assert.equal((await state()).level, 1);
+  await page.goto(site.url);
+  await waitForUi(page, 'MainMenu');
+  assert.equal((await state()).level, 1);
+});
+
+test('offline, a reload still starts the game', async () => {
+  const { page, context, problems } = phone;
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { polling: 100 });
+  await context.setOffline(true);
+  try {
+    await page.reload();
+    await waitForUi(page, 'MainMenu');
+    await shot(page, 'offline');
+  } finally {
+    await context.setOffline(false);
+  }
+  assert.deepEqual(problems, []);
+});
