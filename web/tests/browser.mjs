@@ -46,12 +46,6 @@ export async function startBrowser({ mounts = {}, unlimitedFrames = true } = {})
 /** A phone: 390 x 844 CSS pixels (unless told otherwise) at 3 device pixels each, touch, mobile. */
 export async function openPhone(browser, { width = PHONE.width, height = PHONE.height } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  // Notes when the last touch began and ended, by the browser's event clock (see swipeCell).
-  await context.addInitScript(() => {
-    window.lastTouch = {};
-    addEventListener('touchstart', (e) => { window.lastTouch = { began: e.timeStamp }; }, { capture: true, passive: true });
-    addEventListener('touchend', (e) => { window.lastTouch.ended = e.timeStamp; }, { capture: true, passive: true });
-  });
   const page = await context.newPage();
   const problems = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
@@ -104,26 +98,29 @@ export async function touchTap(cdp, page, p) {
 
 const DIRECTIONS = { Left: [-1, 0], Right: [1, 0], Up: [0, -1], Down: [0, 1] };
 
-// The game takes a swipe only when it is quicker than this; a slower one is a press, as on a phone.
-const SWIPE_SECONDS = 0.3;
+/** How many swipes the game has taken: each one it takes plays "Swipe". */
+const swipesTaken = (page) => page.evaluate(
+  () => window.pourball.trace().filter((e) => e.kind === 'sound' && e.clip === 'Swipe').length);
 
 /**
- * Swipes the ball on board cell [i, j] towards `dir` (Up is up the screen), 160 CSS pixels. On a machine
- * so busy that the flick took longer than the game allows (measured by the browser's own event clock,
- * with a frame to spare), it flicks again, as a player would; a fault in the game still fails the test.
+ * Swipes the (resting) ball on board cell [i, j] towards `dir` (Up is up the screen), 160 CSS pixels. The
+ * game takes a swipe only when it is quicker than 0.3 s on its frame clock; on a machine so busy that a
+ * frame outlasts that, the flick is a press, and it flicks again, as a player would (the game's own
+ * "Swipe" sound tells). Three flicks not taken fail the test.
  */
 export async function swipeCell(cdp, page, [i, j], dir) {
   const [dx, dy] = DIRECTIONS[dir];
-  for (let attempt = 1; ; ++attempt) {
+  const before = await swipesTaken(page);
+  for (let attempt = 1; attempt <= 3; ++attempt) {
     const from = await page.evaluate(([a, b]) => window.pourball.cellToPage(a, b), [i, j]);
     if (!from) throw new Error('no main camera to find the cell on');
     await touchSwipe(cdp, page, from, { x: from.x + dx * 160, y: from.y + dy * 160 });
-    const { began, ended } = await page.evaluate(() => window.lastTouch);
-    const seconds = (ended - began) / 1000;
-    if (seconds < SWIPE_SECONDS - 0.1) return;
-    if (attempt === 3) throw new Error(`three flicks on [${i}, ${j}] took ${seconds.toFixed(2)} s or more each`);
-    await nextFrames(cdp, 30);  // a slow flick is a press: let it pass before the next
+    for (let wait = 0; wait < 10; ++wait) {
+      if (await swipesTaken(page) > before) return;
+      await nextFrames(cdp, 3);
+    }
   }
+  throw new Error(`three flicks on [${i}, ${j}] ${dir} were not taken as a swipe`);
 }
 
 export async function shot(page, name) {
