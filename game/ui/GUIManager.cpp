@@ -35,7 +35,6 @@ const char* UIStateName(UIState state) {
 }  // namespace
 
 using ui::Part;
-using ui::PartWith;
 using ui::With;
 
 void GUIManager::Awake() {
