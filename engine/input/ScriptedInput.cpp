@@ -13,7 +13,7 @@ constexpr int kMoveSteps = 4;
 }  // namespace
 
 ScriptedInput& ScriptedInput::At(double seconds, const InputEvent& event) {
-    const auto pos = std::upper_bound(events.begin() + static_cast<std::ptrdiff_t>(next), events.end(), seconds,
+    const auto pos = std::upper_bound(events.begin(), events.end(), seconds,
                                       [](double t, const Timed& e) { return t < e.at; });
     events.insert(pos, {seconds, event});
     return *this;
@@ -55,7 +55,10 @@ ScriptedInput& ScriptedInput::Press(double seconds, Key key) {
 }
 
 void ScriptedInput::Poll(double realSeconds, std::vector<InputEvent>& out) {
-    while (next < events.size() && events[next].at <= realSeconds + kDueTolerance) out.push_back(events[next++].event);
+    auto due = events.begin();
+    for (; due != events.end() && due->at <= realSeconds + kDueTolerance; ++due) out.push_back(due->event);
+    // A long scripted session (the bot's) adds events level after level: keep only those still to come.
+    events.erase(events.begin(), due);
 }
 
 }  // namespace engine

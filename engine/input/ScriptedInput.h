@@ -17,7 +17,7 @@ public:
     ScriptedInput& Tap(double seconds, Vec2 at) { return Swipe(seconds, at, at, 0); }
     ScriptedInput& Press(double seconds, Key key);
 
-    bool finished() const { return next == events.size(); }
+    bool finished() const { return events.empty(); }
     void Poll(double realSeconds, std::vector<InputEvent>& out) override;
 
 private:
@@ -25,8 +25,7 @@ private:
         double at;
         InputEvent event;
     };
-    std::vector<Timed> events;  // sorted by time, stable
-    size_t next = 0;
+    std::vector<Timed> events;  // not yet delivered, sorted by time, stable
 };
 
 }  // namespace engine

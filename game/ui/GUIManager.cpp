@@ -11,9 +11,11 @@
 #include "engine/ui/Slider.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
+#include "game/core/GamePlayManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPreferences.h"
 #include "game/ui/UiParts.h"
+#include "game/ui/WordPick.h"
 
 namespace game {
 
@@ -33,7 +35,6 @@ const char* UIStateName(UIState state) {
 }  // namespace
 
 using ui::Part;
-using ui::PartWith;
 using ui::With;
 
 void GUIManager::Awake() {
@@ -65,10 +66,8 @@ void GUIManager::Awake() {
     levelStrip = Part(safeArea, LevelsSectionObjName).AddComponent<LevelStrip>();
     levelStrip->FindParts(controlsHint);
 
-    _levelSuccessSectionUi = Part(root, LevelSuccessSectionUiObjName);
     praiseWord = Part(root, "PopUpText").AddComponent<PraiseWord>();
     praiseWord->FindParts();
-    _levelFailedSectionUi = Part(root, LevelFailedSectionUiObjName);
 
     headsUpDisplay = Part(safeArea, LevelProgressSectionObjName).AddComponent<HeadsUpDisplay>();
     headsUpDisplay->FindParts(Part(root, "PuzzleIngame"), reset);
@@ -76,15 +75,8 @@ void GUIManager::Awake() {
     coinCounter = Part(safeArea, CollectibleUiObjName).AddComponent<CoinCounter>();
     coinCounter->FindParts(_mainCamera);
 
-    rewardedSuccessButton = PartWith<engine::Button>(*_levelSuccessSectionUi.Get(), "ButtonRewarded");
-    normalSuccessButton = PartWith<engine::Button>(*_levelSuccessSectionUi.Get(), "ButtonNormal");
-    rewardedFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonRewarded");
-    normalFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonNormal");
-
-    rewardedSuccessButton->onClick.AddListener(WhileAlive([this] { LevelSuccessButtons(ButtonType::Rewarded); }));
-    normalSuccessButton->onClick.AddListener(WhileAlive([this] { LevelSuccessButtons(ButtonType::Normal); }));
-    rewardedFailButton->onClick.AddListener(WhileAlive([this] { LevelFailButtons(ButtonType::Rewarded); }));
-    normalFailButton->onClick.AddListener(WhileAlive([this] { LevelFailButtons(ButtonType::Normal); }));
+    resultPanels = root.AddComponent<ResultPanels>();
+    resultPanels->FindParts(engine::Ref(this), _mainCamera);
 }
 
 void GUIManager::Start() {
@@ -154,6 +146,46 @@ void GUIManager::KillDimBg() { dimPanel->Undim(); }
 
 engine::Slider* GUIManager::LevelProgressBar() const { return headsUpDisplay->progressBar(); }
 
+void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float gainedMultiplier) {
+    // The panel's intro publishes the state, and requests wait until it has.
+    if (resultPanels->ShowSuccess(levelCoinCollectedAmount, gainedMultiplier, _currentCoinAmount,
+                                  WhileAlive([this] { Publish(UIState::SuccessLevel); })))
+        _isTransition = true;
+}
+
+void GUIManager::InitLevelFailedSectionUi() {
+    if (resultPanels->ShowFailure(WhileAlive([this] { Publish(UIState::FailLevel); }))) _isTransition = true;
+}
+
+void GUIManager::KillLevelSuccessSectionUi() {
+    if (resultPanels->HideSuccess()) KillDimBg();
+}
+
+void GUIManager::KillLevelFailedSectionUi() {
+    if (resultPanels->HideFailure()) KillDimBg();
+}
+
+void GUIManager::LevelSuccessButtons(ButtonType buttonType) {
+    PressResultButton(buttonType, &LevelManager::OnLevelSuccess);
+}
+
+void GUIManager::LevelFailButtons(ButtonType buttonType) { PressResultButton(buttonType, &LevelManager::OnLevelFail); }
+
+void GUIManager::PressResultButton(ButtonType buttonType, void (LevelManager::*levelResult)()) {
+    if (!resultPanels->TakePress()) return;
+    if (buttonType != ButtonType::Rewarded && buttonType != ButtonType::Normal)
+        OutOfRange("buttonType", static_cast<int>(buttonType));
+    audioManager->PlaySfx("Button", 1);
+    // The rewarded success button shows the session's coins times RewardedCoinMultiplier, so it pays that.
+    const bool rewardedWin = buttonType == ButtonType::Rewarded && levelResult == &LevelManager::OnLevelSuccess;
+    DoTransition(WhileAlive([this, levelResult, rewardedWin] {
+        if (rewardedWin) gameplayManager->MultiplyBonus(static_cast<float>(RewardedCoinMultiplier));
+        gameplayManager->EndSession();
+        (levelManager.Get()->*levelResult)();
+        SetUIState(UIState::MainMenu, true, 0, 1);
+    }));
+}
+
 void GUIManager::InitLevelProgressSection() {
     // The level-box kind's intro publishes play, and requests wait until it has.
     if (headsUpDisplay->Show(_currentLevel, WhileAlive([this] { Publish(UIState::InGame); }))) _isTransition = true;
@@ -164,7 +196,7 @@ void GUIManager::KillLevelProgressSection() { headsUpDisplay->Hide(); }
 void GUIManager::UpdateRacingPos(int playerPos) { headsUpDisplay->UpdateRacingPos(playerPos); }
 
 void GUIManager::PopText(std::optional<std::string> popText, bool repeatAnim, const std::string&) {
-    praiseWord->Pop(popText ? *popText : Pick(SuccessTexts), repeatAnim, _popTextDuration);
+    praiseWord->Pop(popText ? *popText : ui::PickWord(world().random(), SuccessTexts), repeatAnim, _popTextDuration);
 }
 
 void GUIManager::KillPopText() { praiseWord->KillPopText(); }
@@ -226,10 +258,6 @@ engine::GameObject& GUIManager::Tagged(std::string_view tag) const {
 }
 
 engine::TweenSystem& GUIManager::Tweens() const { return engine::TweenSystem::In(world()); }
-
-const std::string& GUIManager::Pick(std::span<const std::string> words) const {
-    return words[static_cast<size_t>(world().random().Range(0, static_cast<int>(words.size())))];
-}
 
 void GUIManager::OutOfRange(std::string_view argument, int value) {
     throw std::out_of_range(fmt::format("{} is out of range: {}", argument, value));

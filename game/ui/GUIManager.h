@@ -7,14 +7,12 @@
 // the new state's sections a moment later (through the delayed calls). The published state
 // `guiActiveState` changes only when the intro of the new state has finished; the intros that publish it
 // hold `_isTransition` while they run, and requests that meet it are dropped. Each section (coin counter,
-// level strip, controls hint, heads-up display, praise word, transition cover, dimming panel) is a
-// component of its own that holds its parts and tweens, and the manager hands on to it; the result panels'
-// operations live in ResultPanels.cpp beside this file.
+// level strip, controls hint, heads-up display, praise word, result panels, transition cover, dimming
+// panel) is a component of its own that holds its parts and tweens, and the manager hands on to it.
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include "engine/core/Math.h"
@@ -27,6 +25,7 @@
 #include "game/ui/HeadsUpDisplay.h"
 #include "game/ui/LevelStrip.h"
 #include "game/ui/PraiseWord.h"
+#include "game/ui/ResultPanels.h"
 #include "game/ui/TransitionCover.h"
 #include "game/ui/UIState.h"
 
@@ -57,7 +56,6 @@ public:
     int _currentLevel = 1;          ///< stored level, re-read at every state request
     int _currentCoinAmount = 0;     ///< stored coin total, re-read at every state request
     const std::array<std::string, 4> SuccessTexts{"Great!", "Awesome!", "Perfect!", "Success!"};
-    const std::array<std::string, 3> FailTexts{"Unlucky", "Failed", "Try Again"};
     engine::Ref<engine::GameObject> _mainCamera;        ///< converts world positions to screen points
     bool _isTransition = false;                         ///< while set, state requests are dropped
     UIState guiActiveState = UIState::Preload;          ///< the state whose intro has finished
@@ -66,13 +64,7 @@ public:
     engine::Ref<engine::GameObject> transitionObj;
     engine::Ref<TransitionCover> transitionCover;       ///< the cover on transitionObj
     bool isTransition = false;                          ///< while set, the restart button is ignored
-    engine::Ref<engine::Button> rewardedSuccessButton;
-    engine::Ref<engine::Button> rewardedFailButton;
-    engine::Ref<engine::Button> normalSuccessButton;
-    engine::Ref<engine::Button> normalFailButton;
-    bool _buttonState = false;                          ///< while false, result-panel buttons are ignored
-    engine::Ref<engine::GameObject> _levelFailedSectionUi;
-    engine::Ref<engine::GameObject> _levelSuccessSectionUi;
+    engine::Ref<ResultPanels> resultPanels;             ///< the success and failure panels section
     engine::Ref<HeadsUpDisplay> headsUpDisplay;          ///< the heads-up display section
     engine::Ref<CoinCounter> coinCounter;                ///< the coin counter section
     engine::Ref<ControlsHint> controlsHint;             ///< the main menu's controls hint section
@@ -108,7 +100,7 @@ public:
     void KillLevelSuccessSectionUi();
     void InitLevelFailedSectionUi();
     void KillLevelFailedSectionUi();
-    /// Click handlers: cover the screen, then end the session, store the result and ask for the main menu.
+    /// Click handlers: ignored until the panel's buttons are live, and after the first press; then cover the screen, then end the session, store the result and ask for the main menu.
     void LevelSuccessButtons(ButtonType buttonType);
     void LevelFailButtons(ButtonType buttonType);
 
@@ -158,13 +150,10 @@ private:
     /// The end of an intro: requests are taken again and `state` is published (and traced as "ui.state").
     void Publish(UIState state);
     void OnResetButton();
-    /// A result button: ignored until the panel's buttons are live, and after the first press.
     void PressResultButton(ButtonType buttonType, void (LevelManager::*levelResult)());
     /// The active object with this tag; none fails, naming the tag.
     engine::GameObject& Tagged(std::string_view tag) const;
     engine::TweenSystem& Tweens() const;
-    /// One of the words, picked uniformly at random.
-    const std::string& Pick(std::span<const std::string> words) const;
     /// The out-of-range failure of an enumeration argument, naming it and carrying its value.
     [[noreturn]] static void OutOfRange(std::string_view argument, int value);
 };

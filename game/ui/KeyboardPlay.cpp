@@ -107,10 +107,11 @@ void KeyboardPlay::HandlePanels(const engine::Input& input) {
     }
     if (panelState != state) {
         panelState = state;
+        const ResultPanels& panels = *uiManager->resultPanels.Get();
         if (state == UIState::SuccessLevel)
-            focus.SetButtons({uiManager->normalSuccessButton, uiManager->rewardedSuccessButton});
+            focus.SetButtons({panels.normalSuccessButton, panels.rewardedSuccessButton});
         else
-            focus.SetButtons({uiManager->rewardedFailButton, uiManager->normalFailButton});
+            focus.SetButtons({panels.rewardedFailButton, panels.normalFailButton});
     }
     focus.HandleKeys(input);
 }

@@ -1,17 +1,16 @@
-// The success and failure panels: a random title, two buttons (a pulsing rewarded choice and a normal one
-// that grows in late), and on success the coins that the level earned. Either button covers the screen;
-// under the cover the session ends, the level advances or stays, and the main menu is requested.
+// Either button covers the screen; under the cover the session ends, the level advances or stays, and the
+// main menu is requested (GUIManager's press handlers).
+#include "game/ui/ResultPanels.h"
+
 #include <fmt/format.h>
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/AudioManager.h"
-#include "game/core/GamePlayManager.h"
-#include "game/core/LevelManager.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UiParts.h"
+#include "game/ui/WordPick.h"
 
 namespace game {
 
@@ -23,6 +22,8 @@ namespace {
 
 /// How far in front of the camera the panel's coin is taken to be; any depth projects to the same spot.
 constexpr float kCoinDepth = 10;
+
+constexpr float kFade = GUIManager::UiNotSpecificAnimDuration;
 
 /// A float in its shortest general form: 4 shows as 4, 1.5 as 1.5.
 std::string General(float value) { return fmt::format("{}", value); }
@@ -44,11 +45,52 @@ engine::ValueTween<engine::Vec3>& StopAndShrink(engine::TweenSystem& tweens, eng
     return tweens.Scale(button, 0.0f, duration);
 }
 
+/// Deactivates the panel when the tween that closes it completes.
+template <class T> void DeactivateAfter(T& tween, engine::GameObject& panel) {
+    tween.OnComplete([p = engine::Ref(panel)] {
+        if (engine::GameObject* g = p.Get()) g->SetActive(false);
+    });
+}
+
 }  // namespace
 
-void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float gainedMultiplier) {
+void ResultPanels::FindParts(engine::Ref<GUIManager> guiManager, engine::Ref<engine::GameObject> mainCamera) {
+    manager = guiManager;
+    camera = mainCamera;
+    engine::GameObject& root = gameObject();
+    _levelSuccessSectionUi = Part(root, GUIManager::LevelSuccessSectionUiObjName);
+    _levelFailedSectionUi = Part(root, GUIManager::LevelFailedSectionUiObjName);
+    rewardedSuccessButton = PartWith<engine::Button>(*_levelSuccessSectionUi.Get(), "ButtonRewarded");
+    normalSuccessButton = PartWith<engine::Button>(*_levelSuccessSectionUi.Get(), "ButtonNormal");
+    rewardedFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonRewarded");
+    normalFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonNormal");
+
+    auto press = [guiManager](void (GUIManager::*handler)(ButtonType), ButtonType type) {
+        return [guiManager, handler, type] {
+            if (GUIManager* m = guiManager.Get()) (m->*handler)(type);
+        };
+    };
+    rewardedSuccessButton->onClick.AddListener(press(&GUIManager::LevelSuccessButtons, ButtonType::Rewarded));
+    normalSuccessButton->onClick.AddListener(press(&GUIManager::LevelSuccessButtons, ButtonType::Normal));
+    rewardedFailButton->onClick.AddListener(press(&GUIManager::LevelFailButtons, ButtonType::Rewarded));
+    normalFailButton->onClick.AddListener(press(&GUIManager::LevelFailButtons, ButtonType::Normal));
+}
+
+engine::TweenSystem& ResultPanels::Tweens() const { return engine::TweenSystem::In(world()); }
+
+void ResultPanels::AnswerAfter(engine::ValueTween<float>& buttonRowFade, std::function<void()> shown) {
+    buttonRowFade.OnComplete([self = engine::Ref(this), shown = std::move(shown)] {
+        ResultPanels* me = self.Get();
+        if (!me) return;
+        me->_buttonState = true;
+        shown();
+    });
+}
+
+bool ResultPanels::ShowSuccess(float levelCoinCollectedAmount, float gainedMultiplier, int storedCoins,
+                               std::function<void()> shown) {
     engine::GameObject& panel = *_levelSuccessSectionUi.Get();
-    if (panel.activeSelf()) return;
+    if (panel.activeSelf()) return false;
     panel.SetActive(true);
     auto& tweens = Tweens();
     const int earned = static_cast<int>(levelCoinCollectedAmount * gainedMultiplier);
@@ -63,69 +105,66 @@ void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float
     engine::GameObject& rewarded = Part(panel, "ButtonRewarded");
     engine::GameObject& normal = Part(panel, "ButtonNormal");
 
-    tweens.Fade(titleBg, 1, UiNotSpecificAnimDuration);
-    tweens.Fade(title, 1, UiNotSpecificAnimDuration);
-    title.SetText(Pick(SuccessTexts));
-    tweens.Fade(multiplier, 1, UiNotSpecificAnimDuration);
+    tweens.Fade(titleBg, 1, kFade);
+    tweens.Fade(title, 1, kFade);
+    title.SetText(ui::PickWord(world().random(), manager->SuccessTexts));
+    tweens.Fade(multiplier, 1, kFade);
     multiplier.SetText(General(gainedMultiplier) + "x");
 
     const engine::Vec3 iconPosition = icon.transform().position();
-    tweens.Fade(earnedText, 1, UiNotSpecificAnimDuration);
+    tweens.Fade(earnedText, 1, kFade);
     tweens.Counter(earnedText, 0, earned, 0.75f, ",");
     // The counter showed the level's own coins during play; the earned ones count onto the stored total,
     // so that it ends on what the plain choice will store.
-    ResetCoinNumerator(_currentCoinAmount);
-    tweens.Fade(icon, 1, 0.25f).OnComplete(WhileAlive([this, earned, iconPosition] {
+    manager->ResetCoinNumerator(storedCoins);
+    tweens.Fade(icon, 1, 0.25f).OnComplete([self = engine::Ref(this), earned, iconPosition] {
+        ResultPanels* me = self.Get();
+        if (!me || !me->manager || !me->camera) return;
         // The icon stands in canvas pixels, but the counter takes a world position and projects it: hand it
         // the world point that projects back onto the spot beside the icon.
         const engine::Vec3 beside = iconPosition + engine::Vec3{75, -50, 0};
-        const auto& camera = With<engine::Camera>(*_mainCamera.Get());
-        AddCollectibleToUI(earned, 100, 1, false, false, camera.ScreenToWorldPoint({beside.x, beside.y, kCoinDepth}));
-    }));
+        const auto& cam = With<engine::Camera>(*me->camera.Get());
+        me->manager->AddCollectibleToUI(earned, 100, 1, false, false,
+                                   cam.ScreenToWorldPoint({beside.x, beside.y, kCoinDepth}));
+    });
 
-    PartWith<engine::Text>(rewarded, "RewardedMultiplierAmountText")
-        .SetText(General(gainedMultiplier * static_cast<float>(RewardedCoinMultiplier)) + "x");
+    const auto rewardFactor = static_cast<float>(GUIManager::RewardedCoinMultiplier);
+    PartWith<engine::Text>(rewarded, "RewardedMultiplierAmountText").SetText(General(gainedMultiplier * rewardFactor) + "x");
     PartWith<engine::Text>(rewarded, "EarnedAmountTextButtonRewarded")
-        .SetText(General(levelCoinCollectedAmount * static_cast<float>(RewardedCoinMultiplier) * gainedMultiplier));
+        .SetText(General(levelCoinCollectedAmount * rewardFactor * gainedMultiplier));
 
-    _isTransition = true;
-    tweens.Fade(buttonBg, 1, UiNotSpecificAnimDuration).OnComplete(WhileAlive([this] {
-        _buttonState = true;
-        Publish(UIState::SuccessLevel);
-    }));
+    AnswerAfter(tweens.Fade(buttonBg, 1, kFade), std::move(shown));
     GrowAndPulse(tweens, rewarded.transform());
-    tweens.Fade(rewardedIcon, 1, UiNotSpecificAnimDuration);
+    tweens.Fade(rewardedIcon, 1, kFade);
 
     PartWith<engine::Text>(normal, "NormalMultiplierAmountText").SetText(General(gainedMultiplier) + "x");
     PartWith<engine::Text>(normal, "EarnedAmountTextButtonNormal")
         .SetText(General(levelCoinCollectedAmount * gainedMultiplier));
-    tweens.Scale(normal.transform(), 0.65f, 0.5f).SetDelay(NonRewardedButtonDelay);
+    tweens.Scale(normal.transform(), 0.65f, 0.5f).SetDelay(GUIManager::NonRewardedButtonDelay);
+    return true;
 }
 
-void GUIManager::InitLevelFailedSectionUi() {
+bool ResultPanels::ShowFailure(std::function<void()> shown) {
     engine::GameObject& panel = *_levelFailedSectionUi.Get();
-    if (panel.activeSelf()) return;
+    if (panel.activeSelf()) return false;
     panel.SetActive(true);
     auto& tweens = Tweens();
 
-    tweens.Fade(PartWith<engine::Image>(panel, "TitleBg"), 1, UiNotSpecificAnimDuration);
+    tweens.Fade(PartWith<engine::Image>(panel, "TitleBg"), 1, kFade);
     auto& title = PartWith<engine::Text>(panel, "TitleText");
-    tweens.Fade(title, 1, UiNotSpecificAnimDuration);
-    title.SetText(Pick(FailTexts));
-    tweens.Fade(PartWith<engine::Text>(panel, "SadFace"), 1, UiNotSpecificAnimDuration);
+    tweens.Fade(title, 1, kFade);
+    title.SetText(ui::PickWord(world().random(), FailTexts));
+    tweens.Fade(PartWith<engine::Text>(panel, "SadFace"), 1, kFade);
 
-    _isTransition = true;
-    tweens.Fade(PartWith<engine::Image>(panel, "ButtonBg"), 1, UiNotSpecificAnimDuration).OnComplete(WhileAlive([this] {
-        _buttonState = true;
-        Publish(UIState::FailLevel);
-    }));
+    AnswerAfter(tweens.Fade(PartWith<engine::Image>(panel, "ButtonBg"), 1, kFade), std::move(shown));
     GrowAndPulse(tweens, Part(panel, "ButtonRewarded").transform());
-    tweens.Scale(Part(panel, "ButtonNormal").transform(), 0.65f, 0.5f).SetDelay(NonRewardedButtonDelay);
+    tweens.Scale(Part(panel, "ButtonNormal").transform(), 0.65f, 0.5f).SetDelay(GUIManager::NonRewardedButtonDelay);
+    return true;
 }
 
-void GUIManager::KillLevelSuccessSectionUi() {
+bool ResultPanels::HideSuccess() {
     engine::GameObject& panel = *_levelSuccessSectionUi.Get();
-    if (!panel.activeSelf()) return;
+    if (!panel.activeSelf()) return false;
     auto& tweens = Tweens();
     tweens.Fade(PartWith<engine::Text>(panel, "TitleText"), 0, 0.25f);
     tweens.Fade(PartWith<engine::Text>(panel, "MultiplierAmountText"), 0, 0.25f);
@@ -135,47 +174,27 @@ void GUIManager::KillLevelSuccessSectionUi() {
     StopAndShrink(tweens, Part(panel, "ButtonRewarded").transform(), 0.25f);
     tweens.Fade(PartWith<engine::Image>(panel, "RewardedIcon"), 0, 0.25f);
     StopAndShrink(tweens, Part(panel, "ButtonNormal").transform(), 0.25f);
-    tweens.Fade(PartWith<engine::Image>(panel, "TitleBg"), 0, 0.3f).OnComplete([p = engine::Ref(panel)] {
-        if (engine::GameObject* g = p.Get()) g->SetActive(false);
-    });
-    KillDimBg();
+    DeactivateAfter(tweens.Fade(PartWith<engine::Image>(panel, "TitleBg"), 0, 0.3f), panel);
+    return true;
 }
 
-void GUIManager::KillLevelFailedSectionUi() {
+bool ResultPanels::HideFailure() {
     engine::GameObject& panel = *_levelFailedSectionUi.Get();
-    if (!panel.activeSelf()) return;
+    if (!panel.activeSelf()) return false;
     auto& tweens = Tweens();
     tweens.Fade(PartWith<engine::Image>(panel, "TitleBg"), 0, 0.25f);
     tweens.Fade(PartWith<engine::Text>(panel, "TitleText"), 0, 0.25f);
     tweens.Fade(PartWith<engine::Text>(panel, "SadFace"), 0, 0.25f);
     tweens.Fade(PartWith<engine::Image>(panel, "ButtonBg"), 0, 0.25f);
     StopAndShrink(tweens, Part(panel, "ButtonRewarded").transform(), 0.25f);
-    StopAndShrink(tweens, Part(panel, "ButtonNormal").transform(), 0.3f).OnComplete([p = engine::Ref(panel)] {
-        if (engine::GameObject* g = p.Get()) g->SetActive(false);
-    });
-    KillDimBg();
+    DeactivateAfter(StopAndShrink(tweens, Part(panel, "ButtonNormal").transform(), 0.3f), panel);
+    return true;
 }
 
-void GUIManager::LevelSuccessButtons(ButtonType buttonType) {
-    PressResultButton(buttonType, &LevelManager::OnLevelSuccess);
-}
-
-void GUIManager::LevelFailButtons(ButtonType buttonType) { PressResultButton(buttonType, &LevelManager::OnLevelFail); }
-
-void GUIManager::PressResultButton(ButtonType buttonType, void (LevelManager::*levelResult)()) {
-    if (!_buttonState) return;
+bool ResultPanels::TakePress() {
+    if (!_buttonState) return false;
     _buttonState = false;
-    if (buttonType != ButtonType::Rewarded && buttonType != ButtonType::Normal)
-        OutOfRange("buttonType", static_cast<int>(buttonType));
-    audioManager->PlaySfx("Button", 1);
-    // The rewarded success button shows the session's coins times RewardedCoinMultiplier, so it pays that.
-    const bool rewardedWin = buttonType == ButtonType::Rewarded && levelResult == &LevelManager::OnLevelSuccess;
-    DoTransition(WhileAlive([this, levelResult, rewardedWin] {
-        if (rewardedWin) gameplayManager->MultiplyBonus(static_cast<float>(RewardedCoinMultiplier));
-        gameplayManager->EndSession();
-        (levelManager.Get()->*levelResult)();
-        SetUIState(UIState::MainMenu, true, 0, 1);
-    }));
+    return true;
 }
 
 }  // namespace game

@@ -68,6 +68,30 @@ TEST_F(InputTest, SwipeShowsPressAndReleaseInTheirFrames) {
     EXPECT_TRUE(script->finished());
 }
 
+TEST(ScriptedInputTest, EventsScriptedAfterOthersWereDeliveredComeOnceAndInOrder) {
+    // A long session scripts as it goes: delivered events are let go, pending ones keep their order.
+    ScriptedInput script;
+    std::vector<InputEvent> out;
+    script.Press(0.1, Key::H);
+    script.Poll(0.2, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_TRUE(script.finished());
+    script.Tap(0.5, {1, 1}).Press(0.3, Key::H).At(0.05, InputEvent::Focus(false));
+    out.clear();
+    script.Poll(0.3, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].type, Type::FocusLost);  // already due when it was added
+    EXPECT_EQ(out[1].type, Type::KeyDown);
+    EXPECT_EQ(out[2].type, Type::KeyUp);
+    EXPECT_FALSE(script.finished());
+    out.clear();
+    script.Poll(0.5, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].type, Type::PointerDown);
+    EXPECT_EQ(out[1].type, Type::PointerUp);
+    EXPECT_TRUE(script.finished());
+}
+
 TEST_F(InputTest, ReleaseInTheFrameOfItsPressWaitsOneFrame) {
     script->Tap(0.1, {5, 6});
     script->Swipe(0.1, {7, 8}, {9, 10}, 0);

@@ -90,14 +90,14 @@ TEST_F(ResultPanelsTest, TheButtonsAnswerOnceAndOnlyAfterTheButtonRowHasFadedIn)
     StartInPlay(Stored{.level = 2, .coins = 10});
     ui().SetUIState(UIState::SuccessLevel, true, 3, 1);
     RunSeconds(0.3 + 0.3);  // the panel has been open for about 0.3 s
-    engine::Button& rewarded = *ui().rewardedSuccessButton.Get();
-    engine::Button& normal = *ui().normalSuccessButton.Get();
+    engine::Button& rewarded = *ui().resultPanels->rewardedSuccessButton.Get();
+    engine::Button& normal = *ui().resultPanels->normalSuccessButton.Get();
     rewarded.onClick.Invoke();
-    EXPECT_FALSE(ui()._buttonState);
+    EXPECT_FALSE(ui().resultPanels->_buttonState);
     EXPECT_TRUE(Sounds().empty() || Sounds().back() != "Button");
 
     RunSeconds(0.3);
-    ASSERT_TRUE(ui()._buttonState);
+    ASSERT_TRUE(ui().resultPanels->_buttonState);
     rewarded.onClick.Invoke();
     normal.onClick.Invoke();
     rewarded.onClick.Invoke();
@@ -126,13 +126,13 @@ TEST_F(ResultPanelsTest, TheFailurePanelKeepsTheLevelAndCountsALoss) {
     RunSeconds(0.6);
     EXPECT_EQ(ui().guiActiveState, UIState::FailLevel);
     const std::string title = TextOf("LevelFailedSection/TitleText");
-    EXPECT_NE(std::find(ui().FailTexts.begin(), ui().FailTexts.end(), title), ui().FailTexts.end());
+    EXPECT_NE(std::find(ui().resultPanels->FailTexts.begin(), ui().resultPanels->FailTexts.end(), title), ui().resultPanels->FailTexts.end());
     EXPECT_FLOAT_EQ(Alpha("LevelFailedSection/SadFace"), 1);
     EXPECT_FLOAT_EQ(ScaleOf("LevelFailedSection/ButtonNormal"), 0);  // grows in after 1.5 s
     RunSeconds(1.4);
     EXPECT_FLOAT_EQ(ScaleOf("LevelFailedSection/ButtonNormal"), 0.65f);
 
-    ui().normalFailButton->onClick.Invoke();
+    ui().resultPanels->normalFailButton->onClick.Invoke();
     RunSeconds(0.7);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LEVEL, 0), 4);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LOSE_COUNT, 0), 1);
@@ -156,7 +156,7 @@ TEST_F(ResultPanelsTest, AButtonKindOutsideTheEnumerationIsRejectedAndTheButtons
     StartInPlay();
     ui().SetUIState(UIState::FailLevel, true, 0, 1);
     RunSeconds(0.9);
-    ASSERT_TRUE(ui()._buttonState);
+    ASSERT_TRUE(ui().resultPanels->_buttonState);
     try {
         ui().LevelFailButtons(static_cast<ButtonType>(5));
         FAIL() << "no failure";
@@ -164,8 +164,8 @@ TEST_F(ResultPanelsTest, AButtonKindOutsideTheEnumerationIsRejectedAndTheButtons
         EXPECT_NE(std::string(e.what()).find("buttonType"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find('5'), std::string::npos) << e.what();
     }
-    EXPECT_FALSE(ui()._buttonState);
-    ui().rewardedFailButton->onClick.Invoke();
+    EXPECT_FALSE(ui().resultPanels->_buttonState);
+    ui().resultPanels->rewardedFailButton->onClick.Invoke();
     RunSeconds(1);
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LOSE_COUNT, 0), 0);
     EXPECT_TRUE(Active("LevelFailedSection"));
