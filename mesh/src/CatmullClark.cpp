@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace meshx {
@@ -228,7 +229,7 @@ void SmoothVertices(const Step& s, const T* src, T* dst) {
 // the result's quads are) has the list (corner, its edge's point, face point, the previous edge's
 // point); `Place` gives where list entry k is stored.
 struct DerivedTopology {
-    std::vector<std::int32_t> start, end, neighbors, outgoingStart, outgoing;
+    UninitializedVector<std::int32_t> start, end, neighbors, outgoingStart, outgoing;
 };
 
 template <bool Quads>
@@ -250,8 +251,8 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
     const std::int64_t corners = 4 * static_cast<std::int64_t>(s.C);
     // One submesh: the faces are the start table, and the end table is the next corner's start.
     if (resultItems.size() > 1) {
-        detail::AssignLarge(d.start, static_cast<std::size_t>(corners), {}, s.threads);
-        detail::AssignLarge(d.end, static_cast<std::size_t>(corners), {}, s.threads);
+        detail::SizeLarge(d.start, static_cast<std::size_t>(corners), s.threads);
+        detail::SizeLarge(d.end, static_cast<std::size_t>(corners), s.threads);
     }
     for (std::size_t si = 0; si < resultItems.size() && resultItems.size() > 1; ++si) {
         const std::int32_t* items = resultItems[si]->data();
@@ -262,7 +263,7 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
         });
     }
 
-    detail::AssignLarge(d.neighbors, static_cast<std::size_t>(corners), {}, s.threads);
+    detail::SizeLarge(d.neighbors, static_cast<std::size_t>(corners), s.threads);
     detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
         const std::int32_t n = s.nb[g], next = NextCorner<Quads>(s, g), prev = PreviousCorner<Quads>(s, g);
         const std::int32_t before = s.nb[prev];
@@ -275,8 +276,8 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
     // Outgoing corners per result position: a vertex point's are its source corners' first children
     // (same vertices, same order); a face point's, the children's third entries; an edge point's, the
     // children that start at its vertex, vertex by vertex, each vertex's in corner order.
-    detail::AssignLarge(d.outgoingStart, static_cast<std::size_t>(resultPositions) + 1, {}, s.threads);
-    detail::AssignLarge(d.outgoing, static_cast<std::size_t>(corners), {}, s.threads);
+    detail::SizeLarge(d.outgoingStart, static_cast<std::size_t>(resultPositions) + 1, s.threads);
+    detail::SizeLarge(d.outgoing, static_cast<std::size_t>(corners), s.threads);
     detail::ParallelFor(s.threads, static_cast<std::int64_t>(s.P) + 1,
                         [&](std::int32_t p) { d.outgoingStart[p] = s.outgoingStart[p]; });
     detail::ParallelFor(s.threads, s.C, [&](std::int32_t q) {
@@ -324,11 +325,11 @@ std::string Count(std::size_t n) { return std::to_string(n); }
 
 // Working arrays of a step, reused by the next step on the same thread.
 struct StepScratch {
-    std::vector<std::int8_t> type;         // per corner: its EdgeType
-    std::vector<std::int32_t> edgeVertex;  // per corner: the result vertex its edge point key names, or -1
-    std::vector<std::int32_t> point;       // per corner that is not a back edge: its edge point's position
-    std::vector<std::int32_t> pointVertex; // per corner that is not a back edge: its edge point's first vertex
-    std::vector<std::int32_t> strays;      // back corners left without a key
+    UninitializedVector<std::int8_t> type;         // per corner: its EdgeType
+    UninitializedVector<std::int32_t> edgeVertex;  // per corner: the result vertex its edge point key names, or -1
+    UninitializedVector<std::int32_t> point;       // per corner that is not a back edge: its edge point's position
+    UninitializedVector<std::int32_t> pointVertex; // per corner that is not a back edge: its edge point's first vertex
+    UninitializedVector<std::int32_t> strays;      // back corners left without a key
 };
 thread_local StepScratch stepScratch;
 
@@ -401,7 +402,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const std::int32_t S = static_cast<std::int32_t>(mesh.submeshes.size());
     const std::int32_t F = cs.submeshFaceBase[S];
     const std::int32_t C = cs.submeshCornerBase[S];
-    const std::vector<std::int32_t>& nb = mesh.neighbors;
+    const UninitializedVector<std::int32_t>& nb = mesh.neighbors;
     const std::int32_t threads = std::max(1, options.threads);
 
     // A derived topology of one submesh reads the corners' start vertices from the faces themselves.
@@ -465,7 +466,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     // Where a third face along the same positions took a back edge's partner over, the partner's pair
     // registers another edge's key, and the back edge is left without a point. Like the far side of a
     // seam, it gets a vertex of its own at the edge point it was paired with.
-    std::vector<std::int32_t>& strays = scratch.strays;
+    UninitializedVector<std::int32_t>& strays = scratch.strays;
     strays.clear();
     if (!cs.derivable)
         for (std::int32_t g = 0; g < C; ++g)
@@ -601,25 +602,35 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     return result;
 }
 
-MeshX CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options options) {
+MeshX CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options options, const StepHook& onStep) {
     if (iterations < 1) return mesh;
     const std::string name = mesh.name;
+    auto faceCount = [](const MeshX& m) {
+        std::int64_t faces = 0;
+        for (const Submesh& sm : m.submeshes) faces += sm.faces.Count();
+        return faces;
+    };
     // The caller's mesh is prepared and checked by the one-step form; the meshes in between are seen
     // by nobody else, so each step hands the next its topology when it can derive it, and the next
     // builds only the flat topology otherwise. Their normals are per position already.
     MeshX current;
+    detail::BackgroundRelease<MeshX> release(std::max(1, options.threads) > 1);
     for (std::int32_t i = 0; i < iterations; ++i) {
         const bool last = i + 1 == iterations;
-        MeshX next;
         if (i == 0) {
             Prepare(mesh);
-            next = SubdivideStep(mesh, options, !last);
         } else {
             if (!current.corners.derivable) current.BuildTopology(false);
             CheckForVertexKeys(current);
-            next = SubdivideStep(current, options, !last);
         }
-        current = std::move(next);
+        const MeshX& source = i == 0 ? mesh : current;
+        StepProgress progress{i + 1, iterations, faceCount(source), false};
+        if (onStep) onStep(progress);
+        release.Release(std::exchange(current, SubdivideStep(source, options, !last)));
+        if (onStep) {
+            progress.done = true;
+            onStep(progress);
+        }
     }
     current.name = name + "/s" + std::to_string(iterations);
     return current;

@@ -9,8 +9,13 @@
 
 #include "Parallel.h"
 
+#include "meshx/UninitializedVector.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -55,8 +60,8 @@ inline void PopulatePages([[maybe_unused]] void* data, [[maybe_unused]] std::siz
 
 /// Reserves exactly `n` entries, huge-page backed where possible, before anything touches them; with
 /// several threads their pages are faulted in by all of them.
-template <class T>
-void ReserveLarge(std::vector<T>& v, std::size_t n, std::int32_t threads = 1) {
+template <class T, class A>
+void ReserveLarge(std::vector<T, A>& v, std::size_t n, std::int32_t threads = 1) {
     if (v.capacity() >= n) return;
     v.reserve(n);
     AdviseHugePages(v.data(), n * sizeof(T));
@@ -64,20 +69,26 @@ void ReserveLarge(std::vector<T>& v, std::size_t n, std::int32_t threads = 1) {
 }
 
 /// `n` entries of `value` in huge-page backed memory where possible.
-template <class T>
-void AssignLarge(std::vector<T>& v, std::size_t n, const T& value = T{}, std::int32_t threads = 1) {
+template <class T, class A>
+void AssignLarge(std::vector<T, A>& v, std::size_t n, const T& value = T{}, std::int32_t threads = 1) {
     ReserveLarge(v, n, threads);
     v.assign(n, value);
+}
+
+/// Exactly `n` entries left unwritten, for a table that its writers fill in full: the threads that
+/// write each block are the first to touch its pages.
+template <class T>
+void SizeLarge(UninitializedVector<T>& v, std::size_t n, std::int32_t threads = 1) {
+    v.clear();
+    ReserveLarge(v, n, threads);
+    v.resize(n);
 }
 
 /// At least `n` entries whose contents are left as they are: for scratch that is overwritten before it
 /// is read, kept across steps so that its pages are touched only once.
 template <class T>
-T* ScratchLarge(std::vector<T>& v, std::size_t n, std::int32_t threads = 1) {
-    if (v.size() < n) {
-        ReserveLarge(v, n, threads);
-        v.resize(n);
-    }
+T* ScratchLarge(UninitializedVector<T>& v, std::size_t n, std::int32_t threads = 1) {
+    if (v.size() < n) SizeLarge(v, n, threads);
     return v.data();
 }
 
@@ -85,10 +96,42 @@ T* ScratchLarge(std::vector<T>& v, std::size_t n, std::int32_t threads = 1) {
 inline constexpr std::size_t kKeptScratchBytes = std::size_t{64} << 20;
 
 /// Frees the vectors when together they hold more than `kKeptScratchBytes`.
-template <class... T>
-void TrimScratch(std::vector<T>&... vectors) {
-    const std::size_t bytes = (... + (vectors.capacity() * sizeof(T)));
-    if (bytes > kKeptScratchBytes) (..., std::vector<T>().swap(vectors));
+template <class... Vectors>
+void TrimScratch(Vectors&... vectors) {
+    const std::size_t bytes = (... + (vectors.capacity() * sizeof(typename Vectors::value_type)));
+    if (bytes > kKeptScratchBytes) (..., Vectors().swap(vectors));
 }
+
+/// Gives large objects back beside the work that follows: unmapping their pages is a pass of its own,
+/// which with threads to spare need not hold the caller up. One release runs at a time; the
+/// destructor waits for the last.
+template <class T>
+class BackgroundRelease {
+public:
+    explicit BackgroundRelease(bool background) : inBackground(background) {}
+    ~BackgroundRelease() { Wait(); }
+    BackgroundRelease(const BackgroundRelease&) = delete;
+    BackgroundRelease& operator=(const BackgroundRelease&) = delete;
+
+    void Release(T&& dead) {
+        Wait();
+        if (inBackground) {
+            try {
+                releaser = std::thread([doomed = std::move(dead)]() mutable { T gone(std::move(doomed)); });
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had: the caller frees it.
+            }
+        }
+        T gone(std::move(dead));
+    }
+
+private:
+    void Wait() {
+        if (releaser.joinable()) releaser.join();
+    }
+    bool inBackground;
+    std::thread releaser;
+};
 
 }  // namespace meshx::detail

@@ -24,9 +24,9 @@ constexpr std::int32_t kScanLimit = 16;
 
 // Working arrays of InitHelpers, reused by the next call on the same thread.
 struct HelperScratch {
-    std::vector<char> first;                // per corner: the corner is its start vertex's first occurrence
-    std::vector<std::int32_t> cursor;       // per position, then two per vertex: next free slot (and shift)
-    std::vector<std::int32_t> outgoingEnd;  // per outgoing slot: the end position of its corner
+    UninitializedVector<char> first;                // per corner: the corner is its start vertex's first occurrence
+    UninitializedVector<std::int32_t> cursor;       // per position, then two per vertex: next free slot (and shift)
+    UninitializedVector<std::int32_t> outgoingEnd;  // per outgoing slot: the end position of its corner
     // Stand-ins for the tables when they are not kept.
     std::vector<std::int32_t> edgeCount, posOffsets, posItems;
 };
@@ -191,7 +191,7 @@ void MeshX::BuildTopology(bool tables) {
     }
     std::vector<Edge> edgeItems;
     if (tables) detail::AssignLarge(edgeItems, static_cast<std::size_t>(firstTotal));
-    detail::AssignLarge(c.outgoing, static_cast<std::size_t>(firstTotal));
+    detail::SizeLarge(c.outgoing, static_cast<std::size_t>(firstTotal));
     std::int32_t* outgoingEnd = detail::ScratchLarge(scratch.outgoingEnd, static_cast<std::size_t>(firstTotal));
     for (std::int32_t s = 0; s < submeshCount; ++s) {
         const std::vector<std::int32_t>& offsets = submeshes[s].faces.Offsets();
@@ -213,7 +213,7 @@ void MeshX::BuildTopology(bool tables) {
 
     // Pairing: the first edge from the end position back to the start position; the partner's slot
     // is overwritten, so a third edge along the same positions can take a partner over.
-    std::vector<std::int32_t> nb;
+    UninitializedVector<std::int32_t> nb;
     detail::AssignLarge(nb, C, -1);
     for (std::size_t g = 0; g < C; ++g) {
         if (nb[g] != -1) continue;
