@@ -58,7 +58,7 @@ struct Step {
     const std::int32_t* outgoingStart;
     const std::int32_t* outgoing;
     const std::int8_t* type;        // per corner: EdgeType
-    const std::int32_t* point;        // per corner that is not back: the result position of its edge point
+    const std::int32_t* resultPis;    // per result vertex: its position
     const std::int32_t* pointVertex;  // per corner that is not back: its edge point's first vertex
     const std::int32_t* strays;       // back corners whose key no pair registered, ascending
     std::int32_t strayCount, strayBase;
@@ -66,6 +66,9 @@ struct Step {
     BI boundary;
     std::int32_t threads;
 };
+
+// The result position of the edge point of a corner that is not back.
+inline std::int32_t PointOf(const Step& s, std::int32_t g) { return s.resultPis[s.pointVertex[g]]; }
 
 // Where every face is a quad, corner g belongs to face g / 4 and the face tables are not built.
 template <bool Quads>
@@ -129,7 +132,7 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
             dst[s.P + f] = acc.Finish();
         });
         detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
-            if (s.type[g] != kBack) dst[s.point[g]] = Midpoint<Unit, Quads>(s, src, g);
+            if (s.type[g] != kBack) dst[PointOf(s, g)] = Midpoint<Unit, Quads>(s, src, g);
         });
     }
     detail::ParallelFor(s.threads, s.P, [&](std::int32_t p) {
@@ -148,9 +151,9 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
                 if (t == kBack) continue;
                 if (t == kBoundary) {
                     ++boundaryCount;
-                    if (averaged) boundary.Add(dst[s.point[e]]);
+                    if (averaged) boundary.Add(dst[PointOf(s, e)]);
                 } else if (averaged) {
-                    interior.Add(dst[s.point[e]]);
+                    interior.Add(dst[PointOf(s, e)]);
                 }
             }
         }
@@ -174,10 +177,10 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
         const std::int8_t t = s.type[g];
         if (t == kBack || t == kBoundary) return;
         S ep;
-        ep.Add(dst[s.point[g]], 2.0f);
+        ep.Add(dst[PointOf(s, g)], 2.0f);
         ep.Add(dst[s.P + FaceOf<Quads>(s, g)]);
         ep.Add(dst[s.P + FaceOf<Quads>(s, s.nb[g])]);
-        dst[s.point[g]] = ep.Finish();
+        dst[PointOf(s, g)] = ep.Finish();
     });
 }
 
@@ -301,7 +304,7 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
         for (auto g = static_cast<std::int32_t>(begin); g < end; ++g) {
             const std::int8_t t = s.type[g];
             if (t == kBack) continue;
-            d.outgoingStart[s.point[g]] = slot;
+            d.outgoingStart[PointOf(s, g)] = slot;
             std::int32_t* o = d.outgoing.data() + slot;
             o[0] = Place<Quads>(s, g, 1);
             o[1] = Place<Quads>(s, NextCorner<Quads>(s, g), 3);
@@ -327,7 +330,6 @@ std::string Count(std::size_t n) { return std::to_string(n); }
 struct StepScratch {
     UninitializedVector<std::int8_t> type;         // per corner: its EdgeType
     UninitializedVector<std::int32_t> edgeVertex;  // per corner: the result vertex its edge point key names, or -1
-    UninitializedVector<std::int32_t> point;       // per corner that is not a back edge: its edge point's position
     UninitializedVector<std::int32_t> pointVertex; // per corner that is not a back edge: its edge point's first vertex
     UninitializedVector<std::int32_t> strays;      // back corners left without a key
 };
@@ -418,7 +420,6 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     StepScratch& scratch = stepScratch;
     std::int8_t* type = detail::ScratchLarge(scratch.type, static_cast<std::size_t>(C), threads);
     std::int32_t* edgeVertex = detail::ScratchLarge(scratch.edgeVertex, static_cast<std::size_t>(C), threads);
-    std::int32_t* point = detail::ScratchLarge(scratch.point, static_cast<std::size_t>(C), threads);
     // With links both ways no key is overwritten, so a corner's own key names its first vertex.
     std::int32_t* pointVertex =
         cs.derivable ? edgeVertex : detail::ScratchLarge(scratch.pointVertex, static_cast<std::size_t>(C), threads);
@@ -449,19 +450,32 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         blockPoints[b + 1] += blockPoints[b];
         blockVertices[b + 1] += blockVertices[b];
     }
+    const std::int32_t edgePoints = blockPoints[blocks] - (P + F);
+    std::int32_t nextVertex = blockVertices[blocks];
+    // Result vertices: copies of the source vertices at their own positions, then the face points,
+    // then the edge points, then the strays. The numbering writes each edge point's vertices, so an edge
+    // point's position is read off its first vertex and needs no table of its own. Strays, which only
+    // meshes with one-way links have, are at most the back corners.
+    std::vector<std::int32_t> resultPis;
+    detail::ReserveLarge(resultPis,
+                         static_cast<std::size_t>(nextVertex) + (cs.derivable ? 0 : static_cast<std::size_t>(C - edgePoints)),
+                         threads);
+    resultPis.assign(static_cast<std::size_t>(nextVertex), 0);
     detail::ForEachBlock(blocks, C, [&](std::int32_t b, std::int64_t begin, std::int64_t end) {
-        std::int32_t nextPoint = blockPoints[b], nextVertex = blockVertices[b];
+        std::int32_t nextPoint = blockPoints[b], vertex = blockVertices[b];
         for (auto g = static_cast<std::int32_t>(begin); g < end; ++g) {
             const std::int8_t t = type[g];
             if (t == kBack) continue;
-            point[g] = nextPoint++;
-            pointVertex[g] = nextVertex;
-            edgeVertex[g] = nextVertex++;
-            if (t != kBoundary && t != kSolid) edgeVertex[nb[g]] = nextVertex++;
+            pointVertex[g] = vertex;
+            resultPis[vertex] = nextPoint;
+            edgeVertex[g] = vertex++;
+            if (t != kBoundary && t != kSolid) {
+                resultPis[vertex] = nextPoint;
+                edgeVertex[nb[g]] = vertex++;
+            }
+            ++nextPoint;
         }
     });
-    const std::int32_t edgePoints = blockPoints[blocks] - (P + F);
-    std::int32_t nextVertex = blockVertices[blocks];
 
     // Where a third face along the same positions took a back edge's partner over, the partner's pair
     // registers another edge's key, and the back edge is left without a point. Like the far side of a
@@ -486,7 +500,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const std::size_t resultVertexCount = static_cast<std::size_t>(nextVertex);
 
     Step s{pis.data(), cs.faceStart.data(), cs.face.data(), start, cs.end.empty() ? nullptr : cs.end.data(), nb.data(),
-           cs.outgoingStart.data(), cs.outgoing.data(), type, point, pointVertex, strays.data(),
+           cs.outgoingStart.data(), cs.outgoing.data(), type, resultPis.data(), pointVertex, strays.data(),
            static_cast<std::int32_t>(strays.size()), strayBase, P, V, F, C, options.boundaryInterpolation,
            threads};
     // Quad meshes, every mesh after a first step among them, find a corner's face by arithmetic.
@@ -502,18 +516,9 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         smoothNormals(s, mesh.normals.data(), result.normals.data(), true);
     }
 
-    // Result vertices: copies of the source vertices at their own positions, then the face points,
-    // then the edge points, then the strays.
-    std::vector<std::int32_t> resultPis;
-    detail::AssignLarge(resultPis, resultVertexCount, {}, threads);
     detail::ParallelFor(threads, V, [&](std::int32_t v) { resultPis[v] = pis[v]; });
     detail::ParallelFor(threads, F, [&](std::int32_t f) { resultPis[V + f] = P + f; });
-    detail::ParallelFor(threads, C, [&](std::int32_t g) {
-        const std::int8_t t = type[g];
-        if (t == kBack) return;
-        resultPis[pointVertex[g]] = point[g];
-        if (t != kBoundary && t != kSolid) resultPis[pointVertex[g] + 1] = point[g];
-    });
+    resultPis.resize(resultVertexCount);
     // A stray sits where its partner's key points; a partner that is a stray itself passes on to its
     // own partner, whose start vertex is lower, so the chain ends.
     for (std::size_t i = 0; i < strays.size(); ++i) {
@@ -598,7 +603,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         rc.outgoing = std::move(d.outgoing);
         result.neighbors = std::move(d.neighbors);
     }
-    detail::TrimScratch(scratch.type, scratch.edgeVertex, scratch.point, scratch.pointVertex, scratch.strays);
+    detail::TrimScratch(scratch.type, scratch.edgeVertex, scratch.pointVertex, scratch.strays);
     return result;
 }
 
