@@ -369,10 +369,10 @@ void CatmullClark::CheckForVertexKeys(const MeshX& mesh) {
     }
 }
 
-void CatmullClark::Prepare(MeshX& mesh) {
+void CatmullClark::Prepare(MeshX& mesh, std::int32_t threads) {
     const char* op = "Subdivide: ";
     CollapseRepeatedCorners(mesh);
-    if (!mesh.helpersInited()) mesh.InitHelpers();
+    if (!mesh.helpersInited()) mesh.BuildTopology(true, threads);
     if (!mesh.normalPerPosition) mesh.MakeNormalPerPosition();
     CheckForVertexKeys(mesh);
 
@@ -392,7 +392,7 @@ void CatmullClark::Prepare(MeshX& mesh) {
 }
 
 MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
-    Prepare(mesh);
+    Prepare(mesh, std::max(1, options.threads));
     return SubdivideStep(mesh, options, false);
 }
 
@@ -623,9 +623,9 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options opti
     for (std::int32_t i = 0; i < iterations; ++i) {
         const bool last = i + 1 == iterations;
         if (i == 0) {
-            Prepare(mesh);
+            Prepare(mesh, std::max(1, options.threads));
         } else {
-            if (!current.corners.derivable) current.BuildTopology(false);
+            if (!current.corners.derivable) current.BuildTopology(false, std::max(1, options.threads));
             CheckForVertexKeys(current);
         }
         const MeshX& source = i == 0 ? mesh : current;

@@ -107,7 +107,7 @@ public:
 private:
     /// What the one-step form does to its source before the step: repeated corners collapsed, helpers
     /// and per-position normals built where absent, key limits and table sizes checked.
-    static void Prepare(MeshX& mesh);
+    static void Prepare(MeshX& mesh, std::int32_t threads);
     /// One step on a mesh whose topology is built and current and whose normals are per position. With
     /// `deriveTopology`, the result carries the flat topology for its own step where the source's
     /// allows reading it off.

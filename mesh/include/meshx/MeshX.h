@@ -189,9 +189,9 @@ private:
     static Vertex AverageVertices(std::span<const Vertex> vs, VertexContent c, const float* weights);
     static std::optional<RaggedArray<std::int32_t>> MakeQuadFaces(std::span<const std::int32_t> ts);
     static RaggedArray<std::int32_t> MakeTriangleFaces(std::span<const std::int32_t> ts);
-    /// `InitHelpers`; without `tables` only the flat topology is built, for a mesh that no caller sees,
-    /// and `positionVertices` and `vertexEdges` stay absent.
-    void BuildTopology(bool tables);
+    /// `InitHelpers`, its neighbour search split over `threads`; without `tables` only the flat topology
+    /// is built, for a mesh that no caller sees, and `positionVertices` and `vertexEdges` stay absent.
+    void BuildTopology(bool tables, std::int32_t threads = 1);
     std::int32_t CornerOf(Edge e, const char* operation) const;
     Edge EdgeOf(std::int32_t corner) const;
     void RequireHelpers(const char* operation) const;
