@@ -67,8 +67,8 @@ void PrintInfo(meshx::NamedMesh& named, std::ostream& out) {
                r.nonManifoldVertices, r.degenerateFaces);
 }
 
-/// Runs the steps one at a time, for the progress lines and the statistics; the result is named as the
-/// library's several-step form names it.
+/// Runs the steps in one call of the library, which hands each step the topology of the last, with a
+/// progress line and a time per step.
 MeshX SubdivideSteps(MeshX mesh, const CommandLine& line, Progress& progress, std::vector<Clock::duration>& stepTimes,
                      std::ostream& err) {
     if (line.steps < 1) return mesh;
@@ -76,16 +76,26 @@ MeshX SubdivideSteps(MeshX mesh, const CommandLine& line, Progress& progress, st
     if (repeated.collapsed + repeated.dropped > 0)
         fmt::print(err, "{}: warning: {} faces with repeated corners ({} collapsed, {} dropped)\n", line.input,
                    repeated.collapsed + repeated.dropped, repeated.collapsed, repeated.dropped);
-    const std::string name = mesh.name;
     progress.Phase("topology", [&] { mesh.InitHelpers(); });
-    for (int32_t step = 1; step <= line.steps; ++step) {
-        const Clock::time_point start = Clock::now();
-        mesh = progress.Phase(fmt::format("step {} of {} ({} faces in)", step, line.steps, FaceCount(mesh)),
-                              [&] { return meshx::CatmullClark::Subdivide(mesh, line.options); });
+    Clock::time_point start;
+    bool inStep = false;
+    const auto onStep = [&](const meshx::StepProgress& step) {
+        inStep = !step.done;
+        if (inStep) {
+            start = Clock::now();
+            progress.Start(fmt::format("step {} of {} ({} faces in)", step.step, step.steps, step.facesIn));
+            return;
+        }
+        progress.Finish();
         stepTimes.push_back(Clock::now() - start);
+    };
+    try {
+        return meshx::CatmullClark::Subdivide(mesh, line.steps, line.options, onStep);
+    } catch (...) {
+        // A step that fails still ends its progress line before the message.
+        if (inStep) progress.Finish();
+        throw;
     }
-    mesh.name = name + "/s" + std::to_string(line.steps);
-    return mesh;
 }
 
 void PrintStats(int64_t facesIn, const MeshX& result, const std::vector<Clock::duration>& stepTimes,

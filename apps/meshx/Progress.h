@@ -27,11 +27,12 @@ public:
         } end{this};
         return work();
     }
+    /// Starts the phase `name`, for work that reports its own phases; `Finish` ends it.
+    void Start(const std::string& name);
+    void Finish();
 
 private:
     using Clock = std::chrono::steady_clock;
-    void Start(const std::string& name);
-    void Finish();
     void Watch();
 
     std::ostream& err;

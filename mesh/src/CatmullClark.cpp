@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace meshx {
@@ -57,7 +58,7 @@ struct Step {
     const std::int32_t* outgoingStart;
     const std::int32_t* outgoing;
     const std::int8_t* type;        // per corner: EdgeType
-    const std::int32_t* point;        // per corner that is not back: the result position of its edge point
+    const std::int32_t* resultPis;    // per result vertex: its position
     const std::int32_t* pointVertex;  // per corner that is not back: its edge point's first vertex
     const std::int32_t* strays;       // back corners whose key no pair registered, ascending
     std::int32_t strayCount, strayBase;
@@ -65,6 +66,9 @@ struct Step {
     BI boundary;
     std::int32_t threads;
 };
+
+// The result position of the edge point of a corner that is not back.
+inline std::int32_t PointOf(const Step& s, std::int32_t g) { return s.resultPis[s.pointVertex[g]]; }
 
 // Where every face is a quad, corner g belongs to face g / 4 and the face tables are not built.
 template <bool Quads>
@@ -128,7 +132,7 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
             dst[s.P + f] = acc.Finish();
         });
         detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
-            if (s.type[g] != kBack) dst[s.point[g]] = Midpoint<Unit, Quads>(s, src, g);
+            if (s.type[g] != kBack) dst[PointOf(s, g)] = Midpoint<Unit, Quads>(s, src, g);
         });
     }
     detail::ParallelFor(s.threads, s.P, [&](std::int32_t p) {
@@ -147,9 +151,9 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
                 if (t == kBack) continue;
                 if (t == kBoundary) {
                     ++boundaryCount;
-                    if (averaged) boundary.Add(dst[s.point[e]]);
+                    if (averaged) boundary.Add(dst[PointOf(s, e)]);
                 } else if (averaged) {
-                    interior.Add(dst[s.point[e]]);
+                    interior.Add(dst[PointOf(s, e)]);
                 }
             }
         }
@@ -173,10 +177,10 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
         const std::int8_t t = s.type[g];
         if (t == kBack || t == kBoundary) return;
         S ep;
-        ep.Add(dst[s.point[g]], 2.0f);
+        ep.Add(dst[PointOf(s, g)], 2.0f);
         ep.Add(dst[s.P + FaceOf<Quads>(s, g)]);
         ep.Add(dst[s.P + FaceOf<Quads>(s, s.nb[g])]);
-        dst[s.point[g]] = ep.Finish();
+        dst[PointOf(s, g)] = ep.Finish();
     });
 }
 
@@ -228,7 +232,7 @@ void SmoothVertices(const Step& s, const T* src, T* dst) {
 // the result's quads are) has the list (corner, its edge's point, face point, the previous edge's
 // point); `Place` gives where list entry k is stored.
 struct DerivedTopology {
-    std::vector<std::int32_t> start, end, neighbors, outgoingStart, outgoing;
+    UninitializedVector<std::int32_t> start, end, neighbors, outgoingStart, outgoing;
 };
 
 template <bool Quads>
@@ -250,8 +254,8 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
     const std::int64_t corners = 4 * static_cast<std::int64_t>(s.C);
     // One submesh: the faces are the start table, and the end table is the next corner's start.
     if (resultItems.size() > 1) {
-        detail::AssignLarge(d.start, static_cast<std::size_t>(corners), {}, s.threads);
-        detail::AssignLarge(d.end, static_cast<std::size_t>(corners), {}, s.threads);
+        detail::SizeLarge(d.start, static_cast<std::size_t>(corners), s.threads);
+        detail::SizeLarge(d.end, static_cast<std::size_t>(corners), s.threads);
     }
     for (std::size_t si = 0; si < resultItems.size() && resultItems.size() > 1; ++si) {
         const std::int32_t* items = resultItems[si]->data();
@@ -262,7 +266,7 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
         });
     }
 
-    detail::AssignLarge(d.neighbors, static_cast<std::size_t>(corners), {}, s.threads);
+    detail::SizeLarge(d.neighbors, static_cast<std::size_t>(corners), s.threads);
     detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
         const std::int32_t n = s.nb[g], next = NextCorner<Quads>(s, g), prev = PreviousCorner<Quads>(s, g);
         const std::int32_t before = s.nb[prev];
@@ -275,8 +279,8 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
     // Outgoing corners per result position: a vertex point's are its source corners' first children
     // (same vertices, same order); a face point's, the children's third entries; an edge point's, the
     // children that start at its vertex, vertex by vertex, each vertex's in corner order.
-    detail::AssignLarge(d.outgoingStart, static_cast<std::size_t>(resultPositions) + 1, {}, s.threads);
-    detail::AssignLarge(d.outgoing, static_cast<std::size_t>(corners), {}, s.threads);
+    detail::SizeLarge(d.outgoingStart, static_cast<std::size_t>(resultPositions) + 1, s.threads);
+    detail::SizeLarge(d.outgoing, static_cast<std::size_t>(corners), s.threads);
     detail::ParallelFor(s.threads, static_cast<std::int64_t>(s.P) + 1,
                         [&](std::int32_t p) { d.outgoingStart[p] = s.outgoingStart[p]; });
     detail::ParallelFor(s.threads, s.C, [&](std::int32_t q) {
@@ -300,7 +304,7 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
         for (auto g = static_cast<std::int32_t>(begin); g < end; ++g) {
             const std::int8_t t = s.type[g];
             if (t == kBack) continue;
-            d.outgoingStart[s.point[g]] = slot;
+            d.outgoingStart[PointOf(s, g)] = slot;
             std::int32_t* o = d.outgoing.data() + slot;
             o[0] = Place<Quads>(s, g, 1);
             o[1] = Place<Quads>(s, NextCorner<Quads>(s, g), 3);
@@ -324,11 +328,10 @@ std::string Count(std::size_t n) { return std::to_string(n); }
 
 // Working arrays of a step, reused by the next step on the same thread.
 struct StepScratch {
-    std::vector<std::int8_t> type;         // per corner: its EdgeType
-    std::vector<std::int32_t> edgeVertex;  // per corner: the result vertex its edge point key names, or -1
-    std::vector<std::int32_t> point;       // per corner that is not a back edge: its edge point's position
-    std::vector<std::int32_t> pointVertex; // per corner that is not a back edge: its edge point's first vertex
-    std::vector<std::int32_t> strays;      // back corners left without a key
+    UninitializedVector<std::int8_t> type;         // per corner: its EdgeType
+    UninitializedVector<std::int32_t> edgeVertex;  // per corner: the result vertex its edge point key names, or -1
+    UninitializedVector<std::int32_t> pointVertex; // per corner that is not a back edge: its edge point's first vertex
+    UninitializedVector<std::int32_t> strays;      // back corners left without a key
 };
 thread_local StepScratch stepScratch;
 
@@ -366,10 +369,10 @@ void CatmullClark::CheckForVertexKeys(const MeshX& mesh) {
     }
 }
 
-void CatmullClark::Prepare(MeshX& mesh) {
+void CatmullClark::Prepare(MeshX& mesh, std::int32_t threads) {
     const char* op = "Subdivide: ";
     CollapseRepeatedCorners(mesh);
-    if (!mesh.helpersInited()) mesh.InitHelpers();
+    if (!mesh.helpersInited()) mesh.BuildTopology(true, threads);
     if (!mesh.normalPerPosition) mesh.MakeNormalPerPosition();
     CheckForVertexKeys(mesh);
 
@@ -389,7 +392,7 @@ void CatmullClark::Prepare(MeshX& mesh) {
 }
 
 MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
-    Prepare(mesh);
+    Prepare(mesh, std::max(1, options.threads));
     return SubdivideStep(mesh, options, false);
 }
 
@@ -401,7 +404,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const std::int32_t S = static_cast<std::int32_t>(mesh.submeshes.size());
     const std::int32_t F = cs.submeshFaceBase[S];
     const std::int32_t C = cs.submeshCornerBase[S];
-    const std::vector<std::int32_t>& nb = mesh.neighbors;
+    const UninitializedVector<std::int32_t>& nb = mesh.neighbors;
     const std::int32_t threads = std::max(1, options.threads);
 
     // A derived topology of one submesh reads the corners' start vertices from the faces themselves.
@@ -417,7 +420,6 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     StepScratch& scratch = stepScratch;
     std::int8_t* type = detail::ScratchLarge(scratch.type, static_cast<std::size_t>(C), threads);
     std::int32_t* edgeVertex = detail::ScratchLarge(scratch.edgeVertex, static_cast<std::size_t>(C), threads);
-    std::int32_t* point = detail::ScratchLarge(scratch.point, static_cast<std::size_t>(C), threads);
     // With links both ways no key is overwritten, so a corner's own key names its first vertex.
     std::int32_t* pointVertex =
         cs.derivable ? edgeVertex : detail::ScratchLarge(scratch.pointVertex, static_cast<std::size_t>(C), threads);
@@ -448,24 +450,37 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         blockPoints[b + 1] += blockPoints[b];
         blockVertices[b + 1] += blockVertices[b];
     }
+    const std::int32_t edgePoints = blockPoints[blocks] - (P + F);
+    std::int32_t nextVertex = blockVertices[blocks];
+    // Result vertices: copies of the source vertices at their own positions, then the face points,
+    // then the edge points, then the strays. The numbering writes each edge point's vertices, so an edge
+    // point's position is read off its first vertex and needs no table of its own. Strays, which only
+    // meshes with one-way links have, are at most the back corners.
+    std::vector<std::int32_t> resultPis;
+    detail::ReserveLarge(resultPis,
+                         static_cast<std::size_t>(nextVertex) + (cs.derivable ? 0 : static_cast<std::size_t>(C - edgePoints)),
+                         threads);
+    resultPis.assign(static_cast<std::size_t>(nextVertex), 0);
     detail::ForEachBlock(blocks, C, [&](std::int32_t b, std::int64_t begin, std::int64_t end) {
-        std::int32_t nextPoint = blockPoints[b], nextVertex = blockVertices[b];
+        std::int32_t nextPoint = blockPoints[b], vertex = blockVertices[b];
         for (auto g = static_cast<std::int32_t>(begin); g < end; ++g) {
             const std::int8_t t = type[g];
             if (t == kBack) continue;
-            point[g] = nextPoint++;
-            pointVertex[g] = nextVertex;
-            edgeVertex[g] = nextVertex++;
-            if (t != kBoundary && t != kSolid) edgeVertex[nb[g]] = nextVertex++;
+            pointVertex[g] = vertex;
+            resultPis[vertex] = nextPoint;
+            edgeVertex[g] = vertex++;
+            if (t != kBoundary && t != kSolid) {
+                resultPis[vertex] = nextPoint;
+                edgeVertex[nb[g]] = vertex++;
+            }
+            ++nextPoint;
         }
     });
-    const std::int32_t edgePoints = blockPoints[blocks] - (P + F);
-    std::int32_t nextVertex = blockVertices[blocks];
 
     // Where a third face along the same positions took a back edge's partner over, the partner's pair
     // registers another edge's key, and the back edge is left without a point. Like the far side of a
     // seam, it gets a vertex of its own at the edge point it was paired with.
-    std::vector<std::int32_t>& strays = scratch.strays;
+    UninitializedVector<std::int32_t>& strays = scratch.strays;
     strays.clear();
     if (!cs.derivable)
         for (std::int32_t g = 0; g < C; ++g)
@@ -485,7 +500,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const std::size_t resultVertexCount = static_cast<std::size_t>(nextVertex);
 
     Step s{pis.data(), cs.faceStart.data(), cs.face.data(), start, cs.end.empty() ? nullptr : cs.end.data(), nb.data(),
-           cs.outgoingStart.data(), cs.outgoing.data(), type, point, pointVertex, strays.data(),
+           cs.outgoingStart.data(), cs.outgoing.data(), type, resultPis.data(), pointVertex, strays.data(),
            static_cast<std::int32_t>(strays.size()), strayBase, P, V, F, C, options.boundaryInterpolation,
            threads};
     // Quad meshes, every mesh after a first step among them, find a corner's face by arithmetic.
@@ -501,18 +516,9 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         smoothNormals(s, mesh.normals.data(), result.normals.data(), true);
     }
 
-    // Result vertices: copies of the source vertices at their own positions, then the face points,
-    // then the edge points, then the strays.
-    std::vector<std::int32_t> resultPis;
-    detail::AssignLarge(resultPis, resultVertexCount, {}, threads);
     detail::ParallelFor(threads, V, [&](std::int32_t v) { resultPis[v] = pis[v]; });
     detail::ParallelFor(threads, F, [&](std::int32_t f) { resultPis[V + f] = P + f; });
-    detail::ParallelFor(threads, C, [&](std::int32_t g) {
-        const std::int8_t t = type[g];
-        if (t == kBack) return;
-        resultPis[pointVertex[g]] = point[g];
-        if (t != kBoundary && t != kSolid) resultPis[pointVertex[g] + 1] = point[g];
-    });
+    resultPis.resize(resultVertexCount);
     // A stray sits where its partner's key points; a partner that is a stray itself passes on to its
     // own partner, whose start vertex is lower, so the chain ends.
     for (std::size_t i = 0; i < strays.size(); ++i) {
@@ -597,29 +603,39 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         rc.outgoing = std::move(d.outgoing);
         result.neighbors = std::move(d.neighbors);
     }
-    detail::TrimScratch(scratch.type, scratch.edgeVertex, scratch.point, scratch.pointVertex, scratch.strays);
+    detail::TrimScratch(scratch.type, scratch.edgeVertex, scratch.pointVertex, scratch.strays);
     return result;
 }
 
-MeshX CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options options) {
+MeshX CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options options, const StepHook& onStep) {
     if (iterations < 1) return mesh;
     const std::string name = mesh.name;
+    auto faceCount = [](const MeshX& m) {
+        std::int64_t faces = 0;
+        for (const Submesh& sm : m.submeshes) faces += sm.faces.Count();
+        return faces;
+    };
     // The caller's mesh is prepared and checked by the one-step form; the meshes in between are seen
     // by nobody else, so each step hands the next its topology when it can derive it, and the next
     // builds only the flat topology otherwise. Their normals are per position already.
     MeshX current;
+    detail::BackgroundRelease<MeshX> release(std::max(1, options.threads) > 1);
     for (std::int32_t i = 0; i < iterations; ++i) {
         const bool last = i + 1 == iterations;
-        MeshX next;
         if (i == 0) {
-            Prepare(mesh);
-            next = SubdivideStep(mesh, options, !last);
+            Prepare(mesh, std::max(1, options.threads));
         } else {
-            if (!current.corners.derivable) current.BuildTopology(false);
+            if (!current.corners.derivable) current.BuildTopology(false, std::max(1, options.threads));
             CheckForVertexKeys(current);
-            next = SubdivideStep(current, options, !last);
         }
-        current = std::move(next);
+        const MeshX& source = i == 0 ? mesh : current;
+        StepProgress progress{i + 1, iterations, faceCount(source), false};
+        if (onStep) onStep(progress);
+        release.Release(std::exchange(current, SubdivideStep(source, options, !last)));
+        if (onStep) {
+            progress.done = true;
+            onStep(progress);
+        }
     }
     current.name = name + "/s" + std::to_string(iterations);
     return current;

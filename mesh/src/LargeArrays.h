@@ -1,16 +1,21 @@
 #pragma once
 
 // Arrays of a subdivision step are large and written straight after they are allocated, so their first
-// touch costs one page fault per 4 KiB page, about a third of a step. Where the system grants huge pages
-// on request, asking for them cuts those faults 512-fold; elsewhere the request is a no-op. Scratch
-// arrays that a step throws away are kept per thread instead and reused by the next step. With several
-// threads, the pages of a new array are faulted in by all of them, each its own block, before it is
-// filled: one thread alone would fault them in one by one.
+// touch costs a page fault per page, a large share of a step. Huge pages would cut the faults, but asking
+// for them makes the kernel compact memory on the spot: measured here, a fresh process then loses more
+// than warm calls gain. Scratch arrays that a step throws away are kept per thread instead and reused by
+// the next step. With several threads, the pages of a new array are faulted in by all of them, each its
+// own block, before it is written: one thread alone would fault them in one by one.
 
 #include "Parallel.h"
 
+#include "meshx/UninitializedVector.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -18,22 +23,6 @@
 #endif
 
 namespace meshx::detail {
-
-/// Arrays above this size get no huge page advice: measured here, a fresh process then spends more in
-/// the kernel making huge pages than the fewer faults save, while smaller arrays gain.
-inline constexpr std::size_t kHugePageLimit = std::size_t{64} << 20;
-
-/// Asks for huge pages under the whole 2 MiB blocks of the range; advice only, so a refusal is harmless.
-inline void AdviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t huge = std::uintptr_t{1} << 21;
-    if (bytes < 2 * huge || bytes > kHugePageLimit) return;
-    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (first + huge - 1) & ~(huge - 1);
-    const std::uintptr_t end = (first + bytes) & ~(huge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
 
 /// Faults the pages of the range in, `threads` blocks of whole 2 MiB spans at once; advice only.
 inline void PopulatePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes,
@@ -53,31 +42,36 @@ inline void PopulatePages([[maybe_unused]] void* data, [[maybe_unused]] std::siz
 #endif
 }
 
-/// Reserves exactly `n` entries, huge-page backed where possible, before anything touches them; with
-/// several threads their pages are faulted in by all of them.
-template <class T>
-void ReserveLarge(std::vector<T>& v, std::size_t n, std::int32_t threads = 1) {
+/// Reserves exactly `n` entries before anything touches them; with several threads their pages are
+/// faulted in by all of them.
+template <class T, class A>
+void ReserveLarge(std::vector<T, A>& v, std::size_t n, std::int32_t threads = 1) {
     if (v.capacity() >= n) return;
     v.reserve(n);
-    AdviseHugePages(v.data(), n * sizeof(T));
     PopulatePages(v.data(), n * sizeof(T), threads);
 }
 
-/// `n` entries of `value` in huge-page backed memory where possible.
-template <class T>
-void AssignLarge(std::vector<T>& v, std::size_t n, const T& value = T{}, std::int32_t threads = 1) {
+/// Exactly `n` entries of `value`.
+template <class T, class A>
+void AssignLarge(std::vector<T, A>& v, std::size_t n, const T& value = T{}, std::int32_t threads = 1) {
     ReserveLarge(v, n, threads);
     v.assign(n, value);
+}
+
+/// Exactly `n` entries left unwritten, for a table that its writers fill in full: the threads that
+/// write each block are the first to touch its pages.
+template <class T>
+void SizeLarge(UninitializedVector<T>& v, std::size_t n, std::int32_t threads = 1) {
+    v.clear();
+    ReserveLarge(v, n, threads);
+    v.resize(n);
 }
 
 /// At least `n` entries whose contents are left as they are: for scratch that is overwritten before it
 /// is read, kept across steps so that its pages are touched only once.
 template <class T>
-T* ScratchLarge(std::vector<T>& v, std::size_t n, std::int32_t threads = 1) {
-    if (v.size() < n) {
-        ReserveLarge(v, n, threads);
-        v.resize(n);
-    }
+T* ScratchLarge(UninitializedVector<T>& v, std::size_t n, std::int32_t threads = 1) {
+    if (v.size() < n) SizeLarge(v, n, threads);
     return v.data();
 }
 
@@ -85,10 +79,42 @@ T* ScratchLarge(std::vector<T>& v, std::size_t n, std::int32_t threads = 1) {
 inline constexpr std::size_t kKeptScratchBytes = std::size_t{64} << 20;
 
 /// Frees the vectors when together they hold more than `kKeptScratchBytes`.
-template <class... T>
-void TrimScratch(std::vector<T>&... vectors) {
-    const std::size_t bytes = (... + (vectors.capacity() * sizeof(T)));
-    if (bytes > kKeptScratchBytes) (..., std::vector<T>().swap(vectors));
+template <class... Vectors>
+void TrimScratch(Vectors&... vectors) {
+    const std::size_t bytes = (... + (vectors.capacity() * sizeof(typename Vectors::value_type)));
+    if (bytes > kKeptScratchBytes) (..., Vectors().swap(vectors));
 }
+
+/// Gives large objects back beside the work that follows: unmapping their pages is a pass of its own,
+/// which with threads to spare need not hold the caller up. One release runs at a time; the
+/// destructor waits for the last.
+template <class T>
+class BackgroundRelease {
+public:
+    explicit BackgroundRelease(bool background) : inBackground(background) {}
+    ~BackgroundRelease() { Wait(); }
+    BackgroundRelease(const BackgroundRelease&) = delete;
+    BackgroundRelease& operator=(const BackgroundRelease&) = delete;
+
+    void Release(T&& dead) {
+        Wait();
+        if (inBackground) {
+            try {
+                releaser = std::thread([doomed = std::move(dead)]() mutable { T gone(std::move(doomed)); });
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had: the caller frees it.
+            }
+        }
+        T gone(std::move(dead));
+    }
+
+private:
+    void Wait() {
+        if (releaser.joinable()) releaser.join();
+    }
+    bool inBackground;
+    std::thread releaser;
+};
 
 }  // namespace meshx::detail

@@ -24,9 +24,9 @@ constexpr std::int32_t kScanLimit = 16;
 
 // Working arrays of InitHelpers, reused by the next call on the same thread.
 struct HelperScratch {
-    std::vector<char> first;                // per corner: the corner is its start vertex's first occurrence
-    std::vector<std::int32_t> cursor;       // per position, then two per vertex: next free slot (and shift)
-    std::vector<std::int32_t> outgoingEnd;  // per outgoing slot: the end position of its corner
+    UninitializedVector<char> first;                // per corner: the corner is its start vertex's first occurrence
+    UninitializedVector<std::int32_t> cursor;       // per position, then two per vertex: next free slot (and shift)
+    UninitializedVector<std::int32_t> outgoingEnd;  // per outgoing slot: the end position of its corner
     // Stand-ins for the tables when they are not kept.
     std::vector<std::int32_t> edgeCount, posOffsets, posItems;
 };
@@ -70,7 +70,7 @@ Edge MeshX::GetNextInFace(Edge edge, std::int32_t shift) const {
 
 void MeshX::InitHelpers() { BuildTopology(true); }
 
-void MeshX::BuildTopology(bool tables) {
+void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     const char* op = "InitHelpers";
     if (!posIndices) throw InvalidOperation(std::string(op) + ": the mesh has no vertices");
     const std::vector<std::int32_t>& pis = *posIndices;
@@ -191,7 +191,7 @@ void MeshX::BuildTopology(bool tables) {
     }
     std::vector<Edge> edgeItems;
     if (tables) detail::AssignLarge(edgeItems, static_cast<std::size_t>(firstTotal));
-    detail::AssignLarge(c.outgoing, static_cast<std::size_t>(firstTotal));
+    detail::SizeLarge(c.outgoing, static_cast<std::size_t>(firstTotal));
     std::int32_t* outgoingEnd = detail::ScratchLarge(scratch.outgoingEnd, static_cast<std::size_t>(firstTotal));
     for (std::int32_t s = 0; s < submeshCount; ++s) {
         const std::vector<std::int32_t>& offsets = submeshes[s].faces.Offsets();
@@ -212,19 +212,37 @@ void MeshX::BuildTopology(bool tables) {
     }
 
     // Pairing: the first edge from the end position back to the start position; the partner's slot
-    // is overwritten, so a third edge along the same positions can take a partner over.
-    std::vector<std::int32_t> nb;
-    detail::AssignLarge(nb, C, -1);
-    for (std::size_t g = 0; g < C; ++g) {
-        if (nb[g] != -1) continue;
+    // is overwritten, so a third edge along the same positions can take a partner over. The search
+    // reads only the tables, so with several threads every corner's match is found first, split over
+    // them, and taken up in corner order after, `first` then marking the corners already taken as a
+    // partner.
+    auto firstMatch = [&](std::size_t g) {
         const std::int32_t a = pis[c.start[g]], b = pis[c.end[g]];
-        for (std::int32_t k = c.outgoingStart[b], kEnd = c.outgoingStart[b + 1]; k < kEnd; ++k) {
-            if (outgoingEnd[k] == a) {
-                const std::int32_t n = c.outgoing[k];
-                nb[g] = n;
-                nb[n] = static_cast<std::int32_t>(g);
-                break;
-            }
+        for (std::int32_t k = c.outgoingStart[b], kEnd = c.outgoingStart[b + 1]; k < kEnd; ++k)
+            if (outgoingEnd[k] == a) return c.outgoing[k];
+        return std::int32_t{-1};
+    };
+    UninitializedVector<std::int32_t> nb;
+    if (detail::BlockCount(threads, static_cast<std::int64_t>(C)) > 1) {
+        detail::SizeLarge(nb, C, threads);
+        detail::ParallelFor(threads, static_cast<std::int64_t>(C), [&](std::int32_t g) {
+            nb[g] = firstMatch(static_cast<std::size_t>(g));
+            first[g] = 0;
+        });
+        for (std::size_t g = 0; g < C; ++g) {
+            const std::int32_t n = nb[g];
+            if (first[g] || n < 0) continue;
+            nb[n] = static_cast<std::int32_t>(g);
+            first[n] = 1;
+        }
+    } else {
+        detail::AssignLarge(nb, C, -1);
+        for (std::size_t g = 0; g < C; ++g) {
+            if (nb[g] != -1) continue;
+            const std::int32_t n = firstMatch(g);
+            if (n < 0) continue;
+            nb[g] = n;
+            nb[n] = static_cast<std::int32_t>(g);
         }
     }
 

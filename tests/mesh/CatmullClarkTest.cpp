@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace meshx {
 namespace {
@@ -108,6 +109,23 @@ TEST(CatmullClark, StepsNameTheResult) {
     EXPECT_EQ(zero.name, "Box");
     EXPECT_FALSE(untouched.helpersInited());
     testing::ExpectSameMesh(zero, testing::SeamedBox());
+}
+
+TEST(CatmullClark, StepHookHearsEachStepBeforeAndAfter) {
+    MeshX cube = testing::SeamedBox();
+    std::vector<StepProgress> heard;
+    const MeshX result = CC::Subdivide(cube, 3, {}, [&](const StepProgress& p) { heard.push_back(p); });
+    const std::int64_t facesIn[] = {6, 24, 96};
+    ASSERT_EQ(heard.size(), 6u);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(heard[i].step, static_cast<std::int32_t>(i / 2) + 1);
+        EXPECT_EQ(heard[i].steps, 3);
+        EXPECT_EQ(heard[i].facesIn, facesIn[i / 2]);
+        EXPECT_EQ(heard[i].done, i % 2 == 1);
+    }
+    MeshX again = testing::SeamedBox();
+    testing::ExpectSameMesh(result, CC::Subdivide(again, 3));
 }
 
 TEST(CatmullClark, FixCornersKeepsOnlySingleCornerPoints) {

@@ -78,6 +78,15 @@ TEST(Threads, NonManifoldMeshesToo) {
     Options options;
     options.threads = 5;
     testing::ExpectSameMesh(CatmullClark::Subdivide(source, 2, options), expected);
+    // The neighbour search of the first step was split too: every link, one-way ones included, is the
+    // one a single thread finds.
+    std::int32_t oneWay = 0;
+    for (const Edge e : single.IterAllEdges()) {
+        ASSERT_EQ(source.GetNeighbor(e), single.GetNeighbor(e));
+        const Edge n = single.GetNeighbor(e);
+        oneWay += n != Edge::Invalid && single.GetNeighbor(n) != e;
+    }
+    EXPECT_GT(oneWay, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "meshx/VertexContent.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <unordered_map>
 
@@ -24,6 +25,16 @@ struct Options {
     /// Threads a step is split over; the result is the same for any count. Below 1 means 1.
     std::int32_t threads = 1;
 };
+
+/// Where the several-step call of `CatmullClark::Subdivide` stands: told before each step and after it.
+struct StepProgress {
+    std::int32_t step = 0;      ///< 1 for the first step
+    std::int32_t steps = 0;     ///< steps in the call
+    std::int64_t facesIn = 0;   ///< faces of the step's source
+    bool done = false;          ///< false before the step, true after it
+};
+/// Receives the progress of a several-step call on the calling thread; it must not throw.
+using StepHook = std::function<void(const StepProgress&)>;
 
 /// Faces that `CatmullClark::CollapseRepeatedCorners` changed.
 struct RepeatedCorners {
@@ -75,9 +86,10 @@ public:
     /// One step; collapses repeated corners of the source and builds its helpers and per-position
     /// normals first when it lacks them.
     static MeshX Subdivide(MeshX& mesh, Options options = {});
-    /// `iterations` steps, the result named after the source with "/s" and the count. Below one step
-    /// the result is a copy of the source, untouched.
-    static MeshX Subdivide(MeshX& mesh, std::int32_t iterations, Options options = {});
+    /// `iterations` steps, the result named after the source with "/s" and the count, `onStep` told
+    /// before and after each. Below one step the result is a copy of the source, untouched.
+    static MeshX Subdivide(MeshX& mesh, std::int32_t iterations, Options options = {},
+                           const StepHook& onStep = {});
 
     /// Key of the face point of face `fi` of submesh `si`.
     static std::uint32_t GetFacePointKey(std::int32_t si, std::int32_t fi);
@@ -95,7 +107,7 @@ public:
 private:
     /// What the one-step form does to its source before the step: repeated corners collapsed, helpers
     /// and per-position normals built where absent, key limits and table sizes checked.
-    static void Prepare(MeshX& mesh);
+    static void Prepare(MeshX& mesh, std::int32_t threads);
     /// One step on a mesh whose topology is built and current and whose normals are per position. With
     /// `deriveTopology`, the result carries the flat topology for its own step where the source's
     /// allows reading it off.

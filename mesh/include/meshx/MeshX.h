@@ -8,6 +8,7 @@
 #include "meshx/RaggedArray.h"
 #include "meshx/Submesh.h"
 #include "meshx/TriangleMeshArrays.h"
+#include "meshx/UninitializedVector.h"
 #include "meshx/Vec.h"
 #include "meshx/Vertex.h"
 #include "meshx/VertexContent.h"
@@ -165,13 +166,13 @@ private:
         /// corners at distinct positions: a subdivision step can then read its result's topology off
         /// this one.
         bool derivable = false;
-        std::vector<std::int32_t> faceStart;          ///< per global face + 1: its first corner
-        std::vector<std::int32_t> face;               ///< per corner: its global face
-        std::vector<std::int32_t> start;              ///< per corner: the edge's start vertex
-        std::vector<std::int32_t> end;                ///< per corner: the edge's end vertex
-        std::vector<std::int32_t> outgoingStart;      ///< per position + 1: offsets into `outgoing`
+        UninitializedVector<std::int32_t> faceStart;          ///< per global face + 1: its first corner
+        UninitializedVector<std::int32_t> face;               ///< per corner: its global face
+        UninitializedVector<std::int32_t> start;              ///< per corner: the edge's start vertex
+        UninitializedVector<std::int32_t> end;                ///< per corner: the edge's end vertex
+        UninitializedVector<std::int32_t> outgoingStart;      ///< per position + 1: offsets into `outgoing`
         /// Per position: the `vertexEdges` entries of its vertices, in `positionVertices` order.
-        std::vector<std::int32_t> outgoing;
+        UninitializedVector<std::int32_t> outgoing;
 
         std::int32_t FaceOf(std::int32_t corner) const { return quadsOnly ? corner >> 2 : face[corner]; }
         std::int32_t FirstCorner(std::int32_t f) const { return quadsOnly ? 4 * f : faceStart[f]; }
@@ -188,15 +189,15 @@ private:
     static Vertex AverageVertices(std::span<const Vertex> vs, VertexContent c, const float* weights);
     static std::optional<RaggedArray<std::int32_t>> MakeQuadFaces(std::span<const std::int32_t> ts);
     static RaggedArray<std::int32_t> MakeTriangleFaces(std::span<const std::int32_t> ts);
-    /// `InitHelpers`; without `tables` only the flat topology is built, for a mesh that no caller sees,
-    /// and `positionVertices` and `vertexEdges` stay absent.
-    void BuildTopology(bool tables);
+    /// `InitHelpers`, its neighbour search split over `threads`; without `tables` only the flat topology
+    /// is built, for a mesh that no caller sees, and `positionVertices` and `vertexEdges` stay absent.
+    void BuildTopology(bool tables, std::int32_t threads = 1);
     std::int32_t CornerOf(Edge e, const char* operation) const;
     Edge EdgeOf(std::int32_t corner) const;
     void RequireHelpers(const char* operation) const;
 
     /// Per corner: the corner of the neighbouring edge, or -1. Built by `InitHelpers`.
-    std::vector<std::int32_t> neighbors;
+    UninitializedVector<std::int32_t> neighbors;
     Corners corners;
 };
 
