@@ -19,6 +19,7 @@
 #include "game/core/RootManager.h"
 #include "game/pieces/CharCollecter.h"
 #include "game/pieces/CharMovement.h"
+#include "game/pieces/SwipeDelta.h"
 #include "game/ui/GUIManager.h"
 
 namespace levelcheck {
@@ -27,15 +28,6 @@ namespace {
 
 constexpr float kSwipePixels = 200;
 constexpr double kSwipeSeconds = 0.15;
-
-engine::Vec2 ScreenDelta(game::Direction dir) {
-    switch (dir) {
-    case game::Direction::Up: return {0, kSwipePixels};
-    case game::Direction::Down: return {0, -kSwipePixels};
-    case game::Direction::Left: return {-kSwipePixels, 0};
-    default: return {kSwipePixels, 0};
-    }
-}
 
 }  // namespace
 
@@ -79,7 +71,7 @@ void BoardDriver::Swipe(game::rules::Move move) {
     if (!camera) throw std::runtime_error("the game scene has no main camera");
     const engine::Vec3 p = camera->WorldToScreenPoint({float(move.cell.i), 1, float(move.cell.j)});
     const engine::Vec2 from{p.x, p.y};
-    Gesture(from, from + ScreenDelta(move.dir), kSwipeSeconds);
+    Gesture(from, from + game::SwipeDelta(move.dir, kSwipePixels), kSwipeSeconds);
 }
 
 bool BoardDriver::Click(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include "engine/render/Camera.h"
+#include "game/pieces/SwipeDelta.h"
 
 namespace pourball {
 
@@ -10,15 +11,6 @@ namespace {
 
 // Frame start times are summed from float steps, so they may land a hair before the time they stand for.
 constexpr double kDueTolerance = 1e-6;
-
-engine::Vec2 Delta(game::Direction dir, float pixels) {
-    switch (dir) {
-    case game::Direction::Up: return {0, pixels};
-    case game::Direction::Down: return {0, -pixels};
-    case game::Direction::Left: return {-pixels, 0};
-    default: return {pixels, 0};
-    }
-}
 
 }  // namespace
 
@@ -51,7 +43,7 @@ void ScriptPlayer::Begin(const ScriptStep& step, const CellSwipe& swipe) {
     }
     const engine::Vec3 cell = camera->WorldToScreenPoint({float(swipe.i), 1, float(swipe.j)});
     const engine::Vec2 from{cell.x, cell.y};
-    gestures.Swipe(step.at, from, from + Delta(swipe.direction, swipe.pixels), swipe.seconds);
+    gestures.Swipe(step.at, from, from + game::SwipeDelta(swipe.direction, swipe.pixels), swipe.seconds);
 }
 
 }  // namespace pourball

@@ -26,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/Database.h"
 #include "engine/store/DataDir.h"
+#include "game/rules/Board.h"
 #include "tests/play/support/AppRun.h"
 #include "tests/play/support/LevelMoves.h"
 #include "tests/play/support/PlayHarness.h"
@@ -37,15 +38,6 @@ using Json = nlohmann::json;
 
 constexpr int kKills = 200;
 constexpr double kRunSeconds = 17;
-
-const char* DirectionName(game::Direction d) {
-    switch (d) {
-    case game::Direction::Up: return "Up";
-    case game::Direction::Down: return "Down";
-    case game::Direction::Left: return "Left";
-    default: return "Right";
-    }
-}
 
 // Where the "ButtonNormal" of the panel that follows a win or a loss is tapped, found by playing level 1.
 engine::Vec2 ResultButton(bool win) {
@@ -69,7 +61,7 @@ std::string Script(int level, bool win, engine::Vec2 button) {
     double t = 1.5;
     for (const play::Move& m : swipes) {
         text += fmt::format(R"({{"t": {}, "event": "swipe", "cell": [{}, {}], "direction": "{}"}})" "\n", t,
-                            m.cell.i, m.cell.j, DirectionName(m.dir));
+                            m.cell.i, m.cell.j, game::rules::DirectionName(m.dir));
         t += 0.6;
     }
     // From well after the last swipe's release, so no tap cuts into a swipe.

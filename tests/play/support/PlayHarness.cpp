@@ -14,26 +14,13 @@
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPreferences.h"
+#include "game/pieces/SwipeDelta.h"
 #include "game/core/RootManager.h"
 #include "game/pieces/CharMovement.h"
 #include "game/ui/GUIManager.h"
 #include "tests/support/SourceContent.h"
 
 namespace play {
-
-namespace {
-
-engine::Vec2 ScreenDelta(game::Direction dir, float pixels) {
-    switch (dir) {
-    case game::Direction::Up: return {0, pixels};
-    case game::Direction::Down: return {0, -pixels};
-    case game::Direction::Left: return {-pixels, 0};
-    case game::Direction::Right: return {pixels, 0};
-    default: return {};
-    }
-}
-
-}  // namespace
 
 PlayHarness::PlayHarness(PlayOptions options) {
     if (options.level > 0) {
@@ -99,7 +86,7 @@ bool PlayHarness::WaitForUI(game::UIState state, double limit) {
 double PlayHarness::now() const { return gameHost->world().time().realtimeSinceStartup(); }
 
 void PlayHarness::Swipe(Cell cell, game::Direction dir, Gesture gesture) {
-    SwipeAt(CellPoint(cell), ScreenDelta(dir, gesture.pixels), gesture);
+    SwipeAt(CellPoint(cell), game::SwipeDelta(dir, gesture.pixels), gesture);
 }
 
 // The press lands in the next frame, the release in the first frame at least `seconds` after it, so the
