@@ -19,10 +19,43 @@
     note.hidden = false;
   };
 
+  // IndexedDB is written asynchronously, and a page closed or reloaded right after a write can lose that
+  // write's transaction. So every write is also copied at once, synchronously, into localStorage, and a
+  // page that starts takes that copy over what IndexedDB holds. A copy that no longer fits is dropped.
+  const MIRROR = 'pourball-progress';
+  const mirror = () => {
+    try {
+      const files = {};
+      for (const name of FS.readdir('/data')) {
+        if (name === '.' || name === '..') continue;
+        const bytes = FS.readFile('/data/' + name);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        files[name] = btoa(text);
+      }
+      localStorage.setItem(MIRROR, JSON.stringify(files));
+    } catch (err) {
+      try { localStorage.removeItem(MIRROR); } catch (_) { /* no localStorage at all */ }
+    }
+  };
+  const restoreMirror = () => {
+    let files = null;
+    try { files = JSON.parse(localStorage.getItem(MIRROR) || 'null'); } catch (_) { return; }
+    if (!files) return;
+    for (const name of FS.readdir('/data')) if (name !== '.' && name !== '..') FS.unlink('/data/' + name);
+    for (const name of Object.keys(files)) {  // no destructuring here: the page's minifier mangles it
+      const text = atob(files[name]);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      FS.writeFile('/data/' + name, bytes);
+    }
+  };
+
   // Copies the progress folder into IndexedDB; a sync asked for while one runs follows it at once.
   let syncing = false, again = false;
   Module.pourballSync = () => {
     if (Module.pourballStorageProblem) return;
+    mirror();
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, (err) => {
@@ -52,8 +85,12 @@
         FS.syncfs(true, (err) => {
           if (!err && query.get('fresh') === '1') {
             for (const name of FS.readdir('/data')) if (name !== '.' && name !== '..') FS.unlink('/data/' + name);
+            try { localStorage.removeItem(MIRROR); } catch (_) { /* no localStorage at all */ }
             FS.syncfs(false, loaded);
             return;
+          }
+          if (!err) {
+            try { restoreMirror(); } catch (_) { /* IndexedDB's copy stands */ }
           }
           loaded(err);
         });
