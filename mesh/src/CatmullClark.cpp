@@ -62,13 +62,19 @@ struct Step {
     const std::int32_t* pointVertex;  // per corner that is not back: its edge point's first vertex
     const std::int32_t* strays;       // back corners whose key no pair registered, ascending
     std::int32_t strayCount, strayBase;
+    // Without seams every edge point has one vertex, numbered in step with the points, so a point is
+    // its vertex shifted by this much: one random read less in the passes that gather points.
+    bool seamless;
+    std::int32_t pointShift;
     std::int32_t P, V, F, C;
     BI boundary;
     std::int32_t threads;
 };
 
 // The result position of the edge point of a corner that is not back.
-inline std::int32_t PointOf(const Step& s, std::int32_t g) { return s.resultPis[s.pointVertex[g]]; }
+inline std::int32_t PointOf(const Step& s, std::int32_t g) {
+    return s.seamless ? s.pointVertex[g] + s.pointShift : s.resultPis[s.pointVertex[g]];
+}
 
 // Where every face is a quad, corner g belongs to face g / 4 and the face tables are not built.
 template <bool Quads>
@@ -472,6 +478,10 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
             if (t != kBoundary && t != kSolid) {
                 resultPis[vertex] = nextPoint;
                 edgeVertex[nb[g]] = vertex++;
+            } else if (t == kSolid && cs.derivable) {
+                // The back half shares the vertex; naming it here spares the faces a lookup through
+                // the partner. Links both ways mean no other corner writes this entry.
+                edgeVertex[nb[g]] = vertex - 1;
             }
             ++nextPoint;
         }
@@ -488,7 +498,9 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const std::int32_t strayBase = nextVertex;
     for (const std::int32_t g : strays) edgeVertex[g] = nextVertex++;
     // The vertex a corner's key names in the faces below.
+    const bool derivable = cs.derivable;
     auto keyedVertex = [&](std::int32_t g) {
+        if (derivable) return edgeVertex[g];
         return type[g] == kBack && type[nb[g]] == kSolid ? edgeVertex[nb[g]] : edgeVertex[g];
     };
 
@@ -501,8 +513,8 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
 
     Step s{pis.data(), cs.faceStart.data(), cs.face.data(), start, cs.end.empty() ? nullptr : cs.end.data(), nb.data(),
            cs.outgoingStart.data(), cs.outgoing.data(), type, resultPis.data(), pointVertex, strays.data(),
-           static_cast<std::int32_t>(strays.size()), strayBase, P, V, F, C, options.boundaryInterpolation,
-           threads};
+           static_cast<std::int32_t>(strays.size()), strayBase, blockVertices[blocks] - (V + F) == edgePoints,
+           P - V, P, V, F, C, options.boundaryInterpolation, threads};
     // Quad meshes, every mesh after a first step among them, find a corner's face by arithmetic.
     const bool quadMesh = cs.quadsOnly;
     const auto smoothPositions = quadMesh ? SmoothPositions<false, true> : SmoothPositions<false, false>;

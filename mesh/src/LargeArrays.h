@@ -11,6 +11,7 @@
 
 #include "meshx/UninitializedVector.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <system_error>
@@ -18,28 +19,27 @@
 #include <utility>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace meshx::detail {
 
-/// Faults the pages of the range in, `threads` blocks of whole 2 MiB spans at once; advice only.
-inline void PopulatePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes,
-                          [[maybe_unused]] std::int32_t threads) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t span = std::uintptr_t{1} << 21;
+/// Faults the pages of the range in, `threads` blocks of whole 2 MiB spans at once, by writing a zero
+/// into each page: the kernel's populate call holds a lock that keeps threads from faulting in parallel,
+/// while plain first writes from several threads scale. Only for storage its owner overwrites.
+inline void PopulatePages(void* data, std::size_t bytes, std::int32_t threads) {
+    constexpr std::uintptr_t span = std::uintptr_t{1} << 21, page = 4096;
     if (threads < 2 || bytes < 4 * span) return;
-    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(data) & ~(std::uintptr_t{4095});
-    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(data) + bytes;
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = begin & ~(page - 1);
+    const std::uintptr_t last = begin + bytes;
     const std::int64_t spans = static_cast<std::int64_t>((last - first + span - 1) / span);
     ForEachBlock(std::min<std::int32_t>(threads, static_cast<std::int32_t>(spans)), spans,
-                 [&](std::int32_t, std::int64_t begin, std::int64_t end) {
-                     const std::uintptr_t from = first + static_cast<std::uintptr_t>(begin) * span;
-                     const std::uintptr_t to = std::min(last, first + static_cast<std::uintptr_t>(end) * span);
-                     madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+                 [&](std::int32_t, std::int64_t from, std::int64_t to) {
+                     const std::uintptr_t a = first + static_cast<std::uintptr_t>(from) * span;
+                     const std::uintptr_t b = std::min(last, first + static_cast<std::uintptr_t>(to) * span);
+                     // The first page may start before the range: write at the range's own first byte.
+                     for (std::uintptr_t p = std::max(a, begin); p < b; p = (p & ~(page - 1)) + page)
+                         *reinterpret_cast<volatile char*>(p) = 0;
                  });
-#endif
 }
 
 /// Reserves exactly `n` entries before anything touches them; with several threads their pages are
