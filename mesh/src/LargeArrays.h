@@ -19,15 +19,28 @@
 #include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 
 namespace meshx::detail {
 
-/// Faults the pages of the range in, `threads` blocks of whole 2 MiB spans at once, by writing a zero
-/// into each page: the kernel's populate call holds a lock that keeps threads from faulting in parallel,
-/// while plain first writes from several threads scale. Only for storage its owner overwrites.
+/// Faults the pages of the range in before they are written. One thread asks the kernel to populate
+/// them, a sixth cheaper here than a fault per page; several threads write a zero into each page of
+/// their own block of whole 2 MiB spans, since the populate call holds a lock that keeps them from
+/// faulting in parallel. Only for storage its owner overwrites.
 inline void PopulatePages(void* data, std::size_t bytes, std::int32_t threads) {
     constexpr std::uintptr_t span = std::uintptr_t{1} << 21, page = 4096;
-    if (threads < 2 || bytes < 4 * span) return;
+    if (bytes < 4 * span) return;
+    if (threads < 2) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+        const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+        madvise(reinterpret_cast<void*>(first), reinterpret_cast<std::uintptr_t>(data) + bytes - first,
+                MADV_POPULATE_WRITE);
+#endif
+        return;
+    }
     const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = begin & ~(page - 1);
     const std::uintptr_t last = begin + bytes;
