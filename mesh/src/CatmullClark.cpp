@@ -420,6 +420,28 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         return cs.end.empty() ? start[(g & 3) == 3 ? g - 3 : g + 1] : cs.end[g];
     };
 
+    // A new std::vector is filled with zeros in one serial pass. With threads to spare, the arrays of
+    // the result's faces, whose sizes are known now, are made beside the passes below, and its
+    // positions beside the numbering.
+    struct FaceArrays {
+        std::vector<std::int32_t> offsets, items;
+    };
+    std::vector<FaceArrays> faceArrays(static_cast<std::size_t>(S));
+    MeshX result;
+    // Declared after what they write, so that an exception waits for them before freeing it.
+    const bool spareThreads = threads > 1 && C >= detail::kParallelGrain;
+    detail::BackgroundTask makeFaces(spareThreads), makePositions(spareThreads);
+    makeFaces.Run([&] {
+        for (std::int32_t si = 0; si < S; ++si) {
+            const std::size_t quads = mesh.submeshes[si].faces.Items().size();
+            std::vector<std::int32_t>& offsets = faceArrays[si].offsets;
+            detail::AssignLarge(offsets, quads + 1, {}, threads);
+            detail::ParallelFor(threads, static_cast<std::int64_t>(quads) + 1,
+                                [&](std::int32_t q) { offsets[q] = 4 * q; });
+            detail::AssignLarge(faceArrays[si].items, 4 * quads, {}, threads);
+        }
+    });
+
     // Edge types, and the vertex each edge key names. Numbering is a prefix count, so blocks count
     // first and number second. Where links run one way, later keys overwrite earlier ones, as they
     // would in a key table: that order needs one block.
@@ -457,6 +479,11 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         blockVertices[b + 1] += blockVertices[b];
     }
     const std::int32_t edgePoints = blockPoints[blocks] - (P + F);
+    const std::size_t positionCount = static_cast<std::size_t>(P + F + edgePoints);
+    makePositions.Run([&] {
+        detail::AssignLarge(result.positions, positionCount, {}, threads);
+        if (VC::HasNormal(mesh.content)) detail::AssignLarge(result.normals, positionCount, {}, threads);
+    });
     std::int32_t nextVertex = blockVertices[blocks];
     // Result vertices: copies of the source vertices at their own positions, then the face points,
     // then the edge points, then the strays. The numbering writes each edge point's vertices, so an edge
@@ -504,11 +531,9 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         return type[g] == kBack && type[nb[g]] == kSolid ? edgeVertex[nb[g]] : edgeVertex[g];
     };
 
-    MeshX result;
     result.name = mesh.name + "/s";
     result.content = mesh.content;
     result.normalPerPosition = true;
-    const std::size_t positionCount = static_cast<std::size_t>(P + F + edgePoints);
     const std::size_t resultVertexCount = static_cast<std::size_t>(nextVertex);
 
     Step s{pis.data(), cs.faceStart.data(), cs.face.data(), start, cs.end.empty() ? nullptr : cs.end.data(), nb.data(),
@@ -521,10 +546,9 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const auto smoothNormals = quadMesh ? SmoothPositions<true, true> : SmoothPositions<true, false>;
     const auto smoothTangents = quadMesh ? SmoothVertices<Vec3, true, true> : SmoothVertices<Vec3, true, false>;
     const auto smoothUvs = quadMesh ? SmoothVertices<Vec2, false, true> : SmoothVertices<Vec2, false, false>;
-    detail::AssignLarge(result.positions, positionCount, {}, threads);
+    makePositions.Wait();
     smoothPositions(s, mesh.positions.data(), result.positions.data(), VC::HasPosition(mesh.content));
     if (VC::HasNormal(mesh.content)) {
-        detail::AssignLarge(result.normals, positionCount, {}, threads);
         smoothNormals(s, mesh.normals.data(), result.normals.data(), true);
     }
 
@@ -555,17 +579,12 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
 
     // Faces: one quad per source corner, a quad parent's children rotated to keep its first corner.
     result.submeshes.resize(static_cast<std::size_t>(S));
+    makeFaces.Wait();
     for (std::int32_t si = 0; si < S; ++si) {
         const RaggedArray<std::int32_t>& faces = mesh.submeshes[si].faces;
         const std::vector<std::int32_t>& items = faces.Items();
         const std::int32_t cornerBase = cs.submeshCornerBase[si], faceBase = cs.submeshFaceBase[si];
-        const std::size_t quads = items.size();
-        std::vector<std::int32_t> offsets;
-        detail::AssignLarge(offsets, quads + 1, {}, threads);
-        detail::ParallelFor(threads, static_cast<std::int64_t>(quads) + 1,
-                            [&](std::int32_t q) { offsets[q] = 4 * q; });
-        std::vector<std::int32_t> out;
-        detail::AssignLarge(out, 4 * quads, {}, threads);
+        std::vector<std::int32_t>& out = faceArrays[si].items;
         detail::ParallelFor(threads, faces.Count(), [&](std::int32_t f) {
             const std::int32_t first = faces.Offsets()[f], n = faces.Length(f);
             const std::int32_t g0 = cornerBase + first;
@@ -591,7 +610,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
                 }
             }
         });
-        result.submeshes[si].faces = RaggedArray<std::int32_t>::FromParts(std::move(offsets), std::move(out));
+        result.submeshes[si].faces = RaggedArray<std::int32_t>::FromParts(std::move(faceArrays[si].offsets), std::move(out));
     }
     if (deriveTopology && cs.derivable) {
         std::vector<std::int32_t> resultCornerStart(static_cast<std::size_t>(S));

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -98,36 +100,65 @@ void TrimScratch(Vectors&... vectors) {
     if (bytes > kKeptScratchBytes) (..., Vectors().swap(vectors));
 }
 
-/// Gives large objects back beside the work that follows: unmapping their pages is a pass of its own,
-/// which with threads to spare need not hold the caller up. One release runs at a time; the
-/// destructor waits for the last.
-template <class T>
-class BackgroundRelease {
+/// Runs one piece of work beside the caller's, or in the caller when asked not to or when no thread
+/// can be had. One piece runs at a time; `Wait` returns once it is done and throws what the work threw
+/// (an allocation that failed, say); the destructor waits too.
+class BackgroundTask {
 public:
-    explicit BackgroundRelease(bool background) : inBackground(background) {}
-    ~BackgroundRelease() { Wait(); }
-    BackgroundRelease(const BackgroundRelease&) = delete;
-    BackgroundRelease& operator=(const BackgroundRelease&) = delete;
+    explicit BackgroundTask(bool background) : inBackground(background) {}
+    ~BackgroundTask() {
+        if (worker.joinable()) worker.join();
+    }
+    BackgroundTask(const BackgroundTask&) = delete;
+    BackgroundTask& operator=(const BackgroundTask&) = delete;
 
-    void Release(T&& dead) {
+    void Run(std::function<void()> work) {
         Wait();
+        job = std::move(work);
         if (inBackground) {
             try {
-                releaser = std::thread([doomed = std::move(dead)]() mutable { T gone(std::move(doomed)); });
+                worker = std::thread([this] {
+                    try {
+                        job();
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                });
                 return;
             } catch (const std::system_error&) {
-                // No thread to be had: the caller frees it.
+                // No thread to be had: the caller does it.
             }
         }
-        T gone(std::move(dead));
+        job();
+    }
+    void Wait() {
+        if (worker.joinable()) worker.join();
+        if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
     }
 
 private:
-    void Wait() {
-        if (releaser.joinable()) releaser.join();
-    }
     bool inBackground;
-    std::thread releaser;
+    std::function<void()> job;
+    std::exception_ptr failure;
+    std::thread worker;
+};
+
+/// Gives large objects back beside the work that follows: unmapping their pages is a pass of its own,
+/// which with threads to spare need not hold the caller up. The destructor waits for the last.
+template <class T>
+class BackgroundRelease {
+public:
+    explicit BackgroundRelease(bool background) : task(background) {}
+
+    void Release(T&& dead) {
+        task.Wait();
+        doomed = std::move(dead);
+        task.Run([this] { T gone(std::move(doomed)); });
+    }
+
+private:
+    T doomed;
+    BackgroundTask task;  // after `doomed`, so that it is waited for first
 };
 
 }  // namespace meshx::detail
