@@ -63,7 +63,8 @@ template <class T, class A>
 void ReserveLarge(std::vector<T, A>& v, std::size_t n, std::int32_t threads = 1) {
     if (v.capacity() >= n) return;
     v.reserve(n);
-    PopulatePages(v.data(), n * sizeof(T), threads);
+    // Only the part beyond the entries it holds: the threads write into the pages they fault in.
+    PopulatePages(v.data() + v.size(), (n - v.size()) * sizeof(T), threads);
 }
 
 /// Exactly `n` entries of `value`.
