@@ -108,8 +108,8 @@ std::int32_t PreviousCorner(const Step& s, std::int32_t c) {
     }
 }
 
-// The end vertex of a corner's edge. A derived topology keeps no end table: its faces have distinct
-// corners, so the end is the next corner's start.
+// The end vertex of a corner's edge. Where no face repeats a vertex no end table is kept, and the end
+// is the next corner's start.
 template <bool Quads>
 std::int32_t End(const Step& s, std::int32_t g) {
     return s.end ? s.end[g] : s.start[NextCorner<Quads>(s, g)];
@@ -413,12 +413,10 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const UninitializedVector<std::int32_t>& nb = mesh.neighbors;
     const std::int32_t threads = std::max(1, options.threads);
 
-    // A derived topology of one submesh reads the corners' start vertices from the faces themselves.
+    // One submesh keeps no start table: its corners' start vertices are the faces' items.
     const bool startsInFaces = C > 0 && cs.start.empty();
     const std::int32_t* start = startsInFaces ? mesh.submeshes[0].faces.Items().data() : cs.start.data();
-    auto endOf = [&](std::int32_t g) {
-        return cs.end.empty() ? start[(g & 3) == 3 ? g - 3 : g + 1] : cs.end[g];
-    };
+    auto endOf = [&](std::int32_t g) { return cs.end.empty() ? start[cs.NextCorner(g)] : cs.end[g]; };
 
     // A new std::vector is filled with zeros in one serial pass. With threads to spare, the arrays of
     // the result's faces, whose sizes are known now, are made beside the passes below, and its

@@ -103,16 +103,35 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     }
 
     // Corners: face, start, end (the successor of the start vertex's first occurrence), and whether
-    // the corner is that first occurrence.
+    // the corner is that first occurrence. One submesh's starts are its faces' items, and where no
+    // face repeats a vertex every end is the next corner's start: neither table is then kept.
     HelperScratch& scratch = helperScratch;
     if (!c.quadsOnly) {
         detail::ReserveLarge(c.faceStart, F + 1);
         detail::ReserveLarge(c.face, C);
     }
-    detail::ReserveLarge(c.start, C);
-    detail::ReserveLarge(c.end, C);
+    const bool startsInFaces = submeshCount == 1;
+    if (!startsInFaces) detail::ReserveLarge(c.start, C);
     char* first = detail::ScratchLarge(scratch.first, C);
     std::vector<std::int32_t> seenFace, seenIndex;  // for long faces: last face and first index per vertex
+    // Index in the face of the first occurrence of its entry i; a long face's entries are visited in order.
+    auto firstIndex = [&](const std::int32_t* face, std::int32_t n, std::int32_t i, std::int32_t gf) {
+        const std::int32_t v = face[i];
+        if (n <= kScanLimit) {
+            for (std::int32_t k = 0; k < i; ++k)
+                if (face[k] == v) return k;
+            return i;
+        }
+        if (seenFace.empty()) {
+            seenFace.assign(static_cast<std::size_t>(vertexCount), -1);
+            seenIndex.assign(static_cast<std::size_t>(vertexCount), 0);
+        }
+        if (seenFace[v] == gf) return seenIndex[v];
+        seenFace[v] = gf;
+        seenIndex[v] = i;
+        return i;
+    };
+    bool repeats = false;
     std::vector<std::int32_t> ownEdgeCount, ownPosOffsets, ownPosItems;
     std::vector<std::int32_t>& edgeCount = tables ? ownEdgeCount : scratch.edgeCount;
     detail::AssignLarge(edgeCount, static_cast<std::size_t>(vertexCount) + 1);
@@ -131,29 +150,33 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
                     throw IndexOutOfRange(std::string(op) + ": vertex index " + RangeText(v, pis.size()) +
                                           " in face " + std::to_string(f) + " of submesh " + std::to_string(s));
                 if (!c.quadsOnly) c.face.push_back(gf);
-                c.start.push_back(v);
+                if (!startsInFaces) c.start.push_back(v);
             }
             for (std::int32_t i = 0; i < n; ++i) {
-                const std::int32_t v = items[o + i];
-                std::int32_t j = i;
-                if (n <= kScanLimit) {
-                    for (std::int32_t k = 0; k < i; ++k)
-                        if (items[o + k] == v) { j = k; break; }
-                } else {
-                    if (seenFace.empty()) {
-                        seenFace.assign(static_cast<std::size_t>(vertexCount), -1);
-                        seenIndex.assign(static_cast<std::size_t>(vertexCount), 0);
-                    }
-                    if (seenFace[v] == gf) j = seenIndex[v];
-                    else { seenFace[v] = gf; seenIndex[v] = i; }
-                }
-                c.end.push_back(items[o + (j + 1 == n ? 0 : j + 1)]);
-                first[g0 + i] = j == i;
-                if (j == i) ++edgeCount[v + 1];
+                const bool isFirst = firstIndex(items.data() + o, n, i, gf) == i;
+                first[g0 + i] = isFirst;
+                if (isFirst) ++edgeCount[items[o + i] + 1];
+                else repeats = true;
             }
         }
     }
     if (!c.quadsOnly) c.faceStart.push_back(static_cast<std::int32_t>(C));
+    if (repeats) {
+        detail::ReserveLarge(c.end, C);
+        for (std::int32_t s = 0; s < submeshCount; ++s) {
+            const std::vector<std::int32_t>& offsets = submeshes[s].faces.Offsets();
+            const std::int32_t* items = submeshes[s].faces.Items().data();
+            for (std::int32_t f = 0; f < submeshes[s].faces.Count(); ++f) {
+                const std::int32_t o = offsets[f], n = offsets[f + 1] - o;
+                for (std::int32_t i = 0; i < n; ++i) {
+                    const std::int32_t j = firstIndex(items + o, n, i, c.submeshFaceBase[s] + f);
+                    c.end.push_back(items[o + (j + 1 == n ? 0 : j + 1)]);
+                }
+            }
+        }
+    }
+    const std::int32_t* start = startsInFaces ? submeshes[0].faces.Items().data() : c.start.data();
+    auto endOf = [&](std::size_t g) { return repeats ? c.end[g] : start[c.NextCorner(static_cast<std::int32_t>(g))]; };
     for (std::int32_t v = 0; v < vertexCount; ++v) edgeCount[v + 1] += edgeCount[v];
     const std::int32_t firstTotal = edgeCount[vertexCount];
 
@@ -201,12 +224,12 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
             for (std::int32_t k = offsets[f]; k < offsets[f + 1]; ++k) {
                 const std::int32_t g = cornerBase + k;
                 if (!first[g]) continue;
-                const std::int32_t v = c.start[g];
+                const std::int32_t v = start[g];
                 const std::int32_t slot = cursor[2 * v]++;
                 if (tables) edgeItems[slot] = Edge{Face{s, f}, k - offsets[f]};
                 const std::int32_t out = slot + cursor[2 * v + 1];
                 c.outgoing[out] = g;
-                outgoingEnd[out] = pis[c.end[g]];
+                outgoingEnd[out] = pis[endOf(static_cast<std::size_t>(g))];
             }
         }
     }
@@ -217,7 +240,7 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     // them, and taken up in corner order after, `first` then marking the corners already taken as a
     // partner.
     auto firstMatch = [&](std::size_t g) {
-        const std::int32_t a = pis[c.start[g]], b = pis[c.end[g]];
+        const std::int32_t a = pis[start[g]], b = pis[endOf(g)];
         for (std::int32_t k = c.outgoingStart[b], kEnd = c.outgoingStart[b + 1]; k < kEnd; ++k)
             if (outgoingEnd[k] == a) return c.outgoing[k];
         return std::int32_t{-1};
@@ -254,7 +277,7 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
         c.derivable = n >= 3 && n <= kScanLimit;
         for (std::int32_t i = 1; c.derivable && i < n; ++i)
             for (std::int32_t k = 0; c.derivable && k < i; ++k)
-                c.derivable = pis[c.start[g0 + i]] != pis[c.start[g0 + k]];
+                c.derivable = pis[start[g0 + i]] != pis[start[g0 + k]];
     }
 
     if (tables) {
@@ -268,6 +291,14 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     corners = std::move(c);
     detail::TrimScratch(scratch.first, scratch.cursor, scratch.outgoingEnd, scratch.edgeCount, scratch.posOffsets,
                         scratch.posItems);
+}
+
+std::int32_t MeshX::CornerStart(std::int32_t g) const {
+    return corners.start.empty() ? submeshes[0].faces.Items()[static_cast<std::size_t>(g)] : corners.start[g];
+}
+
+std::int32_t MeshX::CornerEnd(std::int32_t g) const {
+    return corners.end.empty() ? CornerStart(corners.NextCorner(g)) : corners.end[g];
 }
 
 void MeshX::RequireHelpers(const char* operation) const {
@@ -310,8 +341,8 @@ EdgeType MeshX::GetEdgeType(Edge e) const {
     const std::int32_t g = CornerOf(e, "GetEdgeType");
     const std::int32_t n = neighbors[g];
     if (n < 0) return EdgeType::boundary;
-    const std::int32_t a = corners.start[g], b = corners.end[g];
-    const std::int32_t c = corners.start[n], d = corners.end[n];
+    const std::int32_t a = CornerStart(g), b = CornerEnd(g);
+    const std::int32_t c = CornerStart(n), d = CornerEnd(n);
     if (a > c) return EdgeType::back;
     return static_cast<EdgeType>((a != d ? 1 : 0) + (b != c ? 2 : 0));
 }

@@ -168,14 +168,22 @@ private:
         bool derivable = false;
         UninitializedVector<std::int32_t> faceStart;          ///< per global face + 1: its first corner
         UninitializedVector<std::int32_t> face;               ///< per corner: its global face
-        UninitializedVector<std::int32_t> start;              ///< per corner: the edge's start vertex
-        UninitializedVector<std::int32_t> end;                ///< per corner: the edge's end vertex
+        /// Per corner: the edge's start vertex; empty with one submesh, whose faces' items are the starts.
+        UninitializedVector<std::int32_t> start;
+        /// Per corner: the edge's end vertex; empty where no face repeats a vertex, every end then
+        /// being the next corner's start.
+        UninitializedVector<std::int32_t> end;
         UninitializedVector<std::int32_t> outgoingStart;      ///< per position + 1: offsets into `outgoing`
         /// Per position: the `vertexEdges` entries of its vertices, in `positionVertices` order.
         UninitializedVector<std::int32_t> outgoing;
 
         std::int32_t FaceOf(std::int32_t corner) const { return quadsOnly ? corner >> 2 : face[corner]; }
         std::int32_t FirstCorner(std::int32_t f) const { return quadsOnly ? 4 * f : faceStart[f]; }
+        std::int32_t NextCorner(std::int32_t g) const {
+            if (quadsOnly) return (g & 3) == 3 ? g - 3 : g + 1;
+            const std::int32_t f = face[g];
+            return g + 1 == faceStart[f + 1] ? faceStart[f] : g + 1;
+        }
     };
 
     /// Two triangles (six list entries) that make one quad: `v0` and `v1` name the entries that must be
@@ -193,6 +201,9 @@ private:
     /// is built, for a mesh that no caller sees, and `positionVertices` and `vertexEdges` stay absent.
     void BuildTopology(bool tables, std::int32_t threads = 1);
     std::int32_t CornerOf(Edge e, const char* operation) const;
+    /// A corner's start and end vertex, read off the tables or the faces where the tables are not kept.
+    std::int32_t CornerStart(std::int32_t g) const;
+    std::int32_t CornerEnd(std::int32_t g) const;
     Edge EdgeOf(std::int32_t corner) const;
     void RequireHelpers(const char* operation) const;
 
