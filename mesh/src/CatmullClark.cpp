@@ -12,6 +12,7 @@
 
 #include "meshx/CatmullClark.h"
 
+#include "CornerScratch.h"
 #include "LargeArrays.h"
 #include "Parallel.h"
 #include "VectorMath.h"
@@ -332,14 +333,8 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& r
 
 std::string Count(std::size_t n) { return std::to_string(n); }
 
-// Working arrays of a step, reused by the next step on the same thread.
-struct StepScratch {
-    UninitializedVector<std::int8_t> type;         // per corner: its EdgeType
-    UninitializedVector<std::int32_t> edgeVertex;  // per corner: the result vertex its edge point key names, or -1
-    UninitializedVector<std::int32_t> pointVertex; // per corner that is not a back edge: its edge point's first vertex
-    UninitializedVector<std::int32_t> strays;      // back corners left without a key
-};
-thread_local StepScratch stepScratch;
+// Back corners left without a key, reused by the next step on the same thread.
+thread_local UninitializedVector<std::int32_t> strayScratch;
 
 }  // namespace
 
@@ -443,12 +438,12 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     // Edge types, and the vertex each edge key names. Numbering is a prefix count, so blocks count
     // first and number second. Where links run one way, later keys overwrite earlier ones, as they
     // would in a key table: that order needs one block.
-    StepScratch& scratch = stepScratch;
-    std::int8_t* type = detail::ScratchLarge(scratch.type, static_cast<std::size_t>(C), threads);
-    std::int32_t* edgeVertex = detail::ScratchLarge(scratch.edgeVertex, static_cast<std::size_t>(C), threads);
+    detail::CornerScratch& scratch = detail::ThreadCornerScratch();
+    std::int8_t* type = detail::ScratchLarge(scratch.flags, static_cast<std::size_t>(C), threads);
+    std::int32_t* edgeVertex = detail::ScratchLarge(scratch.keys, static_cast<std::size_t>(C), threads);
     // With links both ways no key is overwritten, so a corner's own key names its first vertex.
     std::int32_t* pointVertex =
-        cs.derivable ? edgeVertex : detail::ScratchLarge(scratch.pointVertex, static_cast<std::size_t>(C), threads);
+        cs.derivable ? edgeVertex : detail::ScratchLarge(scratch.cursors, static_cast<std::size_t>(C), threads);
     const std::int32_t blocks = cs.derivable ? detail::BlockCount(threads, C) : 1;
     if (!cs.derivable) std::fill(edgeVertex, edgeVertex + C, -1);
     std::vector<std::int32_t> blockPoints(static_cast<std::size_t>(blocks) + 1),
@@ -515,7 +510,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     // Where a third face along the same positions took a back edge's partner over, the partner's pair
     // registers another edge's key, and the back edge is left without a point. Like the far side of a
     // seam, it gets a vertex of its own at the edge point it was paired with.
-    UninitializedVector<std::int32_t>& strays = scratch.strays;
+    UninitializedVector<std::int32_t>& strays = strayScratch;
     strays.clear();
     if (!cs.derivable)
         for (std::int32_t g = 0; g < C; ++g)
@@ -632,7 +627,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         rc.outgoing = std::move(d.outgoing);
         result.neighbors = std::move(d.neighbors);
     }
-    detail::TrimScratch(scratch.type, scratch.edgeVertex, scratch.pointVertex, scratch.strays);
+    detail::TrimScratch(scratch.flags, scratch.keys, scratch.cursors, strays);
     return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include "meshx/MeshX.h"
 
+#include "CornerScratch.h"
 #include "LargeArrays.h"
 
 #include <algorithm>
@@ -22,12 +23,9 @@ std::string RangeText(std::int32_t i, std::size_t size) {
 // Faces longer than this find repeated vertices through a table instead of a scan.
 constexpr std::int32_t kScanLimit = 16;
 
-// Working arrays of InitHelpers, reused by the next call on the same thread.
+// Stand-ins for the tables that InitHelpers keeps, when they are not kept; reused by the next call on
+// the same thread.
 struct HelperScratch {
-    UninitializedVector<char> first;                // per corner: the corner is its start vertex's first occurrence
-    UninitializedVector<std::int32_t> cursor;       // per position, then two per vertex: next free slot (and shift)
-    UninitializedVector<std::int32_t> outgoingEnd;  // per outgoing slot: the end position of its corner
-    // Stand-ins for the tables when they are not kept.
     std::vector<std::int32_t> edgeCount, posOffsets, posItems;
 };
 thread_local HelperScratch helperScratch;
@@ -112,7 +110,8 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     }
     const bool startsInFaces = submeshCount == 1;
     if (!startsInFaces) detail::ReserveLarge(c.start, C);
-    char* first = detail::ScratchLarge(scratch.first, C);
+    detail::CornerScratch& shared = detail::ThreadCornerScratch();
+    std::int8_t* first = detail::ScratchLarge(shared.flags, C);
     std::vector<std::int32_t> seenFace, seenIndex;  // for long faces: last face and first index per vertex
     // Index in the face of the first occurrence of its entry i; a long face's entries are visited in order.
     auto firstIndex = [&](const std::int32_t* face, std::int32_t n, std::int32_t i, std::int32_t gf) {
@@ -188,7 +187,7 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     std::vector<std::int32_t>& posItems = tables ? ownPosItems : scratch.posItems;
     detail::AssignLarge(posItems, static_cast<std::size_t>(vertexCount));
     {
-        std::int32_t* cursor = detail::ScratchLarge(scratch.cursor, static_cast<std::size_t>(positionCount));
+        std::int32_t* cursor = detail::ScratchLarge(shared.cursors, static_cast<std::size_t>(positionCount));
         std::copy(posOffsets.begin(), posOffsets.end() - 1, cursor);
         for (std::int32_t v = 0; v < vertexCount; ++v) posItems[cursor[pis[v]]++] = v;
     }
@@ -198,7 +197,7 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     // them. A vertex's list is one block in both arrays, so one pass over the corners fills both; per
     // vertex, `cursor` holds the next vertexEdges slot and the shift from it to the outgoing slot.
     detail::ReserveLarge(c.outgoingStart, static_cast<std::size_t>(positionCount) + 1);
-    std::int32_t* cursor = detail::ScratchLarge(scratch.cursor, 2 * static_cast<std::size_t>(vertexCount));
+    std::int32_t* cursor = detail::ScratchLarge(shared.cursors, 2 * static_cast<std::size_t>(vertexCount));
     {
         std::int32_t k = 0;
         for (std::int32_t p = 0; p < positionCount; ++p) {
@@ -215,7 +214,7 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     std::vector<Edge> edgeItems;
     if (tables) detail::AssignLarge(edgeItems, static_cast<std::size_t>(firstTotal));
     detail::SizeLarge(c.outgoing, static_cast<std::size_t>(firstTotal));
-    std::int32_t* outgoingEnd = detail::ScratchLarge(scratch.outgoingEnd, static_cast<std::size_t>(firstTotal));
+    std::int32_t* outgoingEnd = detail::ScratchLarge(shared.keys, static_cast<std::size_t>(firstTotal));
     for (std::int32_t s = 0; s < submeshCount; ++s) {
         const std::vector<std::int32_t>& offsets = submeshes[s].faces.Offsets();
         const std::int32_t faceCount = submeshes[s].faces.Count();
@@ -289,7 +288,7 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     }
     neighbors = std::move(nb);
     corners = std::move(c);
-    detail::TrimScratch(scratch.first, scratch.cursor, scratch.outgoingEnd, scratch.edgeCount, scratch.posOffsets,
+    detail::TrimScratch(shared.flags, shared.keys, shared.cursors, scratch.edgeCount, scratch.posOffsets,
                         scratch.posItems);
 }
 
