@@ -25,11 +25,10 @@
 #include <sys/mman.h>
 #endif
 
-
 namespace meshx::detail {
 
 /// Faults the pages of the range in before they are written. One thread asks the kernel to populate
-/// them, a sixth cheaper here than a fault per page; several threads write a zero into each page of
+/// them, about a sixth cheaper here than a fault per page; several threads write a zero into each page of
 /// their own block of whole 2 MiB spans, since the populate call holds a lock that keeps them from
 /// faulting in parallel. Only for storage its owner overwrites.
 inline void PopulatePages(void* data, std::size_t bytes, std::int32_t threads) {

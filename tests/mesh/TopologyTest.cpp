@@ -84,6 +84,39 @@ TEST(Topology, EdgeEndFollowsTheFirstOccurrence) {
     EXPECT_EQ((*m.vertexEdges)[1].size(), 1u);  // the repeated vertex counts once
 }
 
+TEST(Topology, EdgeTypesFollowTheFacesWhateverTablesAreKept) {
+    // One submesh or several, and faces that repeat a vertex (a long one too) or do not: the kinds of
+    // tables the helpers keep differ, the edges they describe must not.
+    std::vector<testing::CatalogueMesh> meshes = testing::Catalogue();
+    MeshX repeats = testing::UnitSquare();
+    repeats.submeshes[0].faces = RaggedArray<std::int32_t>{{0, 1, 2, 1, 3}, {3, 1, 0}};
+    meshes.push_back({"short repeats", repeats});
+    Ints around;
+    for (std::int32_t i = 0; i < 20; ++i) around.push_back(i % 4);
+    repeats.submeshes[0].faces = RaggedArray<std::int32_t>{};
+    repeats.submeshes[0].faces.Add(std::span<const std::int32_t>(around));
+    repeats.submeshes[0].faces.Add({1, 0, 3});
+    meshes.push_back({"long repeats", repeats});
+    for (testing::CatalogueMesh& c : meshes) {
+        SCOPED_TRACE(c.label);
+        MeshX& m = c.mesh;
+        m.InitHelpers();
+        for (Edge e : m.IterAllEdges()) {
+            const Edge n = m.GetNeighbor(e);
+            const auto [a, b] = m.GetEdgeVertexIndices(e);
+            EdgeType expected = EdgeType::boundary;
+            if (n != Edge::Invalid) {
+                const auto [c0, d] = m.GetEdgeVertexIndices(n);
+                const auto& pis = *m.posIndices;
+                EXPECT_EQ(pis[a], pis[d]);
+                EXPECT_EQ(pis[b], pis[c0]);
+                expected = a > c0 ? EdgeType::back : static_cast<EdgeType>((a != d ? 1 : 0) + (b != c0 ? 2 : 0));
+            }
+            EXPECT_EQ(m.GetEdgeType(e), expected);
+        }
+    }
+}
+
 TEST(Topology, WalksVisitFacesAndEdgesInOrder) {
     MeshX m = testing::UnitSquare();
     m.submeshes = {Submesh{{{0, 1, 2}}}, Submesh{}, Submesh{{{2, 3}, {3, 0, 1}}}};
