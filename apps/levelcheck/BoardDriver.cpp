@@ -8,9 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/ButtonTapPoint.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelBoard.h"
 #include "game/core/LevelManager.h"
@@ -75,16 +73,9 @@ void BoardDriver::Swipe(game::rules::Move move) {
 }
 
 bool BoardDriver::Click(const std::string& name) {
-    std::vector<engine::Button*> showing;
-    for (engine::GameObject* root : gameHost->world().scene().Roots())
-        for (auto* button : root->GetComponentsInChildren<engine::Button>())
-            if (button->gameObject().name() == name) showing.push_back(button);
-    if (showing.size() != 1) return false;
-    const auto* rect = showing[0]->gameObject().GetComponent<engine::RectTransform>();
-    if (!rect) return false;
-    const engine::Vec2 at = rect->canvasRect().center();
-    if (engine::UiSystem::In(gameHost->world()).ButtonAt(at) != showing[0]) return false;
-    Gesture(at, at, game::GameHost::kFrameSeconds);
+    const std::optional<engine::Vec2> at = engine::ButtonTapPoint(gameHost->world(), name);
+    if (!at) return false;
+    Gesture(*at, *at, game::GameHost::kFrameSeconds);
     return true;
 }
 

@@ -8,9 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/ButtonTapPoint.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPreferences.h"
@@ -100,17 +98,10 @@ void PlayHarness::SwipeAt(engine::Vec3 from, engine::Vec2 delta, Gesture gesture
 }
 
 engine::Vec2 PlayHarness::ButtonPoint(const std::string& name) {
-    std::vector<engine::Button*> showing;
-    for (engine::GameObject* g : Named(name))
-        if (auto* button = g->GetComponent<engine::Button>()) showing.push_back(button);
-    if (showing.size() != 1)
-        throw std::logic_error(std::to_string(showing.size()) + " buttons named \"" + name + "\" are showing");
-    const auto* rect = showing[0]->gameObject().GetComponent<engine::RectTransform>();
-    if (!rect) throw std::logic_error("button \"" + name + "\" has no rect transform");
-    const engine::Vec2 at = rect->canvasRect().center();
-    if (engine::UiSystem::In(world()).ButtonAt(at) != showing[0])
-        throw std::logic_error("something over button \"" + name + "\" would take the tap");
-    return at;
+    std::string fault;
+    const std::optional<engine::Vec2> at = engine::ButtonTapPoint(world(), name, &fault);
+    if (!at) throw std::logic_error(fault);
+    return *at;
 }
 
 void PlayHarness::Click(const std::string& name) {
