@@ -22,13 +22,6 @@
 
 namespace levelcheck {
 
-namespace {
-
-constexpr float kSwipePixels = 200;
-constexpr double kSwipeSeconds = 0.15;
-
-}  // namespace
-
 void StoreLevelReached(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir, int level) {
     game::GameConfig earlier;
     earlier.dataDir = dataDir;
@@ -69,7 +62,7 @@ void BoardDriver::Swipe(game::rules::Move move) {
     if (!camera) throw std::runtime_error("the game scene has no main camera");
     const engine::Vec3 p = camera->WorldToScreenPoint({float(move.cell.i), 1, float(move.cell.j)});
     const engine::Vec2 from{p.x, p.y};
-    Gesture(from, from + game::SwipeDelta(move.dir, kSwipePixels), kSwipeSeconds);
+    Gesture(from, from + game::SwipeDelta(move.dir, game::kSwipePixels), game::kSwipeSeconds);
 }
 
 bool BoardDriver::Click(const std::string& name) {

@@ -20,6 +20,7 @@
 #include <vector>
 #include "engine/input/InputEvent.h"
 #include "game/pieces/Direction.h"
+#include "game/pieces/SwipeDelta.h"
 
 namespace pourball {
 
@@ -33,8 +34,8 @@ public:
 struct CellSwipe {
     int i = 0, j = 0;
     game::Direction direction = game::Direction::Right;
-    float pixels = 200;     ///< travel on the screen axis of the direction
-    double seconds = 0.15;  ///< press to release
+    float pixels = game::kSwipePixels;     ///< travel on the screen axis of the direction
+    double seconds = game::kSwipeSeconds;  ///< press to release
 };
 
 struct ScriptStep {

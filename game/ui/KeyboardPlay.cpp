@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/pieces/CharCollecter.h"
 #include "game/pieces/CharMovement.h"
+#include "game/pieces/SwipeDelta.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PauseSection.h"
 #include "game/ui/SettingsSection.h"

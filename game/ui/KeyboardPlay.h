@@ -30,9 +30,6 @@ class SettingsSection;
 class KeyboardPlay : public TandroBehavior {
 public:
     static constexpr std::string_view kTypeName = "KeyboardPlay";
-    /// The synthesized swipe: as long and as quick as the one a script or a test makes.
-    static constexpr float kSwipePixels = 200;
-    static constexpr float kSwipeSeconds = 0.15f;
     /// How long every ball must have stood still before the ring goes back to the first free ball.
     static constexpr float kRestSeconds = 0.3f;
 

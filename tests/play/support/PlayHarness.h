@@ -21,6 +21,7 @@
 #include "game/core/GameHost.h"
 #include "game/core/Level.h"
 #include "game/pieces/Direction.h"
+#include "game/pieces/SwipeDelta.h"
 #include "game/ui/UIState.h"
 #include "tests/play/support/ContentOverlay.h"
 #include "tests/support/TempDir.h"
@@ -58,8 +59,8 @@ struct Cell {
 
 /// How a harness swipe is made.
 struct Gesture {
-    float pixels = 200;     ///< travel on the screen axis of the direction
-    double seconds = 0.15;  ///< press to release on the simulated clock
+    float pixels = game::kSwipePixels;     ///< travel on the screen axis of the direction
+    double seconds = game::kSwipeSeconds;  ///< press to release on the simulated clock
     bool touch = false;     ///< a finger instead of the pointer
 };
 
