@@ -91,17 +91,8 @@ private:
             std::optional<Move> move = Chance(options.mistakes) ? std::nullopt : SolverMove(model);
             if (!move) move = RandomMove(model);
             if (!move || (giveUp && moves == 1)) {
-                // The restart button belongs to the play screen: wait until it shows, and until the board goes.
-                if (!driver.RunUntil([&] { return ui.guiActiveState == game::UIState::InGame; }, kMenuSeconds)) {
-                    summary.stalled = true;
-                    return;
-                }
-                summary.coins += coinsAtStart - driver.CoinsStanding();
-                if (!ClickWhenShown("ResetButton") || !BoardGone()) {
-                    summary.stalled = true;
-                    return;
-                }
-                ++summary.restarted;
+                // The restart button belongs to the play screen.
+                if (LeaveBoard(game::UIState::InGame, kMenuSeconds, "ResetButton", coinsAtStart)) ++summary.restarted;
                 return;
             }
             driver.Swipe(*move);
@@ -115,16 +106,23 @@ private:
             }
         }
         const auto panel = model.outcome == Outcome::Won ? game::UIState::SuccessLevel : game::UIState::FailLevel;
-        if (!driver.RunUntil([&] { return ui.guiActiveState == panel; }, kPanelSeconds)) {
+        if (LeaveBoard(panel, kPanelSeconds, "ButtonNormal", coinsAtStart))
+            ++(model.outcome == Outcome::Won ? summary.won : summary.lost);
+    }
+
+    // Waits up to `limit` for `screen`, counts the coins taken since the board began, then presses
+    // `button` and waits until the board goes; false, with the run stalled, when any of it does not come.
+    bool LeaveBoard(game::UIState screen, double limit, const std::string& button, int coinsAtStart) {
+        if (!driver.RunUntil([&] { return driver.ui().guiActiveState == screen; }, limit)) {
             summary.stalled = true;
-            return;
+            return false;
         }
         summary.coins += coinsAtStart - driver.CoinsStanding();
-        if (!ClickWhenShown("ButtonNormal") || !BoardGone()) {
+        if (!ClickWhenShown(button) || !BoardGone()) {
             summary.stalled = true;
-            return;
+            return false;
         }
-        ++(model.outcome == Outcome::Won ? summary.won : summary.lost);
+        return true;
     }
 
     BoardDriver& driver;
