@@ -69,13 +69,8 @@ void PrintInfo(meshx::NamedMesh& named, std::ostream& out) {
 
 /// Runs the steps in one call of the library, which hands each step the topology of the last, with a
 /// progress line and a time per step.
-MeshX SubdivideSteps(MeshX mesh, const CommandLine& line, Progress& progress, std::vector<Clock::duration>& stepTimes,
-                     std::ostream& err) {
+MeshX SubdivideSteps(MeshX mesh, const CommandLine& line, Progress& progress, std::vector<Clock::duration>& stepTimes) {
     if (line.steps < 1) return mesh;
-    const meshx::RepeatedCorners repeated = meshx::CatmullClark::CollapseRepeatedCorners(mesh);
-    if (repeated.collapsed + repeated.dropped > 0)
-        fmt::print(err, "{}: warning: {} faces with repeated corners ({} collapsed, {} dropped)\n", line.input,
-                   repeated.collapsed + repeated.dropped, repeated.collapsed, repeated.dropped);
     progress.Phase("topology", [&] { mesh.InitHelpers(); });
     Clock::time_point start;
     bool inStep = false;
@@ -137,9 +132,17 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
         }
     }
     const int64_t facesIn = FaceCount(input.mesh);
-    meshx::MeshNames names = meshx::SubdividedNames(input.names, input.mesh, line.steps);
+    meshx::MeshNames names = input.names;
+    if (line.steps > 0) {
+        // Collapsed here rather than by the first step, so that the names follow the faces that remain.
+        const meshx::RepeatedCorners repeated = meshx::CatmullClark::CollapseRepeatedCorners(input.mesh);
+        if (repeated.collapsed + repeated.dropped > 0)
+            fmt::print(err, "{}: warning: {} faces with repeated corners ({} collapsed, {} dropped)\n", line.input,
+                       repeated.collapsed + repeated.dropped, repeated.collapsed, repeated.dropped);
+        names = meshx::SubdividedNames(meshx::CollapsedNames(input.names, repeated), input.mesh, line.steps);
+    }
     std::vector<Clock::duration> stepTimes;
-    MeshX result = SubdivideSteps(std::move(input.mesh), line, progress, stepTimes, err);
+    MeshX result = SubdivideSteps(std::move(input.mesh), line, progress, stepTimes);
     if (line.command == Command::trace) {
         result.Trace([&out](std::string_view text) { out << text << '\n'; });
         return 0;

@@ -2,6 +2,30 @@
 
 namespace meshx {
 
+MeshNames CollapsedNames(const MeshNames& names, const RepeatedCorners& collapse) {
+    // Per submesh that changed, how many of its faces remain before each face: faces keep their order,
+    // so a run starts where the faces that remain before it end.
+    std::vector<std::vector<std::int32_t>> remainBefore(collapse.faceIndex.size());
+    for (std::size_t s = 0; s < collapse.faceIndex.size(); ++s) {
+        const std::vector<std::int32_t>& index = collapse.faceIndex[s];
+        if (index.empty()) continue;
+        remainBefore[s].resize(index.size() + 1);
+        for (std::size_t f = 0; f < index.size(); ++f) remainBefore[s][f + 1] = remainBefore[s][f] + (index[f] >= 0);
+    }
+    MeshNames out = names;
+    for (FaceGroup& g : out.groups) {
+        if (g.submesh < 0 || static_cast<std::size_t>(g.submesh) >= remainBefore.size()) continue;
+        const std::vector<std::int32_t>& before = remainBefore[static_cast<std::size_t>(g.submesh)];
+        if (before.empty() || g.firstFace < 0 || g.faceCount < 0 ||
+            static_cast<std::size_t>(g.firstFace) + static_cast<std::size_t>(g.faceCount) >= before.size())
+            continue;
+        const std::int32_t first = before[static_cast<std::size_t>(g.firstFace)];
+        g.faceCount = before[static_cast<std::size_t>(g.firstFace + g.faceCount)] - first;
+        g.firstFace = first;
+    }
+    return out;
+}
+
 MeshNames SubdividedNames(const MeshNames& names, const MeshX& mesh, std::int32_t steps) {
     MeshNames out = names;
     for (FaceGroup& g : out.groups) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "meshx/CatmullClark.h"
 #include "meshx/MeshX.h"
 
 namespace meshx {
@@ -30,6 +31,9 @@ struct NamedMesh {
     MeshX mesh;
     MeshNames names;
 };
+
+/// The names carried over a collapse of repeated corners: each run keeps the faces of it that remain.
+MeshNames CollapsedNames(const MeshNames& names, const RepeatedCorners& collapse);
 
 /// The names of `mesh` carried over `steps` subdivision steps, where each face of n corners becomes n
 /// consecutive faces.

@@ -37,11 +37,18 @@ RepeatedCorners CatmullClark::CollapseRepeatedCorners(MeshX& mesh) {
         if (f == faces.Count()) continue;
         RaggedArray<std::int32_t> kept;
         kept.Reserve(faces.Count(), faces.ItemCount());
-        for (std::int32_t k = 0; k < f; ++k) kept.Add(faces[k]);
+        counts.faceIndex.resize(mesh.submeshes.size());
+        std::vector<std::int32_t>& index = counts.faceIndex[static_cast<std::size_t>(&submesh - mesh.submeshes.data())];
+        index.assign(static_cast<std::size_t>(faces.Count()), -1);
+        for (std::int32_t k = 0; k < f; ++k) {
+            index[static_cast<std::size_t>(k)] = k;
+            kept.Add(faces[k]);
+        }
         std::vector<std::int32_t> face;
         for (; f < faces.Count(); ++f) {
             const std::span<const std::int32_t> corners = faces[f];
             if (!HasRepeat(pis, corners)) {
+                index[static_cast<std::size_t>(f)] = kept.Count();
                 kept.Add(corners);
                 continue;
             }
@@ -49,6 +56,7 @@ RepeatedCorners CatmullClark::CollapseRepeatedCorners(MeshX& mesh) {
             for (std::size_t i = 0; i < corners.size(); ++i)
                 if (!Repeats(pis, corners, i)) face.push_back(corners[i]);
             if (face.size() >= 3) {
+                index[static_cast<std::size_t>(f)] = kept.Count();
                 kept.Add(std::span<const std::int32_t>(face));
                 ++counts.collapsed;
             } else {

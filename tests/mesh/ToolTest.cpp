@@ -145,6 +145,13 @@ TEST_F(ToolTest, FinsAndRepeatedCornersSubdivide) {
     EXPECT_EQ(Run({"subdivide", repeated, "-o", result, "-n", "1"}), 0) << err.str();
     EXPECT_EQ(err.str(), repeated + ": warning: 1 faces with repeated corners (0 collapsed, 1 dropped)\n");
     EXPECT_EQ(meshx::ReadMeshFile(result, false).mesh.submeshes[0].faces.Count(), 3);
+
+    // A dropped face moves the named runs after it: each keeps its own faces' children.
+    const std::string named = Write("named.obj", std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 0 0\n") +
+                                                     "g a\nf 1 2 3\nf 2 4 3\ng b\nf 3 2 1\n");
+    EXPECT_EQ(Run({"subdivide", named, "-o", result, "-n", "1"}), 0) << err.str();
+    const std::vector<meshx::FaceGroup> groups = meshx::ReadMeshFile(result, false).names.groups;
+    EXPECT_EQ(groups, (std::vector<meshx::FaceGroup>{{0, 0, 3, "named/s1", "a"}, {0, 3, 3, "named/s1", "b"}}));
 }
 
 TEST_F(ToolTest, GltfGoesThroughTheTriangleMesh) {

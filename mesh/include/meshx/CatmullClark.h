@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 namespace meshx {
 
@@ -40,6 +41,9 @@ using StepHook = std::function<void(const StepProgress&)>;
 struct RepeatedCorners {
     std::int64_t collapsed = 0;  ///< faces that lost corners and kept three or more
     std::int64_t dropped = 0;    ///< faces left with fewer than three corners, removed
+    /// Per submesh that changed, each of its faces' index after the collapse, or -1 where it was
+    /// removed; empty for a submesh left as it was (and when nothing changed at all).
+    std::vector<std::vector<std::int32_t>> faceIndex;
 };
 
 /// Catmull-Clark subdivision of a `MeshX`: every face of n vertices becomes n quads. Texture seams keep
