@@ -66,7 +66,12 @@ Edge MeshX::GetNextInFace(Edge edge, std::int32_t shift) const {
     return Edge{edge.face, (edge.index + shift + n) % n};
 }
 
-void MeshX::InitHelpers() { BuildTopology(true); }
+void MeshX::InitHelpers() {
+    BuildTopology(true);
+    // Called on its own, no step follows to reuse the shared working arrays.
+    detail::CornerScratch& shared = detail::ThreadCornerScratch();
+    detail::TrimScratch(shared.flags, shared.keys, shared.cursors);
+}
 
 void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     const char* op = "InitHelpers";
@@ -288,8 +293,8 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     }
     neighbors = std::move(nb);
     corners = std::move(c);
-    detail::TrimScratch(shared.flags, shared.keys, shared.cursors, scratch.edgeCount, scratch.posOffsets,
-                        scratch.posItems);
+    // The shared working arrays are trimmed by whoever comes last: the step, or InitHelpers.
+    detail::TrimScratch(scratch.edgeCount, scratch.posOffsets, scratch.posItems);
 }
 
 std::int32_t MeshX::CornerStart(std::int32_t g) const {
