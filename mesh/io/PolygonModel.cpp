@@ -1,5 +1,4 @@
 #include "mesh/io/PolygonModel.h"
-#include "mesh/io/FileError.h"
 
 namespace meshx {
 
@@ -38,12 +37,6 @@ NamedMesh ToNamedMesh(const PolygonModel& model, bool viaTriangles) {
     // Fanned faces no longer line up with the named runs; the materials still do.
     if (viaTriangles) out.names.groups.clear();
     return out;
-}
-
-void RequireFaces(const PolygonModel& model, const std::string& file) {
-    for (const Submesh& s : model.submeshes)
-        if (s.faces.Count() > 0) return;
-    throw FileError(file, 0, "no faces");
 }
 
 }  // namespace meshx

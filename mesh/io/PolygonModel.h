@@ -27,7 +27,5 @@ MeshX ToMeshX(const PolygonModel& model);
 MeshX ToMeshXViaTriangles(const PolygonModel& model);
 /// The mesh and its names, built either way; the names follow the faces only when they are kept as read.
 NamedMesh ToNamedMesh(const PolygonModel& model, bool viaTriangles);
-/// Throws FileError when the model has no faces.
-void RequireFaces(const PolygonModel& model, const std::string& file);
 
 }  // namespace meshx

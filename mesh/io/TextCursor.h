@@ -31,8 +31,6 @@ public:
     float Float(const char* what);
     /// The next token as a whole number in [0, limit].
     std::int64_t Count(const char* what, std::int64_t limit);
-    /// Bytes not yet read, from the start of the next line.
-    std::string_view Remaining() const { return text.substr(next); }
     int line() const { return lineNumber; }
 
     [[noreturn]] void Fail(const std::string& what) const;
