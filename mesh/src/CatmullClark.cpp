@@ -239,7 +239,7 @@ void SmoothVertices(const Step& s, const T* src, T* dst) {
 // the result's quads are) has the list (corner, its edge's point, face point, the previous edge's
 // point); `Place` gives where list entry k is stored.
 struct DerivedTopology {
-    UninitializedVector<std::int32_t> start, end, neighbors, outgoingStart, outgoing;
+    UninitializedVector<std::int32_t> start, neighbors, outgoingStart, outgoing;
 };
 
 template <bool Quads>
@@ -254,23 +254,19 @@ std::int32_t Place(const Step& s, std::int32_t c, std::int32_t k) {
 }
 
 template <bool Quads>
-DerivedTopology DeriveTopology(const Step& s, const std::vector<std::int32_t>& resultCornerStart,
-                               const std::vector<const std::vector<std::int32_t>*>& resultItems,
-                               std::int32_t resultPositions) {
+DerivedTopology DeriveTopology(const Step& s, const std::vector<Submesh>& resultSubmeshes,
+                               const std::vector<std::int32_t>& resultCornerBase, std::int32_t resultPositions) {
     DerivedTopology d;
     const std::int64_t corners = 4 * static_cast<std::int64_t>(s.C);
-    // One submesh: the faces are the start table, and the end table is the next corner's start.
-    if (resultItems.size() > 1) {
+    // No face of the result repeats a vertex, so no end table; one submesh needs no start table either.
+    if (resultSubmeshes.size() > 1) {
         detail::SizeLarge(d.start, static_cast<std::size_t>(corners), s.threads);
-        detail::SizeLarge(d.end, static_cast<std::size_t>(corners), s.threads);
-    }
-    for (std::size_t si = 0; si < resultItems.size() && resultItems.size() > 1; ++si) {
-        const std::int32_t* items = resultItems[si]->data();
-        const std::int32_t base = resultCornerStart[si];
-        detail::ParallelFor(s.threads, static_cast<std::int64_t>(resultItems[si]->size()), [&](std::int32_t k) {
-            d.start[base + k] = items[k];
-            d.end[base + k] = items[(k & 3) == 3 ? k - 3 : k + 1];
-        });
+        for (std::size_t si = 0; si < resultSubmeshes.size(); ++si) {
+            const std::int32_t* items = resultSubmeshes[si].faces.Items().data();
+            std::int32_t* start = d.start.data() + resultCornerBase[si];
+            detail::ParallelFor(s.threads, resultSubmeshes[si].faces.ItemCount(),
+                                [&](std::int32_t k) { start[k] = items[k]; });
+        }
     }
 
     detail::SizeLarge(d.neighbors, static_cast<std::size_t>(corners), s.threads);
@@ -606,23 +602,16 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         result.submeshes[si].faces = RaggedArray<std::int32_t>::FromParts(std::move(faceArrays[si].offsets), std::move(out));
     }
     if (deriveTopology && cs.derivable) {
-        std::vector<std::int32_t> resultCornerStart(static_cast<std::size_t>(S));
-        std::vector<const std::vector<std::int32_t>*> resultItems(static_cast<std::size_t>(S));
         MeshX::Corners& rc = result.corners;
         rc.submeshFaceBase = cs.submeshCornerBase;
         rc.submeshCornerBase.resize(cs.submeshCornerBase.size());
         for (std::size_t si = 0; si < cs.submeshCornerBase.size(); ++si)
             rc.submeshCornerBase[si] = 4 * cs.submeshCornerBase[si];
-        for (std::int32_t si = 0; si < S; ++si) {
-            resultCornerStart[si] = rc.submeshCornerBase[si];
-            resultItems[si] = &result.submeshes[si].faces.Items();
-        }
         const auto derive = quadMesh ? DeriveTopology<true> : DeriveTopology<false>;
-        DerivedTopology d = derive(s, resultCornerStart, resultItems, static_cast<std::int32_t>(positionCount));
+        DerivedTopology d = derive(s, result.submeshes, rc.submeshCornerBase, static_cast<std::int32_t>(positionCount));
         rc.quadsOnly = true;
         rc.derivable = true;
         rc.start = std::move(d.start);
-        rc.end = std::move(d.end);
         rc.outgoingStart = std::move(d.outgoingStart);
         rc.outgoing = std::move(d.outgoing);
         result.neighbors = std::move(d.neighbors);
