@@ -261,18 +261,22 @@ private:
             for (const char* uvName : kGltfUvNames) key.push_back(AttributeOf(primitive, uvName));
             if (key[1] < 0) read.Fail(where + " has no POSITION");
             auto [start, added] = blockStart.try_emplace(key, static_cast<int32_t>(out.mesh.positions.size()));
-            Block block = draco != primitive.extensions.end() ? DracoBlock(draco->second, where) : AccessorBlock(key);
-            const int32_t blockCount = added || draco != primitive.extensions.end()
-                                           ? Append(block, placement)
-                                           : static_cast<int32_t>(read.Count(key[1], "POSITION"));
+            // A primitive over accessors read already shares their vertices, which are not read again.
             std::vector<int32_t> corners;
+            int32_t blockCount = 0;
             if (draco != primitive.extensions.end()) {
+                Block block = DracoBlock(draco->second, where);
+                blockCount = Append(block, placement);
                 corners = std::move(block.indices);
-            } else if (primitive.indices >= 0) {
-                corners = read.Indices(primitive.indices);
             } else {
-                corners.resize(static_cast<size_t>(blockCount));
-                for (int32_t i = 0; i < blockCount; ++i) corners[static_cast<size_t>(i)] = i;
+                blockCount = added ? Append(AccessorBlock(key), placement)
+                                   : static_cast<int32_t>(read.Count(key[1], "POSITION"));
+                if (primitive.indices >= 0) {
+                    corners = read.Indices(primitive.indices);
+                } else {
+                    corners.resize(static_cast<size_t>(blockCount));
+                    for (int32_t i = 0; i < blockCount; ++i) corners[static_cast<size_t>(i)] = i;
+                }
             }
             for (int32_t index : corners)
                 if (index >= blockCount)
