@@ -45,7 +45,7 @@ void PrintInfo(meshx::NamedMesh& named, std::ostream& out) {
     }
     if (!named.names.materialLibrary.empty()) fmt::print(out, "material library: {}\n", named.names.materialLibrary);
     if (!named.names.groups.empty()) fmt::print(out, "named face runs: {}\n", named.names.groups.size());
-    if (FaceCount(mesh) == 0) {
+    if (mesh.faceCount() == 0) {
         fmt::print(out, "no faces\n");
         return;
     }
@@ -101,7 +101,7 @@ void PrintStats(int64_t facesIn, const MeshX& result, const std::vector<Clock::d
         fmt::print(out, "step {}: {:.3f} ms\n", i + 1, Milliseconds(stepTimes[i]));
         total += stepTimes[i];
     }
-    const int64_t facesOut = FaceCount(result);
+    const int64_t facesOut = result.faceCount();
     fmt::print(out, "faces out: {}\n", facesOut);
     const double seconds = Milliseconds(total) / 1000.0;
     if (seconds > 0)
@@ -116,7 +116,7 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
         PrintInfo(input, out);
         return 0;
     }
-    if (FaceCount(input.mesh) == 0) throw meshx::FileError(line.input, 0, "no faces");
+    if (input.mesh.faceCount() == 0) throw meshx::FileError(line.input, 0, "no faces");
     if (line.command == Command::subdivide) {
         if (!meshx::IsWritableMeshFile(line.output))
             throw meshx::FileError(line.output, 0, "unknown file type for writing (use .obj, .gltf, .glb, .ply, "
@@ -131,7 +131,7 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
             }
         }
     }
-    const int64_t facesIn = FaceCount(input.mesh);
+    const int64_t facesIn = input.mesh.faceCount();
     meshx::MeshNames names = input.names;
     if (line.steps > 0) {
         // Collapsed here rather than by the first step, so that the names follow the faces that remain.

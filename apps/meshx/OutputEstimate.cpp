@@ -4,17 +4,11 @@
 
 namespace meshtool {
 
-std::int64_t FaceCount(const meshx::MeshX& mesh) {
-    std::int64_t faces = 0;
-    for (const meshx::Submesh& s : mesh.submeshes) faces += s.faces.Count();
-    return faces;
-}
-
 OutputEstimate EstimateOutput(const meshx::MeshX& mesh, std::int32_t steps, const std::string& path) {
     using VC = meshx::VertexContentMethods;
     OutputEstimate e;
     if (steps < 1) {
-        e.faces = FaceCount(mesh);
+        e.faces = mesh.faceCount();
     } else {
         // The first step makes one quad per corner, every later one four per quad.
         for (const meshx::Submesh& s : mesh.submeshes) e.faces += s.faces.ItemCount();

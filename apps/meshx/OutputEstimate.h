@@ -15,8 +15,6 @@ struct OutputEstimate {
     std::int64_t bytes = 0;
 };
 
-/// The number of faces over all submeshes.
-std::int64_t FaceCount(const meshx::MeshX& mesh);
 /// The result of `steps` steps of `mesh` written to `path` (its extension sets the format): exact in
 /// faces, within a small factor in bytes.
 OutputEstimate EstimateOutput(const meshx::MeshX& mesh, std::int32_t steps, const std::string& path);

@@ -24,11 +24,7 @@ public:
         result = meshx::CatmullClark::Subdivide(working, steps, options);
         benchmark::DoNotOptimize(result.positions.data());
     }
-    int64_t FaceCount() const override {
-        int64_t faces = 0;
-        for (const meshx::Submesh& s : result.submeshes) faces += s.faces.Count();
-        return faces;
-    }
+    int64_t FaceCount() const override { return result.faceCount(); }
     void Release() override {
         working = meshx::MeshX();
         result = meshx::MeshX();

@@ -62,9 +62,7 @@ PolygonModel ReadOffFile(const std::string& path) {
 void WriteOff(const MeshX& mesh, std::ostream& stream) {
     fmt::memory_buffer out;
     auto line = std::back_inserter(out);
-    int64_t faceCount = 0;
-    for (const Submesh& s : mesh.submeshes) faceCount += s.faces.Count();
-    fmt::format_to(line, "OFF\n{} {} 0\n", mesh.positions.size(), faceCount);
+    fmt::format_to(line, "OFF\n{} {} 0\n", mesh.positions.size(), mesh.faceCount());
     for (Vec3 p : mesh.positions) fmt::format_to(line, "{} {} {}\n", p.x, p.y, p.z);
     const std::vector<int32_t>& posIndices = *mesh.posIndices;
     for (const Submesh& s : mesh.submeshes)

@@ -238,8 +238,7 @@ void WritePly(const MeshX& mesh, std::ostream& stream) {
     const bool hasUv = VertexContentMethods::HasUV0(mesh.content);
     const bool hasNormal = VertexContentMethods::HasNormal(mesh.content);
     const std::vector<int32_t>& posIndices = *mesh.posIndices;
-    int64_t faceCount = 0;
-    for (const Submesh& s : mesh.submeshes) faceCount += s.faces.Count();
+    const int64_t faceCount = mesh.faceCount();
     fmt::memory_buffer out;
     auto line = std::back_inserter(out);
     fmt::format_to(line, "ply\nformat binary_little_endian 1.0\ncomment meshx {}\nelement vertex {}\n"

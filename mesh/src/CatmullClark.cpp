@@ -623,11 +623,6 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
 MeshX CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options options, const StepHook& onStep) {
     if (iterations < 1) return mesh;
     const std::string name = mesh.name;
-    auto faceCount = [](const MeshX& m) {
-        std::int64_t faces = 0;
-        for (const Submesh& sm : m.submeshes) faces += sm.faces.Count();
-        return faces;
-    };
     // The caller's mesh is prepared and checked by the one-step form; the meshes in between are seen
     // by nobody else, so each step hands the next its topology when it can derive it, and the next
     // builds only the flat topology otherwise. Their normals are per position already.
@@ -642,7 +637,7 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options opti
             CheckForVertexKeys(current);
         }
         const MeshX& source = i == 0 ? mesh : current;
-        StepProgress progress{i + 1, iterations, faceCount(source), false};
+        StepProgress progress{i + 1, iterations, source.faceCount(), false};
         if (onStep) onStep(progress);
         release.Release(std::exchange(current, SubdivideStep(source, options, !last)));
         if (onStep) {

@@ -38,6 +38,12 @@ std::int32_t MeshX::vertexCount() const {
     return posIndices ? static_cast<std::int32_t>(posIndices->size()) : -1;
 }
 
+std::int64_t MeshX::faceCount() const {
+    std::int64_t faces = 0;
+    for (const Submesh& s : submeshes) faces += s.faces.Count();
+    return faces;
+}
+
 void MeshX::StartBuilding() {
     if (VC::HasPosition(content)) positions = {};
     if (VC::HasNormal(content)) normals = {};

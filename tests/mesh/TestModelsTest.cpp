@@ -27,11 +27,6 @@ bool OurFormat(const std::filesystem::path& file) {
     return ext == ".obj" || ext == ".gltf" || ext == ".glb" || ext == ".ply" || ext == ".off" || ext == ".stl";
 }
 
-int64_t Faces(const meshx::MeshX& mesh) {
-    int64_t n = 0;
-    for (const meshx::Submesh& s : mesh.submeshes) n += s.faces.Count();
-    return n;
-}
 
 TEST(TestModels, SubdivideOrAreRefusedByName) {
     if (!std::filesystem::is_directory(kModels))
@@ -61,7 +56,7 @@ TEST(TestModels, SubdivideOrAreRefusedByName) {
             ASSERT_NE(at, std::string::npos) << stats;
             const int64_t reported = std::stoll(stats.substr(at + 11));
             const meshx::NamedMesh back = meshx::ReadMeshFile(out.string(), false);
-            EXPECT_EQ(Faces(back.mesh), reported);
+            EXPECT_EQ(back.mesh.faceCount(), reported);
             EXPECT_GT(back.mesh.positions.size(), 0u);
         } else {
             ++refused;

@@ -82,6 +82,8 @@ public:
 
     /// Length of `posIndices`, or -1 while it is absent.
     std::int32_t vertexCount() const;
+    /// Faces over all submeshes.
+    std::int64_t faceCount() const;
     /// Replaces the arrays of `content` and `posIndices` by empty growable ones and sets `buildMode`.
     void StartBuilding();
     /// Fixes the arrays and clears `buildMode`.
