@@ -98,6 +98,9 @@ void main() {
 
 struct DrawItem {
     const MeshRenderer* renderer;
+    // Looked up once while gathering: each is a search of the object's components.
+    const std::shared_ptr<const TriangleMesh>* mesh;
+    const Material* material;
     Rgba color;
     float distance;  // from the camera, for sorting see-through objects
 };
@@ -128,11 +131,13 @@ int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSetting
     std::vector<DrawItem> opaque, seeThrough;
     for (GameObject* root : scene.Roots())
         for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) {
-            if (!r->isActiveAndEnabled() || !r->mesh()) continue;
+            if (!r->isActiveAndEnabled()) continue;
+            const std::shared_ptr<const TriangleMesh>& mesh = r->mesh();
+            if (!mesh) continue;
             const Material* material = r->renderMaterial();
             const Rgba c = Multiply(material ? material->color() : Rgba{1, 1, 1, 1}, r->tint);
             if (c.a <= 0) continue;
-            const DrawItem item{r, c, Vec3::Distance(eye, r->transform().position())};
+            const DrawItem item{r, &mesh, material, c, Vec3::Distance(eye, r->transform().position())};
             (c.a < 1 ? seeThrough : opaque).push_back(item);
         }
     // Near opaque objects first, so the depth test spares the shading of what they hide.
@@ -158,7 +163,7 @@ int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSetting
     auto drawAll = [&](const std::vector<DrawItem>& items) {
         for (const DrawItem& item : items) {
             const MeshRenderer& r = *item.renderer;
-            const Material* material = r.renderMaterial();
+            const Material* material = item.material;
             const Mat4 m = r.localToWorldMatrix();
             float n[9];
             NormalMatrix(m, n);
@@ -182,7 +187,7 @@ int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSetting
                 gl->Uniform4f(lipColor, c.r, c.g, c.b, c.a);
             }
             gl->Uniform1f(edgeAlpha, material && material->HasFloat(kEdgeAlpha) ? material->GetFloat(kEdgeAlpha) : -1.0f);
-            uploaded.Get(r.mesh(), [this](const TriangleMesh& mesh) { return GpuMesh(*gl, mesh); }).Draw();
+            uploaded.Get(*item.mesh, [this](const TriangleMesh& mesh) { return GpuMesh(*gl, mesh); }).Draw();
         }
     };
     gl->Disable(GL_BLEND);
