@@ -1,5 +1,6 @@
 #include "mesh/io/ObjWriter.h"
 #include <fmt/format.h>
+#include <string_view>
 #include "mesh/io/FileBytes.h"
 
 namespace meshx {
@@ -45,7 +46,7 @@ std::string FormatObj(const MeshX& mesh, const MeshNames& names) {
         }
         const RaggedArray<int32_t>& faces = mesh.submeshes[s].faces;
         for (int32_t f = 0; f < faces.Count(); ++f) {
-            std::string wantObject, wantGroup;
+            std::string_view wantObject, wantGroup;
             while (nextGroup < names.groups.size() &&
                    (names.groups[nextGroup].submesh < static_cast<int32_t>(s) ||
                     (names.groups[nextGroup].submesh == static_cast<int32_t>(s) &&
@@ -59,11 +60,11 @@ std::string FormatObj(const MeshX& mesh, const MeshNames& names) {
                 }
             }
             if (wantObject != object) {
-                object = wantObject;
+                object.assign(wantObject);
                 fmt::format_to(line, "o {}\n", object);
             }
             if (wantGroup != group) {
-                group = wantGroup;
+                group.assign(wantGroup);
                 fmt::format_to(line, "g {}\n", group);
             }
             out.push_back('f');
