@@ -118,9 +118,7 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
     }
     if (input.mesh.faceCount() == 0) throw meshx::FileError(line.input, 0, "no faces");
     if (line.command == Command::subdivide) {
-        if (!meshx::IsWritableMeshFile(line.output))
-            throw meshx::FileError(line.output, 0, "unknown file type for writing (use .obj, .gltf, .glb, .ply, "
-                                                   ".off or .stl)");
+        meshx::RequireWritableMeshFile(line.output);
         const OutputEstimate estimate = EstimateOutput(input.mesh, line.steps, line.output);
         if (estimate.bytes > kOutputLimitBytes) {
             fmt::print(err, "meshx: {} steps make {} faces, about {:.1f} GB of {}\n", line.steps, estimate.faces,

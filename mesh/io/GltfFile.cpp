@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <draco/compression/decode.h>
 #include <nlohmann/json.hpp>
+#include "mesh/io/MeshFile.h"
 #include "mesh/io/TinyGltfSettings.h"
 #include <tiny_gltf.h>
 #include "mesh/io/FileBytes.h"
@@ -23,12 +24,6 @@ namespace {
 // Real files nest a dozen levels; the limit only stops a parser from running out of stack.
 constexpr int kMaxNesting = 128;
 const char* const kDraco = "KHR_draco_mesh_compression";
-
-bool IsBinaryPath(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".glb";
-}
 
 /// The JSON text of a .gltf file, or the JSON chunk of a .glb (empty when the header is broken,
 /// which the loader then reports).
@@ -421,7 +416,7 @@ private:
 
 GltfTriangles ReadGltfFile(const std::string& path) {
     std::string bytes = ReadFileBytes(path);
-    const bool binary = IsBinaryPath(path);
+    const bool binary = MeshFormatOf(path) == MeshFormat::glb;
     const std::string_view json = JsonOf(bytes, binary);
     RequireShallow(json, path);
     if (std::optional<std::string> changed = CheckedJson(json, path))

@@ -16,20 +16,7 @@
 namespace meshx {
 namespace {
 
-enum class Format { obj, gltf, glb, ply, off, stl, other };
-
-Format FormatOf(const std::string& path) {
-    if (path == "-") return Format::obj;
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".obj") return Format::obj;
-    if (ext == ".gltf") return Format::gltf;
-    if (ext == ".glb") return Format::glb;
-    if (ext == ".ply") return Format::ply;
-    if (ext == ".off") return Format::off;
-    if (ext == ".stl") return Format::stl;
-    return Format::other;
-}
+using Format = MeshFormat;
 
 /// Joins the submeshes of each material into one where there are more than the subdivision takes, so
 /// that files of many primitives over few materials still subdivide; the named runs go with them.
@@ -65,7 +52,7 @@ NamedMesh FromTriangles(const TriangleMeshArrays& triangles, MeshNames names) {
 }  // namespace
 
 NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles) {
-    switch (FormatOf(path)) {
+    switch (MeshFormatOf(path)) {
         case Format::obj: return ToNamedMesh(ReadObjFile(path), viaTriangles);
         case Format::gltf:
         case Format::glb: {
@@ -82,10 +69,26 @@ NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles) {
     throw FileError(path, 0, "unknown file type");
 }
 
-bool IsWritableMeshFile(const std::string& path) { return FormatOf(path) != Format::other; }
+MeshFormat MeshFormatOf(const std::string& path) {
+    if (path == "-") return Format::obj;
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".obj") return Format::obj;
+    if (ext == ".gltf") return Format::gltf;
+    if (ext == ".glb") return Format::glb;
+    if (ext == ".ply") return Format::ply;
+    if (ext == ".off") return Format::off;
+    if (ext == ".stl") return Format::stl;
+    return Format::other;
+}
+
+void RequireWritableMeshFile(const std::string& path) {
+    if (MeshFormatOf(path) == Format::other)
+        throw FileError(path, 0, "unknown file type for writing (use .obj, .gltf, .glb, .ply, .off or .stl)");
+}
 
 void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput) {
-    const Format format = FormatOf(path);
+    const Format format = MeshFormatOf(path);
     auto through = [&](auto write) { WriteFileThrough(path, standardOutput, write); };
     switch (format) {
         case Format::obj: return WriteObjFile(mesh, path, standardOutput);
@@ -99,7 +102,7 @@ void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream&
         case Format::stl: return through([&](std::ostream& out) { WriteStl(mesh.mesh, mesh.names, out); });
         case Format::other: break;
     }
-    throw FileError(path, 0, "unknown file type for writing (use .obj, .gltf, .glb, .ply, .off or .stl)");
+    RequireWritableMeshFile(path);
 }
 
 }  // namespace meshx

@@ -15,7 +15,10 @@ NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles);
 /// Writes a mesh file in the format of its extension; "-" writes OBJ to `standardOutput`. glTF and STL
 /// get the fan-triangulated faces. Faults throw FileError.
 void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput);
-/// True when `path` names a format WriteMeshFile can write.
-bool IsWritableMeshFile(const std::string& path);
+/// The formats of our own readers and writers, by extension (any case); "-" is OBJ on standard output.
+enum class MeshFormat { obj, gltf, glb, ply, off, stl, other };
+MeshFormat MeshFormatOf(const std::string& path);
+/// Throws FileError naming the formats when WriteMeshFile cannot write `path`.
+void RequireWritableMeshFile(const std::string& path);
 
 }  // namespace meshx

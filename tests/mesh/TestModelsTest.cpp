@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -21,11 +20,6 @@ const std::filesystem::path kModels = "/usr/share/assimp/models";
 const char* const kBroken[] = {"invalid/", "glTF2/IndexOutOfRange/", "glTF2/MissingBin/", "glTF2/RecursiveNodes/",
                                "glTF2/BoxWithInfinites-glTF-Binary/"};
 
-bool OurFormat(const std::filesystem::path& file) {
-    std::string ext = file.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".obj" || ext == ".gltf" || ext == ".glb" || ext == ".ply" || ext == ".off" || ext == ".stl";
-}
 
 
 TEST(TestModels, SubdivideOrAreRefusedByName) {
@@ -33,7 +27,7 @@ TEST(TestModels, SubdivideOrAreRefusedByName) {
         GTEST_SKIP() << kModels << " is missing: the assimp-testmodels package is not installed here";
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kModels))
-        if (entry.is_regular_file() && OurFormat(entry.path())) files.push_back(entry.path());
+        if (entry.is_regular_file() && meshx::MeshFormatOf(entry.path().string()) != meshx::MeshFormat::other) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
     const std::filesystem::path out =
