@@ -83,7 +83,7 @@ private:
 
     int32_t VertexOf(const aiMesh& mesh, unsigned i, const aiMatrix4x4& world, const aiMatrix3x3& normalMatrix) {
         const aiVector3D p = world * mesh.mVertices[i];
-        if (!std::isfinite(p.x + p.y + p.z)) throw FileError(path, 0, "coordinate is not finite");
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) throw FileError(path, 0, "coordinate is not finite");
         aiVector3D n, t;
         if (keepNormals) {
             n = normalMatrix * mesh.mNormals[i];

@@ -69,7 +69,7 @@ private:
             p.x = Number(tokens, "v needs three coordinates");
             p.y = Number(tokens, "v needs three coordinates");
             p.z = Number(tokens, "v needs three coordinates");
-            RequireFinite(p.x + p.y + p.z);
+            RequireFinite({p.x, p.y, p.z});
             positionsRead.push_back(p);
             firstVertexAt.push_back(-1);
         } else if (*keyword == "vt") {
@@ -77,14 +77,14 @@ private:
             t.x = Number(tokens, "vt needs a coordinate");
             std::optional<std::string_view> v = tokens.Next();
             t.y = v ? ToFloat(*v) : 0.0f;
-            RequireFinite(t.x + t.y);
+            RequireFinite({t.x, t.y});
             uvsRead.push_back(t);
         } else if (*keyword == "vn") {
             Vec3 n;
             n.x = Number(tokens, "vn needs three coordinates");
             n.y = Number(tokens, "vn needs three coordinates");
             n.z = Number(tokens, "vn needs three coordinates");
-            RequireFinite(n.x + n.y + n.z);
+            RequireFinite({n.x, n.y, n.z});
             normalsRead.push_back(n);
         } else if (*keyword == "f") {
             FaceStatement(tokens);
@@ -111,8 +111,10 @@ private:
     }
 
     // A sum of coordinates is finite exactly when each of them is.
-    void RequireFinite(float sumOfCoordinates) const {
-        if (!std::isfinite(sumOfCoordinates)) Fail("coordinate is not finite");
+    // Each on its own: the sum of large finite coordinates can overflow.
+    void RequireFinite(std::initializer_list<float> coordinates) const {
+        for (float c : coordinates)
+            if (!std::isfinite(c)) Fail("coordinate is not finite");
     }
 
     float Number(Tokens& tokens, const char* whenMissing) {

@@ -39,7 +39,7 @@ PolygonModel ParseBinary(std::string_view bytes, const std::string& file, Polygo
         for (size_t c = 0; c < 3; ++c) {
             float xyz[3];
             std::memcpy(xyz, bytes.data() + kHeaderBytes + t * kTriangleBytes + 12 * (c + 1), 12);
-            if (!std::isfinite(xyz[0] + xyz[1] + xyz[2]))
+            if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
                 throw FileError(file, 0, "triangle " + std::to_string(t) + ": coordinate is not finite");
             corners[t * 3 + c] = {xyz[0], xyz[1], xyz[2]};
         }

@@ -144,6 +144,14 @@ TEST(ObjImport, BadFilesNameFileAndLine) {
     }
 }
 
+TEST(ObjImport, LargeFiniteCoordinatesAreKept) {
+    // Their sum overflows; each is a float.
+    const PolygonModel m =
+        ParseObj("v 3e38 3e38 3e38\nv 0 0 0\nv 1 0 0\nvt 3e38 3e38\nvn 3e38 3e38 3e38\nf 1/1/1 2/1/1 3/1/1\n", "t.obj", "t");
+    ASSERT_EQ(m.positions.size(), 3u);
+    EXPECT_EQ(m.positions[0], (Vec3{3e38f, 3e38f, 3e38f}));
+}
+
 class ObjFileTest : public testing::Test {
 protected:
     void SetUp() override {
