@@ -65,10 +65,10 @@ struct Result {
     double coldMs = NAN, warmMs = NAN, peakMB = NAN;
 };
 
-std::vector<std::string> Split(const std::string& list) {
+std::vector<std::string> Split(const std::string& list, char separator = ',') {
     std::vector<std::string> parts;
     std::stringstream in(list);
-    for (std::string part; std::getline(in, part, ',');)
+    for (std::string part; std::getline(in, part, separator);)
         if (!part.empty()) parts.push_back(part);
     return parts;
 }
@@ -92,12 +92,7 @@ private:
 };
 
 int RunCase(const std::string& caseName, int repetitions) {
-    const std::vector<std::string> parts = [&] {
-        std::vector<std::string> p;
-        std::stringstream in(caseName);
-        for (std::string part; std::getline(in, part, ':');) p.push_back(part);
-        return p;
-    }();
+    const std::vector<std::string> parts = Split(caseName, ':');
     const MeshCase* mesh = nullptr;
     const ContenderCase* contender = nullptr;
     for (const MeshCase& m : kMeshes)
