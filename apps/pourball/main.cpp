@@ -43,15 +43,20 @@ int64_t FramesToRun(const pourball::Options& o, const pourball::InputScript* scr
     return static_cast<int64_t>(std::ceil(seconds / game::GameHost::kFrameSeconds - 1e-6));
 }
 
+// What the command line says of the run's game: its seed, store and content folders.
+game::GameConfig RunConfig(const pourball::Options& o, const std::filesystem::path& contentDir) {
+    game::GameConfig config;
+    config.seed = o.seed;
+    config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
+    config.contentDir = contentDir;
+    if (o.contentDir) config.contentOverlays.push_back(*o.contentDir);
+    return config;
+}
+
 // The bot's run: its own driver over a headless game, one summary line at the end.
 int RunBot(const pourball::Options& o, const std::filesystem::path& contentDir) {
     try {
-        game::GameConfig config;
-        config.seed = o.seed;
-        config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
-        config.contentDir = contentDir;
-        if (o.contentDir) config.contentOverlays.push_back(*o.contentDir);
-        levelcheck::BoardDriver driver(std::move(config));
+        levelcheck::BoardDriver driver(RunConfig(o, contentDir));
         driver.host().world().log().SetEcho(true);
         driver.host().world().log().SetEchoLevel(engine::LogLevel::Warning);
         const levelcheck::BotSummary summary =
@@ -132,11 +137,7 @@ int main(int argc, char** argv) {
         engine::Log audioLog;
         // Declared before the host: the renderer goes with the world, while its context is still there.
         std::unique_ptr<engine::OffscreenContext> offscreen;
-        game::GameConfig config;
-        config.seed = o.seed;
-        config.dataDir = engine::ResolveDataDir(o.dataDir, env);
-        config.contentDir = contentDir;
-        if (o.contentDir) config.contentOverlays.push_back(*o.contentDir);
+        game::GameConfig config = RunConfig(o, contentDir);
         if (window) config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
         if (trace) config.traceSink = trace->Listener();
         const std::filesystem::path storeFile = config.dataDir / engine::kProgressFileName;
