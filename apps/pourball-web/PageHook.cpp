@@ -23,16 +23,6 @@ const char* Answer(std::string text) {
 
 std::string PointJson(engine::Vec2 p) { return nlohmann::json{{"x", p.x}, {"y", p.y}}.dump(); }
 
-const engine::RectTransform* FindShowing(const engine::Transform& t, const std::string& name) {
-    const engine::GameObject& g = t.gameObject();
-    if (!g.activeSelf() || g.destroyed()) return nullptr;
-    if (g.name() == name)
-        if (const auto* rect = g.GetComponent<engine::RectTransform>()) return rect;
-    for (const engine::Transform* child : t.GetChildren())
-        if (const auto* found = FindShowing(*child, name)) return found;
-    return nullptr;
-}
-
 }  // namespace
 
 PageHook::PageHook(engine::World& w, const engine::WebPlatform& p) : world(w), platform(p) {
@@ -65,10 +55,9 @@ std::string PageHook::CellToPage(int i, int j) const {
 }
 
 std::string PageHook::ObjectToPage(const std::string& name) const {
-    for (const engine::GameObject* root : world.scene().Roots())
-        if (const auto* rect = FindShowing(root->transform(), name))
-            return PointJson(platform.RenderToPage(rect->canvasRect().center()));
-    return "null";
+    const engine::GameObject* showing = world.scene().Find(name);
+    const auto* rect = showing ? showing->GetComponent<engine::RectTransform>() : nullptr;
+    return rect ? PointJson(platform.RenderToPage(rect->canvasRect().center())) : "null";
 }
 
 std::string PageHook::State() const {
