@@ -45,7 +45,7 @@ test('a scripted level plays the same on the desktop and in the page', async () 
   const there = outline(readFileSync(traceFile, 'utf8').trim().split('\n').map((line) => JSON.parse(line)));
 
   const phone = await openPhone(site.browser, { width: 360, height: 640 });
-  await phone.page.goto(site.url + '?script=/test-data/level1.jsonl&seed=1&fresh=1');
+  await phone.page.goto(site.game('script=/test-data/level1.jsonl&seed=1&fresh=1'));
   await waitForUi(phone.page, 'MainMenu');
   // On the simulated clock every animation frame is one game frame.
   await phone.page.evaluate((n) => new Promise((ok) => {
@@ -53,7 +53,13 @@ test('a scripted level plays the same on the desktop and in the page', async () 
     const step = () => (--left <= 0 ? ok() : requestAnimationFrame(step));
     requestAnimationFrame(step);
   }), FRAMES);
-  const here = outline(await phone.page.evaluate(() => window.pourball.trace()));
+  // trace(since) is the tail of the whole trace from that event on (asked within one task: no frame between).
+  const { all, tails } = await phone.page.evaluate(() => {
+    const whole = window.pourball.trace();
+    return { all: whole, tails: [whole.length - 5, whole.length, whole.length + 3].map((k) => window.pourball.trace(k)) };
+  });
+  assert.deepEqual(tails, [all.slice(-5), [], []]);
+  const here = outline(all);
   await shot(phone.page, 'scripted-level-1');
   await phone.context.close();
 
