@@ -70,11 +70,18 @@ export async function waitForUi(page, ui, timeout = 90000) {
   }
 }
 
-/** Resolves after `n` animation frames of the page (straight through the DevTools session: it is quicker). */
-const nextFrames = (cdp, n) => cdp.send('Runtime.evaluate', {
-  expression: `new Promise((ok) => { let left = ${n}; const step = () => (--left <= 0 ? ok() : requestAnimationFrame(step)); requestAnimationFrame(step); })`,
-  awaitPromise: true,
-});
+/**
+ * Resolves after `n` animation frames of the page (straight through the DevTools session: it is quicker),
+ * with the timestamps of those frames when `timestamps` is set.
+ */
+export async function nextFrames(cdp, n, { timestamps = false } = {}) {
+  const { result } = await cdp.send('Runtime.evaluate', {
+    expression: `new Promise((ok) => { const t = []; const step = (now) => (t.push(now) >= ${n} ? ok(t) : requestAnimationFrame(step)); requestAnimationFrame(step); })`,
+    awaitPromise: true,
+    returnByValue: timestamps,
+  });
+  return timestamps ? result.value : undefined;
+}
 
 /**
  * One finger from `from` to `to` (page CSS pixels), as a quick flick: down, and in the next frame a move

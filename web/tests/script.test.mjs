@@ -8,7 +8,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { openPhone, repoDir, shot, startBrowser, waitForUi } from './browser.mjs';
+import { nextFrames, openPhone, repoDir, shot, startBrowser, waitForUi } from './browser.mjs';
 
 const desktop = process.env.POURBALL_DESKTOP || join(repoDir, 'build', 'dev', 'apps', 'pourball', 'pourball');
 const FRAMES = 600;  // 10 s at 60 frames per second
@@ -48,11 +48,7 @@ test('a scripted level plays the same on the desktop and in the page', async () 
   await phone.page.goto(site.game('script=/test-data/level1.jsonl&seed=1&fresh=1'));
   await waitForUi(phone.page, 'MainMenu');
   // On the simulated clock every animation frame is one game frame.
-  await phone.page.evaluate((n) => new Promise((ok) => {
-    let left = n;
-    const step = () => (--left <= 0 ? ok() : requestAnimationFrame(step));
-    requestAnimationFrame(step);
-  }), FRAMES);
+  await nextFrames(phone.cdp, FRAMES);
   // trace(since) is the tail of the whole trace from that event on (asked within one task: no frame between).
   const { all, tails } = await phone.page.evaluate(() => {
     const whole = window.pourball.trace();
