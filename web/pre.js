@@ -4,6 +4,8 @@
   const query = new URLSearchParams(location.search);
   Module.arguments = Module.arguments || [];
   if (query.has('seed')) Module.arguments.push('--seed', query.get('seed'));
+  // Only a page opened for tests or debugging keeps the trace for window.pourball.trace().
+  if (query.get('trace') === '1') Module.arguments.push('--page-trace');
   Module.canvas = document.getElementById('canvas');
   Module.print = (text) => console.log(text);
   // The game's log lines are not page errors; failures still surface as exceptions.
@@ -125,7 +127,8 @@
     return JSON.parse(UTF8ToString(fn(...args)));
   };
   window.pourball = {
-    trace: () => ask(Module._pourball_trace) || [],
+    // The trace events from the `since`-th on (all without it); empty unless the page has ?trace=1.
+    trace: (since) => ask(Module._pourball_trace, since || 0) || [],
     cellToPage: (i, j) => ask(Module._pourball_cell_to_page, i, j),
     objectToPage: (name) => {
       if (!Module.calledRun) return null;

@@ -1,5 +1,6 @@
 #include "apps/pourball-web/PageHook.h"
 
+#include <algorithm>
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 #include "apps/pourball/TraceFile.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
+#include "game/ui/GUIManager.h"
 
 namespace pourball {
 namespace {
@@ -23,36 +25,24 @@ const char* Answer(std::string text) {
 
 std::string PointJson(engine::Vec2 p) { return nlohmann::json{{"x", p.x}, {"y", p.y}}.dump(); }
 
-const engine::RectTransform* FindShowing(const engine::Transform& t, const std::string& name) {
-    const engine::GameObject& g = t.gameObject();
-    if (!g.activeSelf() || g.destroyed()) return nullptr;
-    if (g.name() == name)
-        if (const auto* rect = g.GetComponent<engine::RectTransform>()) return rect;
-    for (const engine::Transform* child : t.GetChildren())
-        if (const auto* found = FindShowing(*child, name)) return found;
-    return nullptr;
-}
-
 }  // namespace
 
-PageHook::PageHook(engine::World& w, const engine::WebPlatform& p) : world(w), platform(p) {
-    subscription = world.trace().Subscribe([this](const engine::TraceEvent& e) {
-        if (e.kind == "ui.state") uiState = e.data.value("state", "");
-        lines.push_back(TraceLine(e).dump());
-    });
+PageHook::PageHook(engine::World& w, const engine::WebPlatform& p, bool keepTrace) : world(w), platform(p) {
+    if (keepTrace)
+        subscription = world.trace().Subscribe([this](const engine::TraceEvent& e) { lines.push_back(TraceLine(e).dump()); });
     page = this;
 }
 
 PageHook::~PageHook() {
-    world.trace().Unsubscribe(subscription);
+    if (subscription) world.trace().Unsubscribe(subscription);
     page = nullptr;
 }
 
-std::string PageHook::Trace() const {
+std::string PageHook::Trace(size_t since) const {
     std::string out = "[";
-    for (const std::string& line : lines) {
+    for (size_t k = since; k < lines.size(); ++k) {
         if (out.size() > 1) out += ',';
-        out += line;
+        out += lines[k];
     }
     return out + "]";
 }
@@ -65,22 +55,24 @@ std::string PageHook::CellToPage(int i, int j) const {
 }
 
 std::string PageHook::ObjectToPage(const std::string& name) const {
-    for (const engine::GameObject* root : world.scene().Roots())
-        if (const auto* rect = FindShowing(root->transform(), name))
-            return PointJson(platform.RenderToPage(rect->canvasRect().center()));
-    return "null";
+    const engine::GameObject* showing = world.scene().Find(name);
+    const auto* rect = showing ? showing->GetComponent<engine::RectTransform>() : nullptr;
+    return rect ? PointJson(platform.RenderToPage(rect->canvasRect().center())) : "null";
 }
 
 std::string PageHook::State() const {
-    const game::LevelManager* levels = game::RootManager::Of(world).levelManager();
-    return nlohmann::json{{"ui", uiState}, {"level", levels ? levels->currentLevel() : 0}}.dump();
+    const game::RootManager& root = game::RootManager::Of(world);
+    const game::GUIManager* ui = root.uiManager();
+    const game::LevelManager* levels = root.levelManager();
+    return nlohmann::json{{"ui", ui ? game::UIStateName(ui->guiActiveState) : ""},
+                          {"level", levels ? levels->currentLevel() : 0}}.dump();
 }
 
 }  // namespace pourball
 
 extern "C" {
-EMSCRIPTEN_KEEPALIVE const char* pourball_trace() {
-    return pourball::Answer(pourball::page ? pourball::page->Trace() : "[]");
+EMSCRIPTEN_KEEPALIVE const char* pourball_trace(int since) {
+    return pourball::Answer(pourball::page ? pourball::page->Trace(static_cast<size_t>(std::max(since, 0))) : "[]");
 }
 EMSCRIPTEN_KEEPALIVE const char* pourball_cell_to_page(int i, int j) {
     return pourball::Answer(pourball::page ? pourball::page->CellToPage(i, j) : "null");

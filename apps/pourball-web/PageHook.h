@@ -1,7 +1,8 @@
 #pragma once
-// window.pourball on the page, for browser tests and for people debugging: the trace since start, where
-// a board cell or a UI object shows on the page, and the UI state and level in play. The page's script
-// (web/pre.js) calls the C functions this file exports; one hook serves the one game of the page.
+// window.pourball on the page, for browser tests and for people debugging: where a board cell or a UI
+// object shows on the page, the UI state and level in play, and, on a page opened with ?trace=1, the
+// trace since start (kept only then: a player's page records nothing). The page's script (web/pre.js)
+// calls the C functions this file exports; one hook serves the one game of the page.
 #include <string>
 #include <vector>
 #include "engine/core/World.h"
@@ -11,13 +12,15 @@ namespace pourball {
 
 class PageHook {
 public:
-    PageHook(engine::World& world, const engine::WebPlatform& platform);
+    /// `keepTrace`: record every trace event for Trace().
+    PageHook(engine::World& world, const engine::WebPlatform& platform, bool keepTrace);
     ~PageHook();
     PageHook(const PageHook&) = delete;
     PageHook& operator=(const PageHook&) = delete;
 
-    /// Every trace event since start, as the JSON array of the --trace lines.
-    std::string Trace() const;
+    /// The trace events from the `since`-th on (0: all since start), as the JSON array of the --trace
+    /// lines; "[]" when the trace is not kept.
+    std::string Trace(size_t since) const;
     /// The page point (CSS pixels) where the main camera shows cell [i, j] at ball height; "null" without one.
     std::string CellToPage(int i, int j) const;
     /// The page point of the centre of the active UI object `name`; "null" when none shows.
@@ -29,8 +32,7 @@ private:
     engine::World& world;
     const engine::WebPlatform& platform;
     std::vector<std::string> lines;  // the trace, one JSON object each
-    std::string uiState;
-    int subscription;
+    int subscription = 0;            // 0: the trace is not kept
 };
 
 }  // namespace pourball

@@ -1,11 +1,14 @@
 // pourball in the browser. The page (web/pre.js) turns its query into the desktop's flags (?seed=N as
-// --seed N, ?script=URL as --script FILE), loads the progress folder from IndexedDB and the content
-// into the in-memory file system, then starts this. The game runs on the browser's animation frames
-// until the page goes: at real time, or on the simulated clock (1/60 s a frame) when a script plays.
+// --seed N, ?script=URL as --script FILE) and ?trace=1 into the page's own --page-trace, loads the
+// progress folder from IndexedDB and the content into the in-memory file system, then starts this. The
+// game runs on the browser's animation frames until the page goes: at real time, or on the simulated
+// clock (1/60 s a frame) when a script plays.
 #include <emscripten/emscripten.h>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 #include "apps/pourball-web/PageHook.h"
 #include "apps/pourball/CommandLine.h"
 #include "apps/pourball/InputScript.h"
@@ -23,6 +26,8 @@ namespace {
 constexpr const char* kContentDir = "/content";
 // Where progress goes when even an in-memory database cannot be made in the mounted folder.
 constexpr const char* kMemoryFolder = "/memory";
+// window.pourball.trace() keeps the run's events only on a page opened for tests or debugging.
+constexpr const char* kPageTraceFlag = "--page-trace";
 
 /// Everything the page's game needs, for as long as the page lives.
 struct PageGame {
@@ -51,7 +56,9 @@ game::GameConfig Config(const pourball::Options& o, engine::Log& audioLog, const
 }  // namespace
 
 int main(int argc, char** argv) {
-    const pourball::ParseResult parsed = pourball::ParseCommandLine({argv + 1, argv + argc});
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool keepTrace = std::erase(args, kPageTraceFlag) > 0;
+    const pourball::ParseResult parsed = pourball::ParseCommandLine(args);
     if (!parsed.error.empty()) return Fail(parsed.error, 2);
     const pourball::Options& o = parsed.options;
     std::unique_ptr<pourball::InputScript> script;
@@ -74,7 +81,7 @@ int main(int argc, char** argv) {
             page->host = std::make_unique<game::GameHost>(Config(o, page->audioLog, kMemoryFolder));
         }
         engine::World& world = page->host->world();
-        page->hook = std::make_unique<pourball::PageHook>(world, *page->platform);
+        page->hook = std::make_unique<pourball::PageHook>(world, *page->platform, keepTrace);
         if (problem.empty()) {
             page->storage = std::make_unique<engine::BrowserStorage>(world.trace());
         } else {

@@ -19,21 +19,6 @@
 
 namespace game {
 
-namespace {
-
-const char* UIStateName(UIState state) {
-    switch (state) {
-        case UIState::Preload: return "Preload";
-        case UIState::MainMenu: return "MainMenu";
-        case UIState::InGame: return "InGame";
-        case UIState::FailLevel: return "FailLevel";
-        case UIState::SuccessLevel: return "SuccessLevel";
-    }
-    return "?";
-}
-
-}  // namespace
-
 using ui::Part;
 using ui::With;
 

@@ -4,7 +4,7 @@
 import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { openPhone, siteDir, startBrowser, waitForUi } from '../tests/browser.mjs';
+import { nextFrames, openPhone, siteDir, startBrowser, waitForUi } from '../tests/browser.mjs';
 
 const runs = Number(process.argv[2] || 5);
 const FILES = ['index.html', 'pourball.js', 'pourball.wasm', 'pourball.data', 'manifest.webmanifest', 'sw.js'];
@@ -29,11 +29,7 @@ async function measure(limitFrames) {
     await waitForUi(phone.page, 'MainMenu');
     // From the start of navigation to the frame that published the main menu.
     loads.push(await phone.page.evaluate(() => performance.now()));
-    const stamps = await phone.page.evaluate(() => new Promise((ok) => {
-      const t = [];
-      const step = (now) => { t.push(now); if (t.length < 241) requestAnimationFrame(step); else ok(t); };
-      requestAnimationFrame(step);
-    }));
+    const stamps = await nextFrames(phone.cdp, 241, { timestamps: true });
     frames.push(median(stamps.slice(1).map((s, k) => s - stamps[k])));
     await phone.context.close();
   }

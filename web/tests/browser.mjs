@@ -24,7 +24,11 @@ function chromiumPath() {
   }
 }
 
-/** The served site (and `mounts`, see serve.mjs) and one browser for a test file; close() ends both. */
+/**
+ * The served site (and `mounts`, see serve.mjs) and one browser for a test file; close() ends both.
+ * `url` is the page as a player opens it; game(query) the page as tests open it, keeping its trace for
+ * window.pourball.trace(), with `query` (such as 'fresh=1') beside.
+ */
 export async function startBrowser({ mounts = {}, unlimitedFrames = true } = {}) {
   if (!existsSync(join(siteDir, 'index.html'))) throw new Error(`${siteDir}: no web build (run ./dev web --build)`);
   mkdirSync(shotsDir, { recursive: true });
@@ -40,7 +44,8 @@ export async function startBrowser({ mounts = {}, unlimitedFrames = true } = {})
            '--disable-quic', ...(unlimitedFrames ? ['--disable-gpu-vsync', '--disable-frame-rate-limit'] : []),
            ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
   });
-  return { url, browser, async close() { await browser.close(); await new Promise((ok) => server.close(ok)); } };
+  const game = (query = '') => `${url}?trace=1${query ? `&${query}` : ''}`;
+  return { url, game, browser, async close() { await browser.close(); await new Promise((ok) => server.close(ok)); } };
 }
 
 /** A phone: 390 x 844 CSS pixels (unless told otherwise) at 3 device pixels each, touch, mobile. */
@@ -65,11 +70,18 @@ export async function waitForUi(page, ui, timeout = 90000) {
   }
 }
 
-/** Resolves after `n` animation frames of the page (straight through the DevTools session: it is quicker). */
-const nextFrames = (cdp, n) => cdp.send('Runtime.evaluate', {
-  expression: `new Promise((ok) => { let left = ${n}; const step = () => (--left <= 0 ? ok() : requestAnimationFrame(step)); requestAnimationFrame(step); })`,
-  awaitPromise: true,
-});
+/**
+ * Resolves after `n` animation frames of the page (straight through the DevTools session: it is quicker),
+ * with the timestamps of those frames when `timestamps` is set.
+ */
+export async function nextFrames(cdp, n, { timestamps = false } = {}) {
+  const { result } = await cdp.send('Runtime.evaluate', {
+    expression: `new Promise((ok) => { const t = []; const step = (now) => (t.push(now) >= ${n} ? ok(t) : requestAnimationFrame(step)); requestAnimationFrame(step); })`,
+    awaitPromise: true,
+    returnByValue: timestamps,
+  });
+  return timestamps ? result.value : undefined;
+}
 
 /**
  * One finger from `from` to `to` (page CSS pixels), as a quick flick: down, and in the next frame a move
@@ -98,9 +110,9 @@ export async function touchTap(cdp, page, p) {
 
 const DIRECTIONS = { Left: [-1, 0], Right: [1, 0], Up: [0, -1], Down: [0, 1] };
 
-/** How many swipes the game has taken: each one it takes plays "Swipe". */
-const swipesTaken = (page) => page.evaluate(
-  () => window.pourball.trace().filter((e) => e.kind === 'sound' && e.clip === 'Swipe').length);
+/** Whether the game has taken a swipe since trace event `since`: each one it takes plays "Swipe". */
+const swipeTaken = (page, since) => page.evaluate(
+  (from) => window.pourball.trace(from).some((e) => e.kind === 'sound' && e.clip === 'Swipe'), since);
 
 /**
  * Swipes the (resting) ball on board cell [i, j] towards `dir` (Up is up the screen), 160 CSS pixels. The
@@ -110,13 +122,13 @@ const swipesTaken = (page) => page.evaluate(
  */
 export async function swipeCell(cdp, page, [i, j], dir) {
   const [dx, dy] = DIRECTIONS[dir];
-  const before = await swipesTaken(page);
+  const since = await page.evaluate(() => window.pourball.trace().length);
   for (let attempt = 1; attempt <= 3; ++attempt) {
     const from = await page.evaluate(([a, b]) => window.pourball.cellToPage(a, b), [i, j]);
     if (!from) throw new Error('no main camera to find the cell on');
     await touchSwipe(cdp, page, from, { x: from.x + dx * 160, y: from.y + dy * 160 });
     for (let wait = 0; wait < 10; ++wait) {
-      if (await swipesTaken(page) > before) return;
+      if (await swipeTaken(page, since)) return;
       await nextFrames(cdp, 3);
     }
   }

@@ -11,7 +11,7 @@ after(() => site.close());
 test('on its side the game is letterboxed and a swipe lands on the right ball', async () => {
   const phone = await openPhone(site.browser, { width: PHONE.height, height: PHONE.width });
   const { page, cdp, problems } = phone;
-  await page.goto(site.url);
+  await page.goto(site.game());
   await waitForUi(page, 'MainMenu');
   // The portrait picture is as tall as the page and centred, bars either side.
   const pictureWidth = Math.round(PHONE.width * 3 * 9 / 16) / 3;
@@ -40,7 +40,7 @@ test('on a notched phone the heads-up display keeps inside the safe area', async
     if (notched)
       await phone.cdp.send('Emulation.setSafeAreaInsetsOverride',
                            { insets: { ...insets, topMax: insets.top, bottomMax: insets.bottom, left: 0, right: 0 } });
-    await phone.page.goto(site.url);
+    await phone.page.goto(site.game());
     await waitForUi(phone.page, 'MainMenu');
     const coins = await phone.page.evaluate(() => window.pourball.objectToPage('CollectibleBG'));
     await shot(phone.page, notched ? 'notched-menu' : 'unnotched-menu');

@@ -36,7 +36,7 @@ const storedLevels = () => phone.page.evaluate(
 
 test('the page loads into the main menu, its canvas covering the phone\'s screen', async () => {
   const { page, problems } = phone;
-  await page.goto(site.url);  // a new browser profile: nothing stored yet
+  await page.goto(site.game());  // a new browser profile: nothing stored yet
   await waitForUi(page, 'MainMenu');
   const canvas = await page.evaluate(() => {
     const c = document.getElementById('canvas');
@@ -71,14 +71,14 @@ test('a reload keeps the progress', async () => {
 test('a reload fired within 50 ms of the win being stored keeps it', async () => {
   const { page } = phone;
   // Level 1 again, whose balls need no waiting between swipes (level 2 is a puzzle of moves in turn).
-  await page.goto(site.url + '?fresh=1');
+  await page.goto(site.game('fresh=1'));
   await waitForUi(page, 'MainMenu');
   await winLevel(LEVEL_1, 'quick-reload');
   const storedAt = await (await page.waitForFunction(() => {
     const won = window.pourball.trace().some((e) => e.kind === 'store' && e.key === 'level' && e.value === 2);
     return won && performance.timeOrigin + performance.now();
   }, null, { polling: 'raf' })).jsonValue();
-  const reload = page.goto(site.url);  // the page again, without ?fresh=1
+  const reload = page.goto(site.game());  // the page again, without ?fresh=1
   assert.ok(Date.now() - storedAt < 50, `the reload left ${Date.now() - storedAt} ms after the write`);
   await reload;
   await waitForUi(page, 'MainMenu');
@@ -88,12 +88,25 @@ test('a reload fired within 50 ms of the win being stored keeps it', async () =>
 
 test('?fresh=1 starts from an empty store', async () => {
   const { page } = phone;
-  await page.goto(site.url + '?fresh=1');
+  await page.goto(site.game('fresh=1'));
   await waitForUi(page, 'MainMenu');
   assert.equal((await state()).level, 1);
-  await page.goto(site.url);
+  await page.goto(site.game());
   await waitForUi(page, 'MainMenu');
   assert.equal((await state()).level, 1);
+});
+
+test('a player\'s page keeps no trace; the hook still answers and progress still syncs', async () => {
+  const { page, problems } = phone;
+  await page.goto(site.url + '?fresh=1');  // clears the localStorage copy; the launch count is written again
+  await waitForUi(page, 'MainMenu');
+  assert.deepEqual(await state(), { ui: 'MainMenu', level: 1 });
+  assert.ok(await page.evaluate(() => window.pourball.objectToPage('CollectibleBG')));
+  assert.ok(await page.evaluate(() => window.pourball.cellToPage(1, 1)));
+  assert.deepEqual(await page.evaluate(() => window.pourball.trace()), []);
+  const copied = await page.evaluate(() => Object.keys(JSON.parse(localStorage.getItem('pourball-progress') || '{}')));
+  assert.ok(copied.includes('progress.db'), `the localStorage copy holds ${JSON.stringify(copied)}`);
+  assert.deepEqual(problems, []);
 });
 
 test('offline, a reload still starts the game', async () => {

@@ -8,7 +8,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { openPhone, repoDir, shot, startBrowser, waitForUi } from './browser.mjs';
+import { nextFrames, openPhone, repoDir, shot, startBrowser, waitForUi } from './browser.mjs';
 
 const desktop = process.env.POURBALL_DESKTOP || join(repoDir, 'build', 'dev', 'apps', 'pourball', 'pourball');
 const FRAMES = 600;  // 10 s at 60 frames per second
@@ -45,15 +45,17 @@ test('a scripted level plays the same on the desktop and in the page', async () 
   const there = outline(readFileSync(traceFile, 'utf8').trim().split('\n').map((line) => JSON.parse(line)));
 
   const phone = await openPhone(site.browser, { width: 360, height: 640 });
-  await phone.page.goto(site.url + '?script=/test-data/level1.jsonl&seed=1&fresh=1');
+  await phone.page.goto(site.game('script=/test-data/level1.jsonl&seed=1&fresh=1'));
   await waitForUi(phone.page, 'MainMenu');
   // On the simulated clock every animation frame is one game frame.
-  await phone.page.evaluate((n) => new Promise((ok) => {
-    let left = n;
-    const step = () => (--left <= 0 ? ok() : requestAnimationFrame(step));
-    requestAnimationFrame(step);
-  }), FRAMES);
-  const here = outline(await phone.page.evaluate(() => window.pourball.trace()));
+  await nextFrames(phone.cdp, FRAMES);
+  // trace(since) is the tail of the whole trace from that event on (asked within one task: no frame between).
+  const { all, tails } = await phone.page.evaluate(() => {
+    const whole = window.pourball.trace();
+    return { all: whole, tails: [whole.length - 5, whole.length, whole.length + 3].map((k) => window.pourball.trace(k)) };
+  });
+  assert.deepEqual(tails, [all.slice(-5), [], []]);
+  const here = outline(all);
   await shot(phone.page, 'scripted-level-1');
   await phone.context.close();
 

@@ -12,7 +12,7 @@ test('without IndexedDB the game plays on in memory and says so', async () => {
   const phone = await openPhone(site.browser);
   const { page, cdp, problems } = phone;
   await phone.context.addInitScript(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
-  await page.goto(site.url);
+  await page.goto(site.game());
   await waitForUi(page, 'MainMenu');
   const note = await page.evaluate(() => {
     const n = document.getElementById('note');
