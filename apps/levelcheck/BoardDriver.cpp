@@ -13,7 +13,6 @@
 #include "game/core/LevelBoard.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPreferences.h"
-#include "game/core/ResourceLoader.h"
 #include "game/core/RootManager.h"
 #include "game/pieces/CharCollecter.h"
 #include "game/pieces/CharMovement.h"
@@ -95,9 +94,7 @@ int BoardDriver::CoinsStanding() {
 }
 
 game::rules::Board BoardDriver::ModelBoard() {
-    const int slot = levels().realLevel();
-    const auto level = game::ResourceLoader::LoadPrefab(gameHost->world(), "Prefabs/Levels/Level" + std::to_string(slot));
-    return game::LevelBoard(*level, *game::Level::levels[size_t(slot - 1)]);
+    return game::SlotBoard(gameHost->world(), levels().realLevel());
 }
 
 }  // namespace levelcheck

@@ -59,8 +59,7 @@ void SolverHint::Update() {
 void SolverHint::Show() {
     engine::World& w = world();
     const int slot = levelManager->realLevel();
-    const auto level = ResourceLoader::LoadPrefab(w, "Prefabs/Levels/Level" + std::to_string(slot));
-    const rules::Analysis a = rules::Solve(LevelBoard(*level, *Level::levels[size_t(slot - 1)]));
+    const rules::Analysis a = rules::Solve(SlotBoard(w, slot));
     if (!a.solvable) return;
     const rules::Move first = a.moves.front();
     const auto mark = ResourceLoader::LoadPrefab(w, "Prefabs/Props/SwipeHint");
