@@ -64,6 +64,11 @@ void BoardDriver::Swipe(game::rules::Move move) {
     Gesture(from, from + game::SwipeDelta(move.dir, game::kSwipePixels), game::kSwipeSeconds);
 }
 
+void BoardDriver::Play(game::rules::Move move, const std::function<bool()>& over, double limit) {
+    Swipe(move);
+    RunUntil([&] { return Settled() || over(); }, limit);
+}
+
 bool BoardDriver::Click(const std::string& name) {
     const std::optional<engine::Vec2> at = engine::ButtonTapPoint(gameHost->world(), name);
     if (!at) return false;

@@ -94,11 +94,8 @@ bool Replay(const Options& options, const Source& source, const std::filesystem:
     BoardDriver driver(Config(options, source, data.path(), overlay));
     auto& ui = driver.ui();
     if (!driver.RunUntil([&] { return ui.guiActiveState == game::UIState::MainMenu; }, kStartSeconds)) return false;
-    for (const auto& m : moves) {
-        driver.Swipe(m);
-        driver.RunUntil([&] { return driver.Settled() || driver.gameplay().state != game::SceneState::InGame; },
-                        kMoveSeconds);
-    }
+    for (const auto& m : moves)
+        driver.Play(m, [&] { return driver.gameplay().state != game::SceneState::InGame; }, kMoveSeconds);
     return driver.RunUntil([&] { return ui.guiActiveState == game::UIState::SuccessLevel; }, kPanelSeconds);
 }
 
