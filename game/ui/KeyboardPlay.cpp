@@ -22,6 +22,7 @@
 namespace game {
 
 using engine::Key;
+using ui::CanvasOf;
 using ui::Part;
 using ui::PartWith;
 using ui::With;
@@ -60,8 +61,7 @@ bool Free(engine::GameObject& ball) {
 void KeyboardPlay::Awake() {
     engine::GameObject& root = gameObject();
     ring = Part(root, "Ring");
-    engine::Transform* parent = root.transform().parent();
-    engine::GameObject& canvas = parent ? parent->gameObject() : root;
+    engine::GameObject& canvas = CanvasOf(root);
     pause = PartWith<PauseSection>(canvas, PauseSection::kTypeName);
     settings = PartWith<SettingsSection>(canvas, SettingsSection::kTypeName);
 }

@@ -9,6 +9,9 @@ namespace game::ui {
 /// The descendant of `parent` named `name` (a direct child first), inactive ones included.
 engine::GameObject& Part(engine::GameObject& parent, std::string_view name);
 
+/// The canvas a section stands on: its parent, or the section itself when it is a root.
+engine::GameObject& CanvasOf(engine::GameObject& section);
+
 /// Component C on the part named `name` under `parent`.
 template <class C> C& PartWith(engine::GameObject& parent, std::string_view name);
 
