@@ -3,6 +3,7 @@
 // hidden; a part that is not there is a fault of the scene content, reported with both names.
 #include <string_view>
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace game::ui {
 
@@ -20,6 +21,13 @@ template <class C> C& With(engine::GameObject& object);
 
 /// Component C on `object` or its descendants, inactive ones included.
 template <class C> C& WithIn(engine::GameObject& object);
+
+/// Deactivates `object` when `tween` completes, unless the object is gone by then.
+template <class T> void DeactivateAfter(T& tween, engine::GameObject& object) {
+    tween.OnComplete([o = engine::Ref(object)] {
+        if (engine::GameObject* g = o.Get()) g->SetActive(false);
+    });
+}
 
 [[noreturn]] void MissingComponent(const engine::GameObject& object, std::string_view component);
 
