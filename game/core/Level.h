@@ -15,6 +15,8 @@ struct Level {
     static const LevelGrid level6, level7, level8, level9, level10;
     /// Entry k is the grid of slot k + 1.
     static const std::array<const LevelGrid*, 10> levels;
+    /// The grid of slot `slot`; throws std::out_of_range outside 1 to 10.
+    static const LevelGrid& GridOf(int slot) { return *levels.at(static_cast<size_t>(slot - 1)); }
     /// The resource path of the level template of slot `slot` ("Prefabs/Levels/Level3").
     static std::string PrefabOf(int slot) { return "Prefabs/Levels/Level" + std::to_string(slot); }
 

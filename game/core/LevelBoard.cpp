@@ -128,7 +128,7 @@ rules::Board SlotBoard(engine::World& world, int slot, const LevelGrid& grid) {
 }
 
 rules::Board SlotBoard(engine::World& world, int slot) {
-    return SlotBoard(world, slot, *Level::levels.at(size_t(slot - 1)));
+    return SlotBoard(world, slot, Level::GridOf(slot));
 }
 
 }  // namespace game
