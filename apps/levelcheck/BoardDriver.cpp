@@ -13,7 +13,6 @@
 #include "game/core/LevelBoard.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPreferences.h"
-#include "game/core/ResourceLoader.h"
 #include "game/core/RootManager.h"
 #include "game/pieces/CharCollecter.h"
 #include "game/pieces/CharMovement.h"
@@ -65,6 +64,11 @@ void BoardDriver::Swipe(game::rules::Move move) {
     Gesture(from, from + game::SwipeDelta(move.dir, game::kSwipePixels), game::kSwipeSeconds);
 }
 
+void BoardDriver::Play(game::rules::Move move, const std::function<bool()>& over, double limit) {
+    Swipe(move);
+    RunUntil([&] { return Settled() || over(); }, limit);
+}
+
 bool BoardDriver::Click(const std::string& name) {
     const std::optional<engine::Vec2> at = engine::ButtonTapPoint(gameHost->world(), name);
     if (!at) return false;
@@ -95,9 +99,7 @@ int BoardDriver::CoinsStanding() {
 }
 
 game::rules::Board BoardDriver::ModelBoard() {
-    const int slot = levels().realLevel();
-    const auto level = game::ResourceLoader::LoadPrefab(gameHost->world(), "Prefabs/Levels/Level" + std::to_string(slot));
-    return game::LevelBoard(*level, *game::Level::levels[size_t(slot - 1)]);
+    return game::SlotBoard(gameHost->world(), levels().realLevel());
 }
 
 }  // namespace levelcheck

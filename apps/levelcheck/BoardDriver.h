@@ -42,6 +42,8 @@ public:
     bool RunUntil(const std::function<bool()>& done, double limit);
     /// Swipes the ball on `cell` in `dir` and runs until the release has been read.
     void Swipe(game::rules::Move move);
+    /// Swipes `move`, then runs until every ball has settled or `over` holds, at most `limit` seconds.
+    void Play(game::rules::Move move, const std::function<bool()>& over, double limit);
     /// Taps the middle of the one showing button named `name`; false when none or several show.
     bool Click(const std::string& name);
     /// Every ball on the board rests on a cell (balls in glasses aside) and nothing is under way.

@@ -95,9 +95,8 @@ private:
                 if (LeaveBoard(game::UIState::InGame, kMenuSeconds, "ResetButton", coinsAtStart)) ++summary.restarted;
                 return;
             }
-            driver.Swipe(*move);
+            driver.Play(*move, [&] { return SceneOutcome(driver) != Outcome::Playing; }, kMoveSeconds);
             model = game::rules::Swipe(model, move->cell, move->dir).board;
-            driver.RunUntil([&] { return driver.Settled() || SceneOutcome(driver) != Outcome::Playing; }, kMoveSeconds);
             if (model.outcome != Outcome::Playing)
                 driver.RunUntil([&] { return SceneOutcome(driver) != Outcome::Playing; }, kMoveSeconds);
             if (SceneOutcome(driver) != model.outcome) {

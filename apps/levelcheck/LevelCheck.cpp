@@ -11,7 +11,6 @@
 #include "game/core/GameHost.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelBoard.h"
-#include "game/core/ResourceLoader.h"
 #include "game/rules/Swipe.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UIState.h"
@@ -83,7 +82,7 @@ game::GameConfig Config(const Options& options, const Source& source, const std:
 // Lays the template file out where the game looks for the slot's template.
 void PlaceFile(const Source& source, const std::filesystem::path& overlay) {
     if (!source.file) return;
-    const auto target = overlay / "Prefabs/Levels" / ("Level" + std::to_string(source.slot) + ".json");
+    const auto target = overlay / (game::Level::PrefabOf(source.slot) + ".json");
     std::filesystem::create_directories(target.parent_path());
     std::filesystem::copy_file(*source.file, target);
 }
@@ -95,11 +94,8 @@ bool Replay(const Options& options, const Source& source, const std::filesystem:
     BoardDriver driver(Config(options, source, data.path(), overlay));
     auto& ui = driver.ui();
     if (!driver.RunUntil([&] { return ui.guiActiveState == game::UIState::MainMenu; }, kStartSeconds)) return false;
-    for (const auto& m : moves) {
-        driver.Swipe(m);
-        driver.RunUntil([&] { return driver.Settled() || driver.gameplay().state != game::SceneState::InGame; },
-                        kMoveSeconds);
-    }
+    for (const auto& m : moves)
+        driver.Play(m, [&] { return driver.gameplay().state != game::SceneState::InGame; }, kMoveSeconds);
     return driver.RunUntil([&] { return ui.guiActiveState == game::UIState::SuccessLevel; }, kPanelSeconds);
 }
 
@@ -151,14 +147,13 @@ Report Check(const std::string& level, const Options& options) {
     {
         game::GameHost host(Config(options, source, data.path(), overlay.path()));
         try {
-            const auto templ = game::ResourceLoader::LoadPrefab(host.world(), "Prefabs/Levels/Level" + std::to_string(source.slot));
-            board = game::LevelBoard(*templ, *game::Level::levels[size_t(source.slot - 1)]);
+            board = game::SlotBoard(host.world(), source.slot);
         } catch (const std::exception& e) {
             // Messages name the content's copy; the designer knows the file by the name they gave.
             std::string message = e.what();
             if (source.file) {
-                const std::string copy = (overlay.path() / "Prefabs/Levels").generic_string() + "/" +
-                                         "Level" + std::to_string(source.slot) + ".json";
+                const std::string copy =
+                    (overlay.path() / (game::Level::PrefabOf(source.slot) + ".json")).generic_string();
                 for (size_t at; (at = message.find(copy)) != std::string::npos;)
                     message.replace(at, copy.size(), source.file->generic_string());
             }

@@ -21,7 +21,6 @@ namespace {
 
 constexpr float kStageFollowUp = 1.25f;  // from the win or the death to the result panel
 constexpr float kWarmUpSeconds = 0.1f;
-constexpr std::string_view kLevelPrefix = "Prefabs/Levels/Level";
 
 // The scene content the manager cannot play without; it is looked up once, when the manager is made.
 engine::GameObject& Tagged(engine::Scene& scene, std::string_view tag) {
@@ -84,7 +83,7 @@ void GamePlayManager::PreloadVfxs() {
 
 void GamePlayManager::SetupGame(int level, const LevelGrid& levelDesign) {
     engine::World& w = gameObject().world();
-    const auto levelTemplate = ResourceLoader::LoadPrefab(w, std::string(kLevelPrefix) + std::to_string(level));
+    const auto levelTemplate = ResourceLoader::LoadPrefab(w, Level::PrefabOf(level));
     world = engine::Instantiate(w, *levelTemplate, engine::Vec3{}, engine::Quat::Identity());
     CreateEntities(levelDesign);
 

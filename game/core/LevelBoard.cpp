@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Math.h"
+#include "game/core/ResourceLoader.h"
 
 namespace game {
 
@@ -120,6 +121,14 @@ rules::Board LevelBoard(const engine::Template& level, const LevelGrid& grid) {
             ++b.coinsTaken;
         }
     return b;
+}
+
+rules::Board SlotBoard(engine::World& world, int slot, const LevelGrid& grid) {
+    return LevelBoard(*ResourceLoader::LoadPrefab(world, Level::PrefabOf(slot)), grid);
+}
+
+rules::Board SlotBoard(engine::World& world, int slot) {
+    return SlotBoard(world, slot, Level::GridOf(slot));
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // tile removes the walls that share its parent (the tile template's own gate, or the walls a level
 // places beside it).
 #include "engine/assets/Template.h"
+#include "engine/core/World.h"
 #include "game/core/Level.h"
 #include "game/rules/Board.h"
 
@@ -13,5 +14,10 @@ namespace game {
 /// Throws std::runtime_error naming the template's file and the object when a prop stands where the
 /// model has no place for it (off the cells, or a glass that is not in line with a lane past an edge).
 rules::Board LevelBoard(const engine::Template& level, const LevelGrid& grid);
+
+/// The board of level slot `slot`: its level template loaded from `world`'s content, with `grid`.
+rules::Board SlotBoard(engine::World& world, int slot, const LevelGrid& grid);
+/// The same with the slot's own grid from the catalogue.
+rules::Board SlotBoard(engine::World& world, int slot);
 
 }  // namespace game

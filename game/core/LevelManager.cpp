@@ -24,7 +24,7 @@ void LevelManager::InitWithLevel(int level) {
 void LevelManager::ResetLevel(int level) {
     InitWithLevel(level);
     // The progress store reads every level as 1 or more, so each has a slot.
-    gameplayManager->SetupGame(_realLevel, *Level::levels.at(static_cast<size_t>(_realLevel - 1)));
+    gameplayManager->SetupGame(_realLevel, Level::GridOf(_realLevel));
 }
 
 void LevelManager::ResetCurrentlevel() {

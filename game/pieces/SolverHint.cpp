@@ -8,7 +8,6 @@
 #include "game/core/LevelManager.h"
 #include "game/core/ResourceLoader.h"
 #include "game/pieces/CharMovement.h"
-#include "game/rules/Solver.h"
 
 namespace game {
 
@@ -59,10 +58,13 @@ void SolverHint::Update() {
 void SolverHint::Show() {
     engine::World& w = world();
     const int slot = levelManager->realLevel();
-    const auto level = ResourceLoader::LoadPrefab(w, "Prefabs/Levels/Level" + std::to_string(slot));
-    const rules::Analysis a = rules::Solve(LevelBoard(*level, *Level::levels[size_t(slot - 1)]));
-    if (!a.solvable) return;
-    const rules::Move first = a.moves.front();
+    auto known = firstMoves.find(slot);
+    if (known == firstMoves.end()) {
+        const rules::Analysis a = rules::Solve(SlotBoard(w, slot));
+        known = firstMoves.emplace(slot, a.solvable ? std::optional(a.moves.front()) : std::nullopt).first;
+    }
+    if (!known->second) return;
+    const rules::Move first = *known->second;
     const auto mark = ResourceLoader::LoadPrefab(w, "Prefabs/Props/SwipeHint");
     engine::GameObject& shown = engine::Instantiate(
         w, *mark, engine::Vec3{float(first.cell.i), 1, float(first.cell.j)},

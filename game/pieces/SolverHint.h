@@ -3,9 +3,12 @@
 // next try shows the first swipe of the shortest win on the board, an outline pulsing round the ball and
 // an arrow on the cell it leaves for. The hint goes as soon as a ball is swiped. It changes no rule: it
 // reads the board model of the level (the same template and grid the board was built from) and searches it.
+#include <map>
+#include <optional>
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/core/TandroBehavior.h"
+#include "game/rules/Solver.h"
 
 namespace game {
 
@@ -28,6 +31,9 @@ private:
 
     engine::Ref<engine::GameObject> board;  ///< the board whose outcome was last looked at
     bool outcomeCounted = false;            ///< the outcome of `board` is in the count
+    /// The first swipe of a shortest win per level slot, empty for a slot with none. A slot's model
+    /// comes from the same template and grid on every try, so each slot is solved once.
+    std::map<int, std::optional<rules::Move>> firstMoves;
 };
 
 }  // namespace game

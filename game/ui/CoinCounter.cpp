@@ -90,9 +90,7 @@ void CoinCounter::Hide() {
     auto& tweens = Tweens();
     tweens.Fade(With<engine::Image>(*background.Get()), 0, kFade);
     tweens.Fade(With<engine::Image>(*icon.Get()), 0, kFade);
-    tweens.Fade(*number.Get(), 0, kFade).OnComplete([s = engine::Ref(section)] {
-        if (engine::GameObject* g = s.Get()) g->SetActive(false);
-    });
+    ui::DeactivateAfter(tweens.Fade(*number.Get(), 0, kFade), section);
 }
 
 void CoinCounter::ResetCoinNumerator(int amount) {

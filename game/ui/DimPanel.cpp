@@ -21,9 +21,7 @@ void DimPanel::Dim(std::function<void()> doOnComplete) {
 void DimPanel::Undim() {
     engine::GameObject& dim = gameObject();
     if (!dim.activeSelf()) return;
-    engine::TweenSystem::In(world()).Fade(*image.Get(), 0, 0.25f).OnComplete([panel = engine::Ref(dim)] {
-        if (engine::GameObject* p = panel.Get()) p->SetActive(false);
-    });
+    ui::DeactivateAfter(engine::TweenSystem::In(world()).Fade(*image.Get(), 0, 0.25f), dim);
 }
 
 }  // namespace game

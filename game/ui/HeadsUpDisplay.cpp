@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ui/GUIManager.h"
@@ -86,28 +85,23 @@ bool HeadsUpDisplay::Show(int level, std::function<void()> shown) {
 void HeadsUpDisplay::Hide() {
     engine::GameObject& section = gameObject();
     auto& tweens = Tweens();
-    auto deactivate = [s = engine::Ref(section)] {
-        if (engine::GameObject* g = s.Get()) g->SetActive(false);
-    };
     switch (GameType) {
         case game::GameType::None: {
             engine::GameObject& puzzle = *puzzleDisplay.Get();
             engine::GameObject& button = *reset.Get();
-            tweens.Scale(button.transform(), 0.0f, 0.75f).OnComplete([r = reset] {
-                if (engine::GameObject* g = r.Get()) g->SetActive(false);
-            });
+            ui::DeactivateAfter(tweens.Scale(button.transform(), 0.0f, 0.75f), button);
             tweens.Fade(PartWith<engine::Image>(puzzle, "Image"), 0, kLabelFade);
-            tweens.Fade(PartWith<engine::Text>(puzzle, "LevelText"), 0, kLabelFade).OnComplete(deactivate);
+            ui::DeactivateAfter(tweens.Fade(PartWith<engine::Text>(puzzle, "LevelText"), 0, kLabelFade), section);
             return;
         }
         // The other two kinds fade out what their intros faded in.
         case game::GameType::Race:
-            tweens.Fade(*raceText.Get(), 0, kLabelFade).OnComplete(deactivate);
+            ui::DeactivateAfter(tweens.Fade(*raceText.Get(), 0, kLabelFade), section);
             return;
         case game::GameType::Normal: {
             for (engine::Image* image : section.GetComponentsInChildren<engine::Image>(true))
                 tweens.Fade(*image, 0, GUIManager::UiNotSpecificAnimDuration);
-            tweens.Fade(*boxText.Get(), 0, kLabelFade).OnComplete(deactivate);
+            ui::DeactivateAfter(tweens.Fade(*boxText.Get(), 0, kLabelFade), section);
             return;
         }
     }

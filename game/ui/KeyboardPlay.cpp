@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -21,6 +22,7 @@
 namespace game {
 
 using engine::Key;
+using ui::CanvasOf;
 using ui::Part;
 using ui::PartWith;
 using ui::With;
@@ -48,13 +50,18 @@ engine::Vec2 SwipeDirection(const engine::Input& input) {
     return {};
 }
 
+// A tagged ball still in play on the board: not in a glass, not fallen off, still driven.
+bool Free(engine::GameObject& ball) {
+    return ball.name() != CharCollecter::kInGlassName && ball.transform().position().y >= kOnBoardHeight &&
+           ball.GetComponent<CharMovement>();
+}
+
 }  // namespace
 
 void KeyboardPlay::Awake() {
     engine::GameObject& root = gameObject();
     ring = Part(root, "Ring");
-    engine::Transform* parent = root.transform().parent();
-    engine::GameObject& canvas = parent ? parent->gameObject() : root;
+    engine::GameObject& canvas = CanvasOf(root);
     pause = PartWith<PauseSection>(canvas, PauseSection::kTypeName);
     settings = PartWith<SettingsSection>(canvas, SettingsSection::kTypeName);
 }
@@ -70,11 +77,8 @@ void KeyboardPlay::Start() {
 
 std::vector<engine::GameObject*> KeyboardPlay::FreeBalls() const {
     std::vector<engine::GameObject*> balls;
-    for (engine::GameObject* ball : gameObject().scene().FindGameObjectsWithTag("Player")) {
-        if (ball->destroyed() || !ball->activeInHierarchy() || ball->name() == CharCollecter::kInGlassName) continue;
-        if (ball->transform().position().y < kOnBoardHeight || !ball->GetComponent<CharMovement>()) continue;
-        balls.push_back(ball);
-    }
+    for (engine::GameObject* ball : gameObject().scene().FindGameObjectsWithTag("Player"))
+        if (Free(*ball)) balls.push_back(ball);
     auto cell = [](const engine::GameObject* b) {
         const engine::Vec3 p = b->transform().position();
         return std::pair{std::lround(p.x), std::lround(p.z)};
@@ -120,25 +124,33 @@ void KeyboardPlay::HandlePanels(const engine::Input& input) {
 void KeyboardPlay::HandleBalls(const engine::Input& input) {
     const UIState state = uiManager->guiActiveState;
     if (state != UIState::MainMenu && state != UIState::InGame) return;
-    const std::vector<engine::GameObject*> balls = FreeBalls();
+    // The scene is searched only when the answer can differ from last frame's: the ringed ball has left
+    // play, balls are on their way to rest, or a key asks for the next one.
+    std::optional<std::vector<engine::GameObject*>> found;
+    auto balls = [&]() -> const std::vector<engine::GameObject*>& {
+        if (!found) found = FreeBalls();
+        return *found;
+    };
+    auto first = [&]() { return balls().empty() ? nullptr : balls().front(); };
     engine::GameObject* current = ringed.Get();
-    if (!current || std::find(balls.begin(), balls.end(), current) == balls.end())
-        ringed = balls.empty() ? nullptr : balls.front();
+    if (!current || current->destroyed() || !current->activeInHierarchy() || !current->CompareTag("Player") ||
+        !Free(*current))
+        ringed = first();
 
     if (awaitingRest) {
-        const bool resting = std::all_of(balls.begin(), balls.end(), [](engine::GameObject* b) {
+        const bool resting = std::all_of(balls().begin(), balls().end(), [](engine::GameObject* b) {
             return b->GetComponent<CharMovement>()->moveDirection() == Direction::Idle;
         });
         stillFor = resting && gestures && gestures->finished() ? stillFor + world().time().deltaTime() : 0;
         if (stillFor >= kRestSeconds) {
             awaitingRest = false;
-            ringed = balls.empty() ? nullptr : balls.front();
+            ringed = first();
         }
     }
     if (input.GetKeyDown(Key::Tab) || (!input.GetKey(Key::PadA) && AnyDown(input, {Key::PadLeft, Key::PadRight}))) {
         const bool back = (input.GetKeyDown(Key::Tab) && input.GetKey(Key::Shift)) || input.GetKeyDown(Key::PadLeft);
         // The first press shows the ring where it stands, on the first free ball.
-        if (used) Step(back ? -1 : 1);
+        if (used) Step(balls(), back ? -1 : 1);
         used = true;
         return;
     }
@@ -149,8 +161,7 @@ void KeyboardPlay::HandleBalls(const engine::Input& input) {
     }
 }
 
-void KeyboardPlay::Step(int steps) {
-    const std::vector<engine::GameObject*> balls = FreeBalls();
+void KeyboardPlay::Step(const std::vector<engine::GameObject*>& balls, int steps) {
     if (balls.empty()) return;
     const auto n = static_cast<long>(balls.size());
     const long at = std::find(balls.begin(), balls.end(), ringed.Get()) - balls.begin();
@@ -174,10 +185,11 @@ void KeyboardPlay::Swipe(engine::Vec2 direction) {
 void KeyboardPlay::PlaceRing() {
     engine::GameObject& image = *ring.Get();
     engine::GameObject* ball = ringed.Get();
-    const engine::Camera* camera = engine::Camera::main(gameObject().scene());
     const UIState state = uiManager->guiActiveState;
-    const bool show = used && ball && camera && (state == UIState::MainMenu || state == UIState::InGame) &&
-                      !(pause.Get() && pause->isOpen());
+    const bool shown = used && ball && (state == UIState::MainMenu || state == UIState::InGame) &&
+                       !(pause.Get() && pause->isOpen());
+    const engine::Camera* camera = shown ? engine::Camera::main(gameObject().scene()) : nullptr;
+    const bool show = shown && camera;
     image.SetActive(show);
     if (!show) return;
     const engine::Vec3 screen = camera->WorldToScreenPoint(ball->transform().position());

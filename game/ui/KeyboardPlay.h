@@ -47,8 +47,8 @@ public:
 private:
     void HandlePanels(const engine::Input& input);
     void HandleBalls(const engine::Input& input);
-    /// Moves the ring by `steps` over the free balls, wrapping around.
-    void Step(int steps);
+    /// Moves the ring by `steps` over `balls` (the free balls), wrapping around.
+    void Step(const std::vector<engine::GameObject*>& balls, int steps);
     void Swipe(engine::Vec2 direction);
     /// Puts the ring over the ringed ball on the screen, or hides it.
     void PlaceRing();

@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -133,9 +132,7 @@ void LevelStrip::Hide() {
         tweens.Fade(ui::WithIn<engine::Text>(box), 0, fade);
     }
     tweens.Scale(Part(strip, "LevelProgress").transform(), 0.0f, LevelsAnimDuration / 4);
-    tweens.Fade(PartWith<engine::Image>(strip, "ChestIcon"), 0, fade).OnComplete([s = engine::Ref(strip)] {
-        if (engine::GameObject* g = s.Get()) g->SetActive(false);
-    });
+    ui::DeactivateAfter(tweens.Fade(PartWith<engine::Image>(strip, "ChestIcon"), 0, fade), strip);
 }
 
 }  // namespace game

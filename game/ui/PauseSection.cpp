@@ -13,18 +13,10 @@
 
 namespace game {
 
+using ui::CanvasOf;
 using ui::Part;
 using ui::PartWith;
 using ui::WithIn;
-
-namespace {
-
-engine::GameObject& CanvasOf(engine::GameObject& section) {
-    engine::Transform* parent = section.transform().parent();
-    return parent ? parent->gameObject() : section;
-}
-
-}  // namespace
 
 void PauseSection::Awake() {
     engine::GameObject& root = gameObject();

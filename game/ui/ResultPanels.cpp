@@ -14,6 +14,7 @@
 
 namespace game {
 
+using ui::DeactivateAfter;
 using ui::Part;
 using ui::PartWith;
 using ui::With;
@@ -43,13 +44,6 @@ engine::ValueTween<engine::Vec3>& StopAndShrink(engine::TweenSystem& tweens, eng
                                                 float duration) {
     for (engine::Tween* t : tweens.Of(button)) t->Kill();
     return tweens.Scale(button, 0.0f, duration);
-}
-
-/// Deactivates the panel when the tween that closes it completes.
-template <class T> void DeactivateAfter(T& tween, engine::GameObject& panel) {
-    tween.OnComplete([p = engine::Ref(panel)] {
-        if (engine::GameObject* g = p.Get()) g->SetActive(false);
-    });
 }
 
 }  // namespace

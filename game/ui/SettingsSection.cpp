@@ -15,6 +15,7 @@
 
 namespace game {
 
+using ui::CanvasOf;
 using ui::Part;
 using ui::PartWith;
 using ui::WithIn;
@@ -42,8 +43,7 @@ void SettingsSection::Awake() {
     hapticsLabel = WithIn<engine::Text>(hapticsButton->gameObject());
     motionLabel = WithIn<engine::Text>(motionButton->gameObject());
     fullScreenLabel = WithIn<engine::Text>(fullScreenButton->gameObject());
-    engine::Transform* parent = root.transform().parent();
-    engine::GameObject& canvas = parent ? parent->gameObject() : root;
+    engine::GameObject& canvas = CanvasOf(root);
     gearButton = PartWith<engine::Button>(canvas, "GearButton");
     pause = PartWith<PauseSection>(canvas, PauseSection::kTypeName);
 }

@@ -10,6 +10,11 @@ engine::GameObject& Part(engine::GameObject& parent, std::string_view name) {
     throw std::runtime_error(fmt::format("UI: no object \"{}\" under \"{}\"", name, parent.name()));
 }
 
+engine::GameObject& CanvasOf(engine::GameObject& section) {
+    engine::Transform* parent = section.transform().parent();
+    return parent ? parent->gameObject() : section;
+}
+
 void MissingComponent(const engine::GameObject& object, std::string_view component) {
     throw std::runtime_error(fmt::format("UI: object \"{}\" has no {}", object.name(), component));
 }

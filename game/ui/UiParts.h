@@ -3,11 +3,15 @@
 // hidden; a part that is not there is a fault of the scene content, reported with both names.
 #include <string_view>
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace game::ui {
 
 /// The descendant of `parent` named `name` (a direct child first), inactive ones included.
 engine::GameObject& Part(engine::GameObject& parent, std::string_view name);
+
+/// The canvas a section stands on: its parent, or the section itself when it is a root.
+engine::GameObject& CanvasOf(engine::GameObject& section);
 
 /// Component C on the part named `name` under `parent`.
 template <class C> C& PartWith(engine::GameObject& parent, std::string_view name);
@@ -17,6 +21,13 @@ template <class C> C& With(engine::GameObject& object);
 
 /// Component C on `object` or its descendants, inactive ones included.
 template <class C> C& WithIn(engine::GameObject& object);
+
+/// Deactivates `object` when `tween` completes, unless the object is gone by then.
+template <class T> void DeactivateAfter(T& tween, engine::GameObject& object) {
+    tween.OnComplete([o = engine::Ref(object)] {
+        if (engine::GameObject* g = o.Get()) g->SetActive(false);
+    });
+}
 
 [[noreturn]] void MissingComponent(const engine::GameObject& object, std::string_view component);
 

@@ -16,7 +16,6 @@
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelBoard.h"
 #include "game/core/LevelManager.h"
-#include "game/core/ResourceLoader.h"
 #include "game/pieces/CharCollecter.h"
 #include "game/pieces/CharMovement.h"
 #include "game/rules/Solver.h"
@@ -122,8 +121,7 @@ void PlayAgainstModel(const play::PlayOptions& options, const game::LevelGrid& g
     PlayHarness game(options);
     ASSERT_TRUE(game.WaitForUI(game::UIState::MainMenu)) << what;
     const int slot = game.levels().realLevel();
-    Board model = game::LevelBoard(
-        *game::ResourceLoader::LoadPrefab(game.world(), "Prefabs/Levels/Level" + std::to_string(slot)), grid);
+    Board model = game::SlotBoard(game.world(), slot, grid);
     std::mt19937 random(seed);
     std::vector<Move> played;
     for (int step = 0; step < kMovesPerRun && model.outcome == Outcome::Playing; ++step) {

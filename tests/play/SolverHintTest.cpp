@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelBoard.h"
-#include "game/core/ResourceLoader.h"
 #include "game/rules/Solver.h"
 #include "game/rules/Swipe.h"
 #include "game/ui/GUIManager.h"
@@ -20,7 +19,7 @@ using play::PlayHarness;
 constexpr double kPanelSettles = 2;
 
 game::rules::Board Model(PlayHarness& game) {
-    return game::LevelBoard(*game::ResourceLoader::LoadPrefab(game.world(), "Prefabs/Levels/Level2"), game::Level::level2);
+    return game::SlotBoard(game.world(), 2);
 }
 
 // Plays a first move that loses at once and goes through the failure panel to the next try.
