@@ -59,8 +59,7 @@ void BoardDriver::Gesture(engine::Vec2 from, engine::Vec2 to, double seconds) {
 void BoardDriver::Swipe(game::rules::Move move) {
     auto* camera = engine::Camera::main(gameHost->world().scene());
     if (!camera) throw std::runtime_error("the game scene has no main camera");
-    const engine::Vec3 p = camera->WorldToScreenPoint({float(move.cell.i), 1, float(move.cell.j)});
-    const engine::Vec2 from{p.x, p.y};
+    const engine::Vec2 from = game::CellScreenPoint(*camera, float(move.cell.i), float(move.cell.j));
     Gesture(from, from + game::SwipeDelta(move.dir, game::kSwipePixels), game::kSwipeSeconds);
 }
 

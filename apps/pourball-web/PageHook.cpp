@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/LevelManager.h"
 #include "game/core/RootManager.h"
+#include "game/pieces/SwipeDelta.h"
 #include "game/ui/GUIManager.h"
 
 namespace pourball {
@@ -50,8 +51,7 @@ std::string PageHook::Trace(size_t since) const {
 std::string PageHook::CellToPage(int i, int j) const {
     const engine::Camera* camera = engine::Camera::main(world.scene());
     if (!camera) return "null";
-    const engine::Vec3 p = camera->WorldToScreenPoint({static_cast<float>(i), 1, static_cast<float>(j)});
-    return PointJson(platform.RenderToPage({p.x, p.y}));
+    return PointJson(platform.RenderToPage(game::CellScreenPoint(*camera, static_cast<float>(i), static_cast<float>(j))));
 }
 
 std::string PageHook::ObjectToPage(const std::string& name) const {

@@ -41,8 +41,7 @@ void ScriptPlayer::Begin(const ScriptStep& step, const CellSwipe& swipe) {
         owner.log().Warning("script", fmt::format("line {}: no main camera, so the swipe is skipped", step.line));
         return;
     }
-    const engine::Vec3 cell = camera->WorldToScreenPoint({float(swipe.i), 1, float(swipe.j)});
-    const engine::Vec2 from{cell.x, cell.y};
+    const engine::Vec2 from = game::CellScreenPoint(*camera, float(swipe.i), float(swipe.j));
     gestures.Swipe(step.at, from, from + game::SwipeDelta(swipe.direction, swipe.pixels), swipe.seconds);
 }
 

@@ -175,8 +175,7 @@ void KeyboardPlay::Swipe(engine::Vec2 direction) {
     // One gesture at a time: a press while the last one is still down would not be a new press.
     if (!ball || !camera || !gestures || !gestures->finished()) return;
     const engine::Vec3 p = ball->transform().position();
-    const engine::Vec3 screen = camera->WorldToScreenPoint({std::round(p.x), 1, std::round(p.z)});
-    const engine::Vec2 from{screen.x, screen.y};
+    const engine::Vec2 from = CellScreenPoint(*camera, std::round(p.x), std::round(p.z));
     gestures->Swipe(world().time().realtimeSinceStartup(), from, from + direction * kSwipePixels, kSwipeSeconds);
     awaitingRest = true;
     stillFor = 0;
