@@ -128,6 +128,13 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
                 return 2;
             }
         }
+        const int64_t available = AvailableMemoryBytes();
+        if (available >= 0 && estimate.memoryBytes > available) {
+            fmt::print(err, "meshx: {} steps make {} faces and need about {:.1f} GB of memory, more than the {:.1f} GB available\n",
+                       line.steps, estimate.faces, static_cast<double>(estimate.memoryBytes) / 1e9,
+                       static_cast<double>(available) / 1e9);
+            return 2;
+        }
     }
     const int64_t facesIn = input.mesh.faceCount();
     meshx::MeshNames names = input.names;
