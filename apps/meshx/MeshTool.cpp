@@ -27,7 +27,8 @@ void PrintInfo(meshx::NamedMesh& named, std::ostream& out) {
     const std::pair<VertexContent, const char*> bits[] = {
         {VertexContent::pos, "pos"},   {VertexContent::normal, "normal"}, {VertexContent::tangent, "tangent"},
         {VertexContent::uv0, "uv0"},   {VertexContent::uv1, "uv1"},       {VertexContent::uv2, "uv2"},
-        {VertexContent::uv3, "uv3"}};
+        {VertexContent::uv3, "uv3"},
+        {VertexContent::color, "color"}};
     for (auto [bit, name] : bits)
         if (VertexContentMethods::Has(mesh.content, bit)) content += content.empty() ? name : std::string(" ") + name;
     fmt::print(out, "name: {}\ncontent: {}\npositions: {}\nvertices: {}\nsubmeshes: {}\n", mesh.name, content,

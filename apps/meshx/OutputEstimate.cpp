@@ -32,7 +32,7 @@ OutputEstimate EstimateOutput(const meshx::MeshX& mesh, std::int32_t steps, cons
     // with its attributes, and the topology kept for the next step; its source holds a quarter of that.
     const std::int64_t perVertex = 4 + 8 * (VC::HasUV0(mesh.content) + VC::HasUV1(mesh.content) +
                                             VC::HasUV2(mesh.content) + VC::HasUV3(mesh.content)) +
-                                   12 * VC::HasTangent(mesh.content);
+                                   12 * VC::HasTangent(mesh.content) + 16 * VC::HasColor(mesh.content);
     const std::int64_t perQuad = 20 + 12 + 12 * normal + perVertex + 40;
     e.memoryBytes = e.faces * perQuad + e.faces / 4 * perQuad;
     return e;

@@ -192,7 +192,7 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
     });
 }
 
-// Per-vertex attribute (tangents as unit sums, texture coordinates as means): copies of the source
+// Per-vertex attribute (tangents as unit sums, texture coordinates and colours as means): copies of the source
 // vertices, face points, and edge points, seams keeping each side's own midpoint.
 template <class T, bool Unit, bool Quads>
 void SmoothVertices(const Step& s, const T* src, T* dst) {
@@ -570,6 +570,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const auto smoothNormals = quadMesh ? SmoothPositions<true, true> : SmoothPositions<true, false>;
     const auto smoothTangents = quadMesh ? SmoothVertices<Vec3, true, true> : SmoothVertices<Vec3, true, false>;
     const auto smoothUvs = quadMesh ? SmoothVertices<Vec2, false, true> : SmoothVertices<Vec2, false, false>;
+    const auto smoothColors = quadMesh ? SmoothVertices<Vec4, false, true> : SmoothVertices<Vec4, false, false>;
     makePositions.Wait();
     smoothPositions(s, mesh.positions.data(), result.positions.data(), VC::HasPosition(mesh.content));
     if (VC::HasNormal(mesh.content)) {
@@ -599,6 +600,10 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         if (!VC::Has(mesh.content, uvBits[k])) continue;
         detail::AssignLarge(*dstUvs[k], resultVertexCount, {}, threads);
         smoothUvs(s, srcUvs[k]->data(), dstUvs[k]->data());
+    }
+    if (VC::HasColor(mesh.content)) {
+        detail::AssignLarge(result.colors, resultVertexCount, {}, threads);
+        smoothColors(s, mesh.colors.data(), result.colors.data());
     }
 
     // Faces: one quad per source corner, a quad parent's children rotated to keep its first corner.

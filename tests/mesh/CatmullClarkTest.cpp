@@ -99,6 +99,48 @@ TEST(CatmullClark, SeamsKeepEachSidesTextureCoordinates) {
     ExpectNear(r.positions[14], Vec3{0.125f, 0.5f, 0.125f});
 }
 
+TEST(CatmullClark, ColoursFollowTheTextureCoordinatesRules) {
+    MeshX box = testing::SeamedBox(VertexContent::pos | VertexContent::color);
+    const MeshX r = CC::Subdivide(box);
+    const auto mean = [](std::initializer_list<Vec4> cs) {
+        Vec4 sum;
+        for (const Vec4& c : cs) sum = {sum.x + c.x, sum.y + c.y, sum.z + c.z, sum.w + c.w};
+        const auto n = static_cast<float>(cs.size());
+        return Vec4{sum.x / n, sum.y / n, sum.z / n, sum.w / n};
+    };
+    const auto color = [&](std::int32_t v) { return box.colors[static_cast<std::size_t>(v)]; };
+    ASSERT_EQ(r.colors.size(), 54u);
+    // Source vertices keep theirs; a face point takes its corners' mean.
+    for (std::int32_t v = 0; v < 24; ++v) EXPECT_EQ(r.colors[static_cast<std::size_t>(v)], color(v));
+    const auto side = box.submeshes[0].faces[0];
+    EXPECT_EQ(r.colors[24], mean({color(side[0]), color(side[1]), color(side[2]), color(side[3])}));
+    // Every edge is a seam: the first edge point's two vertices hold each side's own midpoint.
+    const Edge first{{0, 0}, 0};
+    const auto ends = box.GetEdgeVertexIndices(first), across = box.GetEdgeVertexIndices(box.GetNeighbor(first));
+    EXPECT_EQ(r.colors[30], mean({color(ends[0]), color(ends[1])}));
+    EXPECT_EQ(r.colors[31], mean({color(across[0]), color(across[1])}));
+    EXPECT_NE(r.colors[30], r.colors[31]);
+}
+
+TEST(CatmullClark, SolidEdgesBlendColoursWithTheFacePoints) {
+    // Two quads sharing one edge whose vertices they share: its edge point is (2M + F1 + F2) / 4.
+    const std::vector<Vec3> p{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+    std::vector<Vertex> v;
+    for (std::int32_t k = 0; k < 6; ++k) {
+        Vertex x = testing::VertexAt(k, p[static_cast<std::size_t>(k)]);
+        x.color = {static_cast<float>(k), 0, 1, 1};
+        v.push_back(x);
+    }
+    MeshX m = testing::BuildMesh(VertexContent::pos | VertexContent::color, p, v, {Quads{{0, 1, 2, 3}, {1, 4, 5, 2}}});
+    const MeshX r = CC::Subdivide(m);
+    // Face points (0+1+2+3)/4 = 1.5 and (1+4+5+2)/4 = 3; the shared edge 1-2 has midpoint 1.5.
+    EXPECT_EQ(r.colors[6], (Vec4{1.5f, 0, 1, 1}));
+    EXPECT_EQ(r.colors[7], (Vec4{3, 0, 1, 1}));
+    bool found = false;
+    for (std::size_t k = 8; k < r.colors.size(); ++k) found = found || r.colors[k] == Vec4{(3 + 1.5f + 3) / 4, 0, 1, 1};
+    EXPECT_TRUE(found);
+}
+
 TEST(CatmullClark, StepsNameTheResult) {
     MeshX cube = testing::SeamedBox();
     cube.name = "Cube";
@@ -179,7 +221,7 @@ TEST(CatmullClark, KeysPackSubmeshFaceAndEdge) {
     EXPECT_EQ(CC::GetFacePointKey(3, 1 << 25), (std::uint64_t{1} << 32) + 7u);
     EXPECT_EQ(CC::GetEdgePointKey(3, 1 << 23, 2), (std::uint64_t{1} << 32) + 28u);
     EXPECT_EQ(CC::keyMaxSubmeshFaces, 8388608);
-    EXPECT_EQ(static_cast<int>(CC::maskVertex), 124);
+    EXPECT_EQ(static_cast<int>(CC::maskVertex), 252);
     EXPECT_EQ(static_cast<int>(CC::maskPosition), 3);
 }
 

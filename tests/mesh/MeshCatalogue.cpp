@@ -22,6 +22,7 @@ Vertex Decorate(std::int32_t posIndex, Vec3 p, Vec2 uv) {
     v.uv1 = Vec2{uv.y, uv.x};
     v.uv2 = Vec2{uv.x * 2.0f, 0.5f};
     v.uv3 = Vec2{-uv.x, uv.y + 1.0f};
+    v.color = Vec4{uv.x, 1.0f - uv.y, p.z * 0.5f, 0.25f + uv.x * uv.y};
     return v;
 }
 

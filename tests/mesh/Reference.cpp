@@ -71,10 +71,13 @@ Vec3 Unit(Vec3 v) {
 
 Vec3 Plus(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec2 Plus(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+Vec4 Plus(Vec4 a, Vec4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 Vec3 Times(float w, Vec3 a) { return {w * a.x, w * a.y, w * a.z}; }
 Vec2 Times(float w, Vec2 a) { return {w * a.x, w * a.y}; }
+Vec4 Times(float w, Vec4 a) { return {w * a.x, w * a.y, w * a.z, w * a.w}; }
 Vec3 Over(Vec3 a, float d) { return {a.x / d, a.y / d, a.z / d}; }
 Vec2 Over(Vec2 a, float d) { return {a.x / d, a.y / d}; }
+Vec4 Over(Vec4 a, float d) { return {a.x / d, a.y / d, a.z / d, a.w / d}; }
 
 Vertex Average(const MeshX& m, const std::vector<Vertex>& vs, VertexContent mask, std::vector<float> weights = {}) {
     const VertexContent c = mask & m.content;
@@ -89,6 +92,7 @@ Vertex Average(const MeshX& m, const std::vector<Vertex>& vs, VertexContent mask
         if (VC::HasUV1(c)) sum.uv1 = Plus(sum.uv1, Times(w, vs[i].uv1));
         if (VC::HasUV2(c)) sum.uv2 = Plus(sum.uv2, Times(w, vs[i].uv2));
         if (VC::HasUV3(c)) sum.uv3 = Plus(sum.uv3, Times(w, vs[i].uv3));
+        if (VC::HasColor(c)) sum.color = Plus(sum.color, Times(w, vs[i].color));
         total += w;
     }
     Vertex r;
@@ -100,6 +104,7 @@ Vertex Average(const MeshX& m, const std::vector<Vertex>& vs, VertexContent mask
     if (VC::HasUV1(c)) r.uv1 = Over(sum.uv1, total);
     if (VC::HasUV2(c)) r.uv2 = Over(sum.uv2, total);
     if (VC::HasUV3(c)) r.uv3 = Over(sum.uv3, total);
+    if (VC::HasColor(c)) r.color = Over(sum.color, total);
     return r;
 }
 

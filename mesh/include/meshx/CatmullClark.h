@@ -46,8 +46,8 @@ struct RepeatedCorners {
     std::vector<std::vector<std::int32_t>> faceIndex;
 };
 
-/// Catmull-Clark subdivision of a `MeshX`: every face of n vertices becomes n quads. Texture seams keep
-/// their per-vertex attributes apart; boundaries follow `Options`.
+/// Catmull-Clark subdivision of a `MeshX`: every face of n vertices becomes n quads. Texture and colour
+/// seams keep their per-vertex attributes apart; boundaries follow `Options`.
 class CatmullClark {
 public:
     static constexpr std::int32_t keyBitsSubmeshes = 6;
@@ -57,8 +57,8 @@ public:
     /// The attributes stored per position.
     static constexpr VertexContent maskPosition = VertexContent::pos | VertexContent::normal;
     /// The attributes stored per vertex.
-    static constexpr VertexContent maskVertex = VertexContent::tangent | VertexContent::uv0 |
-                                                VertexContent::uv1 | VertexContent::uv2 | VertexContent::uv3;
+    static constexpr VertexContent maskVertex = VertexContent::tangent | VertexContent::uv0 | VertexContent::uv1 |
+                                                VertexContent::uv2 | VertexContent::uv3 | VertexContent::color;
 
     using BoundaryInterpolation = meshx::BoundaryInterpolation;
     using Options = meshx::Options;
