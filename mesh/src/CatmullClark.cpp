@@ -13,6 +13,7 @@
 #include "meshx/CatmullClark.h"
 
 #include "CornerScratch.h"
+#include "SubdivisionPasses.h"
 #include "LargeArrays.h"
 #include "Parallel.h"
 #include "VectorMath.h"
@@ -28,207 +29,17 @@ namespace meshx {
 namespace {
 
 using VC = VertexContentMethods;
-using BI = CatmullClark::BoundaryInterpolation;
-
-constexpr std::int8_t kBoundary = static_cast<std::int8_t>(EdgeType::boundary);
-constexpr std::int8_t kBack = static_cast<std::int8_t>(EdgeType::back);
-constexpr std::int8_t kSolid = static_cast<std::int8_t>(EdgeType::solid);
-
-// Running weighted sum; `Unit` means finish as unit-length sum (normals, tangents), else as mean.
-template <class T, bool Unit>
-struct Sum {
-    T sum{};
-    float total = 0.0f;
-    void Add(T v, float w = 1.0f) {
-        sum = detail::Add(sum, detail::Scale(v, w));
-        total += w;
-    }
-    T Finish() const {
-        if constexpr (Unit) return detail::UnitLength(sum);
-        else return detail::Divide(sum, total);
-    }
-};
-
-// What every pass reads: the source topology and the layout of the result.
-struct Step {
-    const std::int32_t* pis;        // source posIndices
-    const std::int32_t* faceStart;  // per global face + 1
-    const std::int32_t* face;       // per corner
-    const std::int32_t* start;      // per corner
-    const std::int32_t* end;        // per corner, or null where the next corner's start is the end
-    const std::int32_t* nb;         // per corner
-    const std::int32_t* outgoingStart;
-    const std::int32_t* outgoing;
-    const std::int8_t* type;        // per corner: EdgeType
-    const std::int32_t* resultPis;    // per result vertex: its position
-    const std::int32_t* pointVertex;  // per corner that is not back: its edge point's first vertex
-    const std::int32_t* strays;       // back corners whose key no pair registered, ascending
-    std::int32_t strayCount, strayBase;
-    // Without seams every edge point has one vertex, numbered in step with the points, so a point is
-    // its vertex shifted by this much: one random read less in the passes that gather points.
-    bool seamless;
-    std::int32_t pointShift;
-    std::int32_t P, V, F, C;
-    BI boundary;
-    std::int32_t threads;
-};
-
-// The result position of the edge point of a corner that is not back.
-inline std::int32_t PointOf(const Step& s, std::int32_t g) {
-    return s.seamless ? s.pointVertex[g] + s.pointShift : s.resultPis[s.pointVertex[g]];
-}
-
-// Where every face is a quad, corner g belongs to face g / 4 and the face tables are not built.
-template <bool Quads>
-std::int32_t FaceOf(const Step& s, std::int32_t g) {
-    if constexpr (Quads) return g >> 2;
-    else return s.face[g];
-}
-template <bool Quads>
-std::int32_t FirstCorner(const Step& s, std::int32_t f) {
-    if constexpr (Quads) return 4 * f;
-    else return s.faceStart[f];
-}
-// The corner after `c` in its face.
-template <bool Quads>
-std::int32_t NextCorner(const Step& s, std::int32_t c) {
-    if constexpr (Quads) {
-        return (c & 3) == 3 ? c - 3 : c + 1;
-    } else {
-        const std::int32_t f = s.face[c];
-        return c + 1 == s.faceStart[f + 1] ? s.faceStart[f] : c + 1;
-    }
-}
-// The corner before `c` in its face: the start of the edge that ends at c's vertex.
-template <bool Quads>
-std::int32_t PreviousCorner(const Step& s, std::int32_t c) {
-    if constexpr (Quads) {
-        return (c & 3) == 0 ? c + 3 : c - 1;
-    } else {
-        const std::int32_t f = s.face[c];
-        return c == s.faceStart[f] ? s.faceStart[f + 1] - 1 : c - 1;
-    }
-}
-
-// The end vertex of a corner's edge. Where no face repeats a vertex no end table is kept, and the end
-// is the next corner's start.
-template <bool Quads>
-std::int32_t End(const Step& s, std::int32_t g) {
-    return s.end ? s.end[g] : s.start[NextCorner<Quads>(s, g)];
-}
-
-// Midpoint of a corner's edge.
-template <bool Unit, bool Quads>
-Vec3 Midpoint(const Step& s, const Vec3* src, std::int32_t g) {
-    Sum<Vec3, Unit> m;
-    m.Add(src[s.pis[s.start[g]]]);
-    m.Add(src[s.pis[End<Quads>(s, g)]]);
-    return m.Finish();
-}
-
-// Position-space attribute (positions as means, normals as unit sums): face points, edge points,
-// vertex points. `src` is per source position, `dst` per result position. Each edge point's slot
-// holds the edge's midpoint until the vertex points have read it.
-template <bool Unit, bool Quads>
-void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
-    using S = Sum<Vec3, Unit>;
-    if (averaged) {
-        detail::ParallelFor(s.threads, s.F, [&](std::int32_t f) {
-            S acc;
-            for (std::int32_t g = FirstCorner<Quads>(s, f); g < FirstCorner<Quads>(s, f + 1); ++g)
-                acc.Add(src[s.pis[s.start[g]]]);
-            dst[s.P + f] = acc.Finish();
-        });
-        detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
-            if (s.type[g] != kBack) dst[PointOf(s, g)] = Midpoint<Unit, Quads>(s, src, g);
-        });
-    }
-    detail::ParallelFor(s.threads, s.P, [&](std::int32_t p) {
-        const Vec3 P = src[p];
-        S faces, interior, boundary;
-        boundary.Add(P);
-        std::int32_t cornerCount = 0, boundaryCount = 0;
-        for (std::int32_t q = s.outgoingStart[p]; q < s.outgoingStart[p + 1]; ++q) {
-            const std::int32_t c = s.outgoing[q];
-            const std::int32_t f = FaceOf<Quads>(s, c);
-            const std::int32_t prev = PreviousCorner<Quads>(s, c);
-            ++cornerCount;
-            if (averaged) faces.Add(dst[s.P + f]);
-            for (const std::int32_t e : {c, prev}) {
-                const std::int8_t t = s.type[e];
-                if (t == kBack) continue;
-                if (t == kBoundary) {
-                    ++boundaryCount;
-                    if (averaged) boundary.Add(dst[PointOf(s, e)]);
-                } else if (averaged) {
-                    interior.Add(dst[PointOf(s, e)]);
-                }
-            }
-        }
-        if (cornerCount == 0) {  // no face uses the position: it keeps its place
-            dst[p] = P;
-        } else if (boundaryCount == 0) {
-            if (!averaged) return;
-            S point;
-            point.Add(faces.Finish(), 1.0f);
-            point.Add(interior.Finish(), 2.0f);
-            point.Add(P, static_cast<float>(cornerCount - 3));
-            dst[p] = point.Finish();
-        } else if (s.boundary == BI::fixBoundaries || (s.boundary == BI::fixCorners && cornerCount == 1)) {
-            dst[p] = P;
-        } else if (averaged) {
-            dst[p] = boundary.Finish();
-        }
-    });
-    if (!averaged) return;
-    detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
-        const std::int8_t t = s.type[g];
-        if (t == kBack || t == kBoundary) return;
-        S ep;
-        ep.Add(dst[PointOf(s, g)], 2.0f);
-        ep.Add(dst[s.P + FaceOf<Quads>(s, g)]);
-        ep.Add(dst[s.P + FaceOf<Quads>(s, s.nb[g])]);
-        dst[PointOf(s, g)] = ep.Finish();
-    });
-}
-
-// Per-vertex attribute (tangents as unit sums, texture coordinates and colours as means): copies of the source
-// vertices, face points, and edge points, seams keeping each side's own midpoint.
-template <class T, bool Unit, bool Quads>
-void SmoothVertices(const Step& s, const T* src, T* dst) {
-    using S = Sum<T, Unit>;
-    detail::ParallelFor(s.threads, s.V, [&](std::int32_t v) { dst[v] = src[v]; });
-    detail::ParallelFor(s.threads, s.F, [&](std::int32_t f) {
-        S acc;
-        for (std::int32_t g = FirstCorner<Quads>(s, f); g < FirstCorner<Quads>(s, f + 1); ++g)
-            acc.Add(src[s.start[g]]);
-        dst[s.V + f] = acc.Finish();
-    });
-    auto midpoint = [&](std::int32_t g) {
-        S m;
-        m.Add(src[s.start[g]]);
-        m.Add(src[End<Quads>(s, g)]);
-        return m.Finish();
-    };
-    detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
-        const std::int8_t t = s.type[g];
-        if (t == kBack) return;
-        const std::int32_t k = s.pointVertex[g];
-        if (t == kBoundary) {
-            dst[k] = midpoint(g);
-        } else if (t == kSolid) {
-            S ep;
-            ep.Add(midpoint(g), 2.0f);
-            ep.Add(dst[s.V + FaceOf<Quads>(s, g)]);
-            ep.Add(dst[s.V + FaceOf<Quads>(s, s.nb[g])]);
-            dst[k] = ep.Finish();
-        } else {
-            dst[k] = midpoint(g);
-            dst[k + 1] = midpoint(s.nb[g]);
-        }
-    });
-    for (std::int32_t i = 0; i < s.strayCount; ++i) dst[s.strayBase + i] = midpoint(s.strays[i]);
-}
+using detail::BI;
+using detail::kBack;
+using detail::kBoundary;
+using detail::kSolid;
+using detail::NextCorner;
+using detail::PreviousCorner;
+using detail::FirstCorner;
+using detail::PointOf;
+using detail::SmoothPositions;
+using detail::SmoothVertices;
+using detail::Step;
 
 // Topology of a step's result, read off the source's. Where every link of the source runs both ways
 // and every face has three or more corners at distinct positions, each edge of the result has at
@@ -428,7 +239,25 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
     return SubdivideStep(mesh, options, false);
 }
 
-MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology) {
+detail::Step CatmullClark::StepOver(const MeshX& mesh, std::int32_t positions, const std::int8_t* type,
+                                    const std::int32_t* pointVertex, const std::int32_t* resultPis,
+                                    const UninitializedVector<std::int32_t>& strays, std::int32_t strayBase,
+                                    bool seamless, Options options) {
+    const MeshX::Corners& cs = mesh.corners;
+    const std::vector<std::int32_t>& pis = *mesh.posIndices;
+    const std::int32_t V = static_cast<std::int32_t>(pis.size());
+    const std::int32_t S = static_cast<std::int32_t>(mesh.submeshes.size());
+    const std::int32_t C = cs.submeshCornerBase[S];
+    // One submesh keeps no start table: its corners' start vertices are the faces' items.
+    const std::int32_t* start = C > 0 && cs.start.empty() ? mesh.submeshes[0].faces.Items().data() : cs.start.data();
+    return Step{pis.data(), cs.faceStart.data(), cs.face.data(), start, cs.end.empty() ? nullptr : cs.end.data(),
+                mesh.neighbors.data(), cs.outgoingStart.data(), cs.outgoing.data(), type, resultPis, pointVertex,
+                strays.data(), static_cast<std::int32_t>(strays.size()), strayBase, seamless, positions - V, positions,
+                V, cs.submeshFaceBase[S], C, options.boundaryInterpolation, std::max(1, options.threads)};
+}
+
+MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology,
+                                  detail::StepRecord* record) {
     const MeshX::Corners& cs = mesh.corners;
     const std::vector<std::int32_t>& pis = *mesh.posIndices;
     const std::int32_t P = static_cast<std::int32_t>(mesh.positions.size());
@@ -560,10 +389,8 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     result.normalPerPosition = true;
     const std::size_t resultVertexCount = static_cast<std::size_t>(nextVertex);
 
-    Step s{pis.data(), cs.faceStart.data(), cs.face.data(), start, cs.end.empty() ? nullptr : cs.end.data(), nb.data(),
-           cs.outgoingStart.data(), cs.outgoing.data(), type, resultPis.data(), pointVertex, strays.data(),
-           static_cast<std::int32_t>(strays.size()), strayBase, blockVertices[blocks] - (V + F) == edgePoints,
-           P - V, P, V, F, C, options.boundaryInterpolation, threads};
+    const bool seamless = blockVertices[blocks] - (V + F) == edgePoints;
+    const Step s = StepOver(mesh, P, type, pointVertex, resultPis.data(), strays, strayBase, seamless, options);
     // Quad meshes, every mesh after a first step among them, find a corner's face by arithmetic.
     const bool quadMesh = cs.quadsOnly;
     const auto smoothPositions = quadMesh ? SmoothPositions<false, true> : SmoothPositions<false, false>;
@@ -655,6 +482,14 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         rc.outgoingStart = std::move(d.outgoingStart);
         rc.outgoing = std::move(d.outgoing);
         result.neighbors = std::move(d.neighbors);
+    }
+    if (record) {
+        record->type.assign(type, type + C);
+        record->pointVertex.assign(pointVertex, pointVertex + C);
+        record->strays.assign(strays.data(), strays.data() + strays.size());
+        record->strayBase = strayBase;
+        record->positions = P;
+        record->seamless = seamless;
     }
     detail::TrimScratch(scratch.flags, scratch.keys, scratch.cursors, strays);
     return result;

@@ -1,5 +1,6 @@
 #include "meshx/MeshX.h"
 
+#include "PositionNormals.h"
 #include "VectorMath.h"
 
 #include <string>
@@ -143,18 +144,9 @@ void MeshX::MakeNormalPerPosition() {
     const std::int32_t positionCount = static_cast<std::int32_t>(positions.size());
     if (pv.Count() != positionCount)
         throw InvalidOperation("MakeNormalPerPosition: the helpers are stale");
+    for (const std::int32_t v : pv.Items()) CheckIndex(v, normals.size(), "MakeNormalPerPosition", "normal");
     std::vector<Vec3> perPosition(positions.size());
-    const std::vector<std::int32_t>& offsets = pv.Offsets();
-    const std::vector<std::int32_t>& items = pv.Items();
-    for (std::int32_t p = 0; p < positionCount; ++p) {
-        Vec3 sum;
-        float total = 0.0f;
-        for (std::int32_t k = offsets[p]; k < offsets[p + 1]; ++k) {
-            sum = detail::Add(sum, detail::Scale(Get(normals, items[k], "MakeNormalPerPosition", "normal"), 1.0f));
-            total += 1.0f;
-        }
-        perPosition[static_cast<std::size_t>(p)] = detail::UnitLength(detail::Divide(sum, total));
-    }
+    detail::MeanNormalsPerPosition(pv, normals.data(), perPosition.data());
     normals = std::move(perPosition);
     normalPerPosition = true;
 }

@@ -13,6 +13,11 @@
 
 namespace meshx {
 
+namespace detail {
+struct Step;
+struct StepRecord;
+}  // namespace detail
+
 /// How boundary points of a subdivision move.
 enum class BoundaryInterpolation : std::int32_t {
     normal = 0,         ///< boundary points are smoothed along the boundary
@@ -128,13 +133,22 @@ public:
     static void CheckForVertexKeys(const MeshX& mesh);
 
 private:
+    friend class SubdivisionPlan;
+
     /// What the one-step form does to its source before the step: repeated corners collapsed, helpers
     /// and per-position normals built where absent, key limits and table sizes checked.
     static void Prepare(MeshX& mesh, std::int32_t threads);
     /// One step on a mesh whose topology is built and current and whose normals are per position. With
     /// `deriveTopology`, the result carries the flat topology for its own step where the source's
     /// allows reading it off.
-    static MeshX SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology);
+    static MeshX SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology,
+                               detail::StepRecord* record = nullptr);
+    /// The passes' view of a step over `mesh`, whose edges `type` and `pointVertex` describe, the result's
+    /// vertices numbered by `resultPis`.
+    static detail::Step StepOver(const MeshX& mesh, std::int32_t positions, const std::int8_t* type,
+                                 const std::int32_t* pointVertex, const std::int32_t* resultPis,
+                                 const UninitializedVector<std::int32_t>& strays, std::int32_t strayBase,
+                                 bool seamless, Options options);
 };
 
 }  // namespace meshx

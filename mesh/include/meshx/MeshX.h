@@ -158,6 +158,7 @@ public:
 
 private:
     friend class CatmullClark;
+    friend class SubdivisionPlan;
 
     /// Flat topology built by `InitHelpers`, in global corner ids: the corners of all faces numbered in
     /// edge walk order. Valid exactly as long as the helpers are.
