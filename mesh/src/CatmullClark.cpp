@@ -65,12 +65,13 @@ std::int32_t Place(const Step& s, std::int32_t c, std::int32_t k) {
     }
 }
 
+// `d` lends its arrays' storage.
 template <bool Quads>
-DerivedTopology DeriveTopology(const Step& s, const std::vector<Submesh>& resultSubmeshes,
-                               const std::vector<std::int32_t>& resultCornerBase, std::int32_t resultPositions) {
-    DerivedTopology d;
+void DeriveTopology(const Step& s, const std::vector<Submesh>& resultSubmeshes,
+                    const std::vector<std::int32_t>& resultCornerBase, std::int32_t resultPositions, DerivedTopology& d) {
     const std::int64_t corners = 4 * static_cast<std::int64_t>(s.C);
     // No face of the result repeats a vertex, so no end table; one submesh needs no start table either.
+    d.start.clear();
     if (resultSubmeshes.size() > 1) {
         detail::SizeLarge(d.start, static_cast<std::size_t>(corners), s.threads);
         for (std::size_t si = 0; si < resultSubmeshes.size(); ++si) {
@@ -136,7 +137,6 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<Submesh>& result
         }
     });
     d.outgoingStart[resultPositions] = static_cast<std::int32_t>(corners);
-    return d;
 }
 
 // Back corners left without a key, reused by the next step on the same thread.
@@ -236,7 +236,9 @@ void CatmullClark::Prepare(MeshX& mesh, std::int32_t threads) {
 
 MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
     Prepare(mesh, std::max(1, options.threads));
-    return SubdivideStep(mesh, options, false);
+    MeshX result;
+    SubdivideStep(mesh, options, false, result);
+    return result;
 }
 
 detail::Step CatmullClark::StepOver(const MeshX& mesh, std::int32_t positions, const std::int8_t* type,
@@ -256,8 +258,8 @@ detail::Step CatmullClark::StepOver(const MeshX& mesh, std::int32_t positions, c
                 V, cs.submeshFaceBase[S], C, options.boundaryInterpolation, std::max(1, options.threads)};
 }
 
-MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology,
-                                  detail::StepRecord* record) {
+void CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology, MeshX& result,
+                                 detail::StepRecord* record) {
     const MeshX::Corners& cs = mesh.corners;
     const std::vector<std::int32_t>& pis = *mesh.posIndices;
     const std::int32_t P = static_cast<std::int32_t>(mesh.positions.size());
@@ -279,8 +281,30 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     struct FaceArrays {
         std::vector<std::int32_t> offsets, items;
     };
+    // The result's arrays lend their storage; everything else about it is replaced.
     std::vector<FaceArrays> faceArrays(static_cast<std::size_t>(S));
-    MeshX result;
+    for (std::size_t si = 0; si < std::min(faceArrays.size(), result.submeshes.size()); ++si) {
+        auto [offsets, items] = result.submeshes[si].faces.TakeParts();
+        faceArrays[si] = {std::move(offsets), std::move(items)};
+    }
+    result.submeshes.clear();
+    std::vector<std::int32_t> resultPis = result.posIndices ? std::move(*result.posIndices) : std::vector<std::int32_t>{};
+    result.posIndices.reset();
+    result.positionVertices.reset();
+    result.vertexEdges.reset();
+    result.buildMode = false;
+    DerivedTopology derived{std::move(result.corners.start), std::move(result.neighbors),
+                            std::move(result.corners.outgoingStart), std::move(result.corners.outgoing)};
+    result.corners = {};
+    result.neighbors = {};
+    if (!VC::HasNormal(mesh.content)) result.normals.clear();
+    if (!VC::HasTangent(mesh.content)) result.tangents.clear();
+    constexpr VertexContent uvContent[4] = {VertexContent::uv0, VertexContent::uv1, VertexContent::uv2,
+                                            VertexContent::uv3};
+    std::vector<Vec2>* resultUvs[4] = {&result.uvs0, &result.uvs1, &result.uvs2, &result.uvs3};
+    for (std::size_t k = 0; k < 4; ++k)
+        if (!VC::Has(mesh.content, uvContent[k])) resultUvs[k]->clear();
+    if (!VC::HasColor(mesh.content)) result.colors.clear();
     // Declared after what they write, so that an exception waits for them before freeing it.
     const bool spareThreads = threads > 1 && C >= detail::kParallelGrain;
     detail::BackgroundTask makeFaces(spareThreads), makePositions(spareThreads);
@@ -342,7 +366,8 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     // then the edge points, then the strays. The numbering writes each edge point's vertices, so an edge
     // point's position is read off its first vertex and needs no table of its own. Strays, which only
     // meshes with one-way links have, are at most the back corners.
-    std::vector<std::int32_t> resultPis;
+    if (resultPis.capacity() < static_cast<std::size_t>(nextVertex)) std::vector<std::int32_t>().swap(resultPis);
+    resultPis.clear();
     detail::ReserveLarge(resultPis,
                          static_cast<std::size_t>(nextVertex) + (cs.derivable ? 0 : static_cast<std::size_t>(C - edgePoints)),
                          threads);
@@ -475,13 +500,23 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         for (std::size_t si = 0; si < cs.submeshCornerBase.size(); ++si)
             rc.submeshCornerBase[si] = 4 * cs.submeshCornerBase[si];
         const auto derive = quadMesh ? DeriveTopology<true> : DeriveTopology<false>;
-        DerivedTopology d = derive(s, result.submeshes, rc.submeshCornerBase, static_cast<std::int32_t>(positionCount));
+        derive(s, result.submeshes, rc.submeshCornerBase, static_cast<std::int32_t>(positionCount), derived);
         rc.quadsOnly = true;
         rc.derivable = true;
-        rc.start = std::move(d.start);
-        rc.outgoingStart = std::move(d.outgoingStart);
-        rc.outgoing = std::move(d.outgoing);
-        result.neighbors = std::move(d.neighbors);
+        rc.start = std::move(derived.start);
+        rc.outgoingStart = std::move(derived.outgoingStart);
+        rc.outgoing = std::move(derived.outgoing);
+        result.neighbors = std::move(derived.neighbors);
+    } else {
+        // Kept empty for a later step into the same mesh.
+        result.corners.start = std::move(derived.start);
+        result.corners.start.clear();
+        result.corners.outgoingStart = std::move(derived.outgoingStart);
+        result.corners.outgoingStart.clear();
+        result.corners.outgoing = std::move(derived.outgoing);
+        result.corners.outgoing.clear();
+        result.neighbors = std::move(derived.neighbors);
+        result.neighbors.clear();
     }
     if (record) {
         record->type.assign(type, type + C);
@@ -492,36 +527,58 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         record->seamless = seamless;
     }
     detail::TrimScratch(scratch.flags, scratch.keys, scratch.cursors, strays);
-    return result;
 }
 
 MeshX CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options options, const StepHook& onStep) {
     if (iterations < 1) return mesh;
+    MeshX result, between;
+    SubdivideSteps(mesh, iterations, options, result, between, onStep);
+    return result;
+}
+
+void CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options options, MeshX& out,
+                             const StepHook& onStep) {
+    if (&out == &mesh) throw InvalidOperation("Subdivide: the output must be another mesh than the source");
+    if (iterations < 1) {
+        out = mesh;
+        return;
+    }
+    // The steps before the last write into a mesh kept per thread, up to the size that scratch is kept to.
+    thread_local MeshX between;
+    SubdivideSteps(mesh, iterations, options, out, between, onStep);
+    std::size_t bytes = between.positions.capacity() * sizeof(Vec3) + between.normals.capacity() * sizeof(Vec3);
+    for (const Submesh& s : between.submeshes) bytes += s.faces.Items().capacity() * sizeof(std::int32_t);
+    if (bytes > detail::kKeptScratchBytes) between = MeshX{};
+}
+
+void CatmullClark::SubdivideSteps(MeshX& mesh, std::int32_t iterations, Options options, MeshX& out, MeshX& between,
+                                  const StepHook& onStep) {
     const std::string name = mesh.name;
+    const std::int32_t threads = std::max(1, options.threads);
     // The caller's mesh is prepared and checked by the one-step form; the meshes in between are seen
     // by nobody else, so each step hands the next its topology when it can derive it, and the next
-    // builds only the flat topology otherwise. Their normals are per position already.
-    MeshX current;
-    detail::BackgroundRelease<MeshX> release(std::max(1, options.threads) > 1);
+    // builds only the flat topology otherwise. Their normals are per position already. The steps take
+    // turns between the two meshes so that the last one writes into `out`.
     for (std::int32_t i = 0; i < iterations; ++i) {
         const bool last = i + 1 == iterations;
+        MeshX& target = (iterations - 1 - i) % 2 == 0 ? out : between;
+        MeshX& current = &target == &out ? between : out;
         if (i == 0) {
-            Prepare(mesh, std::max(1, options.threads));
+            Prepare(mesh, threads);
         } else {
-            if (!current.corners.derivable) current.BuildTopology(false, std::max(1, options.threads));
+            if (!current.corners.derivable) current.BuildTopology(false, threads);
             CheckForVertexKeys(current);
         }
         const MeshX& source = i == 0 ? mesh : current;
         StepProgress progress{i + 1, iterations, source.faceCount(), false};
         if (onStep) onStep(progress);
-        release.Release(std::exchange(current, SubdivideStep(source, options, !last)));
+        SubdivideStep(source, options, !last, target);
         if (onStep) {
             progress.done = true;
             onStep(progress);
         }
     }
-    current.name = name + "/s" + std::to_string(iterations);
-    return current;
+    out.name = name + "/s" + std::to_string(iterations);
 }
 
 }  // namespace meshx

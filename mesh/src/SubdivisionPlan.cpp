@@ -131,7 +131,8 @@ SubdivisionPlan::SubdivisionPlan(const MeshX& mesh, std::int32_t steps, Options 
             if (!current.corners.derivable) current.BuildTopology(false, threads);
             CatmullClark::CheckForVertexKeys(current);
         }
-        MeshX next = CatmullClark::SubdivideStep(current, options, !last, &l.records[static_cast<std::size_t>(i)]);
+        MeshX next;
+        CatmullClark::SubdivideStep(current, options, !last, next, &l.records[static_cast<std::size_t>(i)]);
         l.positionCounts.push_back(current.positions.size());
         DropAttributes(current);
         l.sources.push_back(std::move(current));

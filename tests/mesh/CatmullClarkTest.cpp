@@ -299,6 +299,43 @@ TEST(CatmullClark, MeshesPastTheNarrowKeysSubdivide) {
     EXPECT_NO_THROW(CC::CheckForVertexKeys(crowded));
 }
 
+TEST(CatmullClark, OutputTheCallerKeepsEqualsTheReturnedOne) {
+    // One output mesh through the whole catalogue: whatever it held before must not show.
+    MeshX out;
+    for (std::int32_t steps = 1; steps <= 3; ++steps)
+        for (auto& [label, mesh] : testing::Catalogue()) {
+            SCOPED_TRACE(label + ", steps " + std::to_string(steps));
+            MeshX a = mesh, b = mesh;
+            const MeshX expected = CC::Subdivide(a, steps);
+            CC::Subdivide(b, steps, {}, out);
+            testing::ExpectSameMesh(out, expected);
+            EXPECT_FALSE(out.helpersInited());
+            out.InitHelpers();
+            testing::ExpectValidMesh(out);
+        }
+}
+
+TEST(CatmullClark, ARepeatedCallWritesIntoTheSameArrays) {
+    const MeshX torus = testing::SeamedTorus(40, 30);
+    for (std::int32_t steps : {1, 3}) {
+        SCOPED_TRACE(steps);
+        MeshX source = torus, out;
+        CC::Subdivide(source, steps, {}, out);
+        const Vec3* positions = out.positions.data();
+        const Vec2* uvs = out.uvs0.data();
+        const std::int32_t* faces = out.submeshes[1].faces.Items().data();
+        const std::int32_t* pis = out.posIndices->data();
+        MeshX again = torus;
+        CC::Subdivide(again, steps, {}, out);
+        EXPECT_EQ(out.positions.data(), positions);
+        EXPECT_EQ(out.uvs0.data(), uvs);
+        EXPECT_EQ(out.submeshes[1].faces.Items().data(), faces);
+        EXPECT_EQ(out.posIndices->data(), pis);
+    }
+    MeshX square = testing::UnitSquare();
+    EXPECT_THROW(CC::Subdivide(square, 1, {}, square), InvalidOperation);
+}
+
 TEST(CatmullClark, CatalogueResultsAreValid) {
     for (auto& [label, mesh] : testing::Catalogue()) {
         SCOPED_TRACE(label);

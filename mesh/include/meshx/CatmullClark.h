@@ -118,6 +118,11 @@ public:
     /// before and after each. Below one step the result is a copy of the source, untouched.
     static MeshX Subdivide(MeshX& mesh, std::int32_t iterations, Options options = {},
                            const StepHook& onStep = {});
+    /// The same into `out`, a mesh the caller keeps: its arrays are reused where they are large enough,
+    /// so a call repeated on a mesh of the same size allocates no new output. The steps before the last
+    /// write into a mesh kept per thread while it is small (64 MiB). `out` must not be `mesh`.
+    static void Subdivide(MeshX& mesh, std::int32_t iterations, Options options, MeshX& out,
+                          const StepHook& onStep = {});
 
     /// Key of the face point of face `fi` of submesh `si`, in the narrow layout.
     static PointKey GetFacePointKey(std::int32_t si, std::int32_t fi);
@@ -141,8 +146,11 @@ private:
     /// One step on a mesh whose topology is built and current and whose normals are per position. With
     /// `deriveTopology`, the result carries the flat topology for its own step where the source's
     /// allows reading it off.
-    static MeshX SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology,
-                               detail::StepRecord* record = nullptr);
+    static void SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology, MeshX& result,
+                              detail::StepRecord* record = nullptr);
+    /// The several-step form, its steps taking turns between `out` and `between`, the last into `out`.
+    static void SubdivideSteps(MeshX& mesh, std::int32_t iterations, Options options, MeshX& out, MeshX& between,
+                               const StepHook& onStep);
     /// The passes' view of a step over `mesh`, whose edges `type` and `pointVertex` describe, the result's
     /// vertices numbered by `resultPis`.
     static detail::Step StepOver(const MeshX& mesh, std::int32_t positions, const std::int8_t* type,
