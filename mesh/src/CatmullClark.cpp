@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -244,7 +245,8 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
 detail::Step CatmullClark::StepOver(const MeshX& mesh, std::int32_t positions, const std::int8_t* type,
                                     const std::int32_t* pointVertex, const std::int32_t* resultPis,
                                     const UninitializedVector<std::int32_t>& strays, std::int32_t strayBase,
-                                    bool seamless, Options options) {
+                                    bool seamless, Options options, const std::vector<float>& edgeSharpness,
+                                    const std::vector<float>& vertexSharpness) {
     const MeshX::Corners& cs = mesh.corners;
     const std::vector<std::int32_t>& pis = *mesh.posIndices;
     const std::int32_t V = static_cast<std::int32_t>(pis.size());
@@ -255,7 +257,48 @@ detail::Step CatmullClark::StepOver(const MeshX& mesh, std::int32_t positions, c
     return Step{pis.data(), cs.faceStart.data(), cs.face.data(), start, cs.end.empty() ? nullptr : cs.end.data(),
                 mesh.neighbors.data(), cs.outgoingStart.data(), cs.outgoing.data(), type, resultPis, pointVertex,
                 strays.data(), static_cast<std::int32_t>(strays.size()), strayBase, seamless, positions - V, positions,
-                V, cs.submeshFaceBase[S], C, options.boundaryInterpolation, std::max(1, options.threads)};
+                V, cs.submeshFaceBase[S], C, options.boundaryInterpolation, std::max(1, options.threads),
+                edgeSharpness.empty() ? nullptr : edgeSharpness.data(),
+                vertexSharpness.empty() ? nullptr : vertexSharpness.data()};
+}
+
+template <class EndOf>
+void CatmullClark::SharpnessOf(const MeshX& mesh, const std::int8_t* type, const std::int32_t* start,
+                               const EndOf& endOf, std::vector<float>& edgeSharpness,
+                               std::vector<float>& vertexSharpness) {
+    edgeSharpness.clear();
+    vertexSharpness.clear();
+    if (mesh.creases.empty() && mesh.sharpCorners.empty()) return;
+    const std::vector<std::int32_t>& pis = *mesh.posIndices;
+    const auto P = static_cast<std::int32_t>(mesh.positions.size());
+    auto check = [&](std::int32_t p, const char* what) {
+        if (p < 0 || p >= P)
+            throw IndexOutOfRange(std::string("Subdivide: ") + what + " position index " + std::to_string(p) +
+                                  " out of range [0, " + std::to_string(P) + ")");
+    };
+    auto pair = [](std::int32_t a, std::int32_t b) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b))) << 32) |
+               static_cast<std::uint32_t>(std::max(a, b));
+    };
+    std::unordered_map<std::uint64_t, float> byPair;
+    for (const Crease& c : mesh.creases) {
+        check(c.a, "crease");
+        check(c.b, "crease");
+        byPair[pair(c.a, c.b)] = c.sharpness;
+    }
+    const std::int32_t C = static_cast<std::int32_t>(mesh.neighbors.size());
+    edgeSharpness.assign(static_cast<std::size_t>(C), 0.0f);
+    if (!byPair.empty())
+        for (std::int32_t g = 0; g < C; ++g) {
+            if (type[g] == kBoundary) continue;
+            const auto it = byPair.find(pair(pis[start[g]], pis[endOf(g)]));
+            if (it != byPair.end()) edgeSharpness[static_cast<std::size_t>(g)] = it->second;
+        }
+    vertexSharpness.assign(static_cast<std::size_t>(P), 0.0f);
+    for (const SharpCorner& c : mesh.sharpCorners) {
+        check(c.position, "sharp corner");
+        vertexSharpness[static_cast<std::size_t>(c.position)] = c.sharpness;
+    }
 }
 
 void CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology, MeshX& result,
@@ -415,7 +458,24 @@ void CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool derive
     const std::size_t resultVertexCount = static_cast<std::size_t>(nextVertex);
 
     const bool seamless = blockVertices[blocks] - (V + F) == edgePoints;
-    const Step s = StepOver(mesh, P, type, pointVertex, resultPis.data(), strays, strayBase, seamless, options);
+    std::vector<float> edgeSharpness, vertexSharpness;
+    SharpnessOf(mesh, type, start, endOf, edgeSharpness, vertexSharpness);
+    const Step s = StepOver(mesh, P, type, pointVertex, resultPis.data(), strays, strayBase, seamless, options,
+                            edgeSharpness, vertexSharpness);
+    // Both halves of a crease carry it on one step lower, and so do sharp corners.
+    result.creases.clear();
+    result.sharpCorners.clear();
+    if (!edgeSharpness.empty())
+        for (std::int32_t g = 0; g < C; ++g) {
+            const float next = detail::NextSharpness(edgeSharpness[g]);
+            if (type[g] == kBack || type[g] == kBoundary || next <= 0.0f) continue;
+            const std::int32_t point = PointOf(s, g);
+            result.creases.push_back({pis[start[g]], point, next});
+            result.creases.push_back({point, pis[endOf(g)], next});
+        }
+    for (const SharpCorner& c : mesh.sharpCorners)
+        if (detail::NextSharpness(c.sharpness) > 0.0f)
+            result.sharpCorners.push_back({c.position, detail::NextSharpness(c.sharpness)});
     // Quad meshes, every mesh after a first step among them, find a corner's face by arithmetic.
     const bool quadMesh = cs.quadsOnly;
     const auto smoothPositions = quadMesh ? SmoothPositions<false, true> : SmoothPositions<false, false>;
@@ -519,6 +579,8 @@ void CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool derive
         result.neighbors.clear();
     }
     if (record) {
+        record->edgeSharpness = std::move(edgeSharpness);
+        record->vertexSharpness = std::move(vertexSharpness);
         record->type.assign(type, type + C);
         record->pointVertex.assign(pointVertex, pointVertex + C);
         record->strays.assign(strays.data(), strays.data() + strays.size());

@@ -12,7 +12,9 @@
 #include "Parallel.h"
 #include "VectorMath.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace meshx::detail {
 
@@ -59,6 +61,59 @@ struct Step {
     std::int32_t P, V, F, C;
     BI boundary;
     std::int32_t threads;
+    // Creases, or null where the source has none: per corner its edge's sharpness, per source position
+    // its own.
+    const float* edgeSharpness = nullptr;
+    const float* vertexSharpness = nullptr;
+};
+
+// Sharpness from which an edge or a corner stays sharp at every step.
+inline constexpr float kFullySharp = 10.0f;
+// A sharpness one step on.
+inline float NextSharpness(float sharpness) {
+    return sharpness >= kFullySharp ? sharpness : std::max(0.0f, sharpness - 1.0f);
+}
+
+// Which rule moves a point: as a smooth point, along a crease of two sharp edges, or not at all.
+enum class PointRule : std::uint8_t { smooth, crease, corner };
+
+// The sharp edges met around a point, now and one step on, for the rule that moves it.
+template <class S>
+struct SharpEdges {
+    std::int32_t now = 0, next = 0;
+    float weight = 0.0f;  // summed sharpness of the sharp edges, each at most 1
+    S crease, creaseNext;  // the point and the midpoints of its sharp edges (of those still sharp next)
+
+    void Add(float sharpness, Vec3 midpoint) {
+        if (sharpness <= 0.0f) return;
+        ++now;
+        weight += std::min(sharpness, 1.0f);
+        crease.Add(midpoint);
+        if (NextSharpness(sharpness) <= 0.0f) return;
+        ++next;
+        creaseNext.Add(midpoint);
+    }
+    static PointRule RuleOf(std::int32_t sharpEdges, bool sharpCorner) {
+        if (sharpCorner || sharpEdges > 2) return PointRule::corner;
+        return sharpEdges == 2 ? PointRule::crease : PointRule::smooth;
+    }
+    // Where the rule changes from this step to the next, the two are blended by the sharpness that
+    // is running out: the corner's own, or the mean of the sharp edges'.
+    Vec3 Point(Vec3 P, Vec3 smooth, float cornerSharpness) const {
+        const PointRule rule = RuleOf(now, cornerSharpness > 0.0f);
+        const PointRule after = RuleOf(next, NextSharpness(cornerSharpness) > 0.0f);
+        auto value = [&](PointRule r, const S& c) {
+            return r == PointRule::corner ? P : r == PointRule::crease ? c.Finish() : smooth;
+        };
+        const Vec3 sharp = value(rule, crease);
+        if (rule == after) return sharp;
+        const bool byCorner = cornerSharpness > 0.0f && RuleOf(now, false) != PointRule::corner;
+        const float blend = byCorner ? std::min(cornerSharpness, 1.0f) : weight / static_cast<float>(now);
+        S mix;
+        mix.Add(sharp, blend);
+        mix.Add(value(after, creaseNext), 1.0f - blend);
+        return mix.Finish();
+    }
 };
 
 // What a step worked out about its source's edges, kept by a plan to repeat the step's passes.
@@ -69,6 +124,7 @@ struct StepRecord {
     std::int32_t strayBase = 0;
     std::int32_t positions = 0;  // of the source
     bool seamless = false;
+    std::vector<float> edgeSharpness, vertexSharpness;  // empty without creases
 };
 
 // The result position of the edge point of a corner that is not back.
@@ -145,6 +201,11 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
         const Vec3 P = src[p];
         S faces, interior, boundary;
         boundary.Add(P);
+        SharpEdges<S> sharp;
+        if (s.edgeSharpness) {
+            sharp.crease.Add(P);
+            sharp.creaseNext.Add(P);
+        }
         std::int32_t cornerCount = 0, boundaryCount = 0;
         for (std::int32_t q = s.outgoingStart[p]; q < s.outgoingStart[p + 1]; ++q) {
             const std::int32_t c = s.outgoing[q];
@@ -160,6 +221,7 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
                     if (averaged) boundary.Add(dst[PointOf(s, e)]);
                 } else if (averaged) {
                     interior.Add(dst[PointOf(s, e)]);
+                    if (s.edgeSharpness) sharp.Add(s.edgeSharpness[e], dst[PointOf(s, e)]);
                 }
             }
         }
@@ -171,7 +233,8 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
             point.Add(faces.Finish(), 1.0f);
             point.Add(interior.Finish(), 2.0f);
             point.Add(P, static_cast<float>(cornerCount - 3));
-            dst[p] = point.Finish();
+            dst[p] = s.edgeSharpness ? sharp.Point(P, point.Finish(), s.vertexSharpness ? s.vertexSharpness[p] : 0.0f)
+                                     : point.Finish();
         } else if (s.boundary == BI::fixBoundaries || (s.boundary == BI::fixCorners && cornerCount == 1)) {
             dst[p] = P;
         } else if (averaged) {
@@ -186,7 +249,16 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
         ep.Add(dst[PointOf(s, g)], 2.0f);
         ep.Add(dst[s.P + FaceOf<Quads>(s, g)]);
         ep.Add(dst[s.P + FaceOf<Quads>(s, s.nb[g])]);
-        dst[PointOf(s, g)] = ep.Finish();
+        const float sharpness = s.edgeSharpness ? std::min(s.edgeSharpness[g], 1.0f) : 0.0f;
+        if (sharpness <= 0.0f) {
+            dst[PointOf(s, g)] = ep.Finish();
+            return;
+        }
+        // A sharp edge's point is its midpoint, a fractionally sharp one's between the two.
+        S blended;
+        blended.Add(ep.Finish(), 1.0f - sharpness);
+        blended.Add(dst[PointOf(s, g)], sharpness);
+        dst[PointOf(s, g)] = blended.Finish();
     });
 }
 

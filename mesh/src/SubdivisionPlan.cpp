@@ -213,7 +213,8 @@ void SubdivisionPlan::Evaluate(const MeshX& base, MeshX& out, VertexContent mask
         const detail::StepRecord& rec = l.records[k];
         const std::int32_t* resultPis = last ? r.posIndices->data() : l.sources[k + 1].posIndices->data();
         const detail::Step s = CatmullClark::StepOver(src, rec.positions, rec.type.data(), rec.pointVertex.data(),
-                                                      resultPis, rec.strays, rec.strayBase, rec.seamless, l.options);
+                                                      resultPis, rec.strays, rec.strayBase, rec.seamless, l.options,
+                                                      rec.edgeSharpness, rec.vertexSharpness);
         const Source from = i == 0 ? baseArrays : LevelArrays<Source>(std::as_const(l.between[k - 1]));
         const Target to = last ? ArraysOf<Target>(out) : LevelArrays<Target>(l.between[k]);
         const std::size_t positions = l.positionCounts[k + 1];

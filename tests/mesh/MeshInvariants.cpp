@@ -97,6 +97,8 @@ void ExpectSameMesh(const MeshX& a, const MeshX& b) {
     ExpectSameBits(a.uvs2, b.uvs2, "uvs2");
     ExpectSameBits(a.uvs3, b.uvs3, "uvs3");
     ExpectSameBits(a.colors, b.colors, "colors");
+    EXPECT_EQ(a.creases, b.creases);
+    EXPECT_EQ(a.sharpCorners, b.sharpCorners);
     ASSERT_EQ(a.submeshes.size(), b.submeshes.size());
     for (std::size_t s = 0; s < a.submeshes.size(); ++s) EXPECT_EQ(a.submeshes[s], b.submeshes[s]) << "submesh " << s;
 }

@@ -156,7 +156,13 @@ private:
     static detail::Step StepOver(const MeshX& mesh, std::int32_t positions, const std::int8_t* type,
                                  const std::int32_t* pointVertex, const std::int32_t* resultPis,
                                  const UninitializedVector<std::int32_t>& strays, std::int32_t strayBase,
-                                 bool seamless, Options options);
+                                 bool seamless, Options options, const std::vector<float>& edgeSharpness,
+                                 const std::vector<float>& vertexSharpness);
+    /// The sharpness of each corner's edge and each position of `mesh`, both empty without creases.
+    template <class EndOf>
+    static void SharpnessOf(const MeshX& mesh, const std::int8_t* type, const std::int32_t* start,
+                            const EndOf& endOf, std::vector<float>& edgeSharpness,
+                            std::vector<float>& vertexSharpness);
 };
 
 }  // namespace meshx

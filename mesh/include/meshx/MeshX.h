@@ -3,6 +3,7 @@
 // A polygon mesh that keeps positions, vertices and faces apart: several vertices may share one
 // position, so a texture seam or a hard edge splits vertices without splitting the surface.
 
+#include "meshx/Crease.h"
 #include "meshx/Edge.h"
 #include "meshx/MeshWalk.h"
 #include "meshx/RaggedArray.h"
@@ -67,6 +68,9 @@ public:
     bool buildMode = false;
     /// The faces.
     std::vector<Submesh> submeshes;
+    /// Semi-sharp edges and corners for subdivision, by position; a pair listed twice takes the later.
+    std::vector<Crease> creases;
+    std::vector<SharpCorner> sharpCorners;
     /// After `InitHelpers`: per position, the vertices at it, ascending.
     std::optional<RaggedArray<std::int32_t>> positionVertices;
     /// After `InitHelpers`: per vertex, the edge of each face containing it that starts at it, in face
