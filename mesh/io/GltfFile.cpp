@@ -153,9 +153,10 @@ FileError LoadError(const std::string& path, std::string err) {
     if (size_t at = err.find(lineMark); at != std::string::npos) {
         const int line = std::atoi(err.c_str() + at + lineMark.size());
         if (size_t colon = err.find(": ", at); line > 0 && colon != std::string::npos)
-            return FileError(path, line, err.substr(colon + 2));
+            return FileError(path, line, Quoted(err.substr(colon + 2)));
     }
-    return FileError(path, 0, err);
+    // The loader may repeat a whole URI or string of the file.
+    return FileError(path, 0, Quoted(err));
 }
 
 /// Index of `name` in the primitive's attributes, or -1.

@@ -1,4 +1,5 @@
 #include "mesh/io/ImportedFile.h"
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <filesystem>
@@ -7,7 +8,9 @@
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include "mesh/io/FileBytes.h"
 #include "mesh/io/FileError.h"
+#include "mesh/io/PolygonModelBytes.h"
 
 namespace meshx {
 namespace {
@@ -46,7 +49,7 @@ private:
             if (++visited > 1000000) throw FileError(path, 0, "the node hierarchy is too large or cyclic");
             for (unsigned i = 0; i < node->mNumMeshes; ++i) Place(node->mMeshes[i], world, node->mName.C_Str());
             for (unsigned c = node->mNumChildren; c-- > 0;)
-                stack.push_back({node->mChildren[c], world * node->mChildren[c]->mTransformation});
+                if (node->mChildren[c]) stack.push_back({node->mChildren[c], world * node->mChildren[c]->mTransformation});
         }
     }
 
@@ -54,6 +57,8 @@ private:
         if (meshIndex >= scene.mNumMeshes) throw FileError(path, 0, "a node places a mesh that does not exist");
         const aiMesh& mesh = *scene.mMeshes[meshIndex];
         aiMatrix3x3 normalMatrix(world);
+        // A mirroring transform turns the faces inside out unless their winding turns with it.
+        const bool mirrored = normalMatrix.Determinant() < 0;
         normalMatrix.Inverse().Transpose();
         std::vector<int32_t> corners;
         Submesh submesh;
@@ -66,6 +71,7 @@ private:
                 if (i >= mesh.mNumVertices) throw FileError(path, 0, "a face uses a vertex that does not exist");
                 corners.push_back(VertexOf(mesh, i, world, normalMatrix));
             }
+            if (mirrored) std::reverse(corners.begin(), corners.end());
             submesh.faces.Add(std::span<const int32_t>(corners));
         }
         if (submesh.faces.Count() == 0) return;
@@ -110,18 +116,36 @@ private:
 
 }  // namespace
 
-PolygonModel ReadImportedFile(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw FileError(path, 0, "is a folder, not a mesh file");
-    if (!std::filesystem::exists(path, ec)) throw FileError(path, 0, "cannot open the file");
-    Assimp::Importer importer;
-    if (!importer.IsExtensionSupported(std::filesystem::path(path).extension().string()))
+PolygonModel ReadImportedFile(const std::string& path, const ImportLimits& limits) {
+    RequireRegularFile(path);
+    if (!Assimp::Importer().IsExtensionSupported(std::filesystem::path(path).extension().string()))
         throw FileError(path, 0, "unknown file type");
-    // No post-processing: the polygons stay as the file has them.
-    const aiScene* scene = importer.ReadFile(path, 0);
-    if (!scene) throw FileError(path, 0, importer.GetErrorString());
-    if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) throw FileError(path, 0, "the file holds no complete scene");
-    return SceneReader(*scene, path).Read(std::filesystem::path(path).stem().string());
+    // The child's answer: 'M' and the model's bytes, or 'E' and the message of its FileError.
+    const auto import = [&]() -> std::string {
+        Assimp::Importer importer;
+        // No other post-processing: the polygons stay as the file has them.
+        const aiScene* scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);
+        try {
+            if (!scene) throw FileError(path, 0, importer.GetErrorString());
+            if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) throw FileError(path, 0, "the file holds no complete scene");
+            return "M" + PolygonModelToBytes(SceneReader(*scene, path).Read(std::filesystem::path(path).stem().string()));
+        } catch (const FileError& e) {
+            return "E" + std::string(e.what()).substr(path.size() + 2);
+        }
+    };
+    std::string answer;
+    try {
+        answer = RunInChild(import, limits);
+    } catch (const ChildFailure& e) {
+        throw FileError(path, 0, "the import library " + std::string(e.what()));
+    }
+    if (answer.starts_with("E")) throw FileError(path, 0, Quoted(std::string_view(answer).substr(1)));
+    try {
+        if (!answer.starts_with("M")) throw std::runtime_error("no model came back");
+        return PolygonModelFromBytes(std::string_view(answer).substr(1));
+    } catch (const std::runtime_error& e) {
+        throw FileError(path, 0, std::string("the import library's result is broken: ") + e.what());
+    }
 }
 
 }  // namespace meshx

@@ -51,7 +51,7 @@ NamedMesh FromTriangles(const TriangleMeshArrays& triangles, MeshNames names) {
 
 }  // namespace
 
-NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles) {
+NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles, const ImportLimits& limits) {
     switch (MeshFormatOf(path)) {
         case Format::obj: return ToNamedMesh(ReadObjFile(path), viaTriangles);
         case Format::gltf:
@@ -64,7 +64,7 @@ NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles) {
         case Format::off: return ToNamedMesh(ReadOffFile(path), viaTriangles);
         // Triangles written from quads pair up again.
         case Format::stl: return ToNamedMesh(ReadStlFile(path), true);
-        case Format::other: return ToNamedMesh(ReadImportedFile(path), viaTriangles);
+        case Format::other: return ToNamedMesh(ReadImportedFile(path, limits), viaTriangles);
     }
     throw FileError(path, 0, "unknown file type");
 }
@@ -87,7 +87,8 @@ void RequireWritableMeshFile(const std::string& path) {
         throw FileError(path, 0, "unknown file type for writing (use .obj, .gltf, .glb, .ply, .off or .stl)");
 }
 
-void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput) {
+void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput,
+                   const WriteOptions& options) {
     const Format format = MeshFormatOf(path);
     auto through = [&](auto write) { WriteFileThrough(path, standardOutput, write); };
     switch (format) {
@@ -99,7 +100,7 @@ void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream&
         }
         case Format::ply: return through([&](std::ostream& out) { WritePly(mesh.mesh, out); });
         case Format::off: return through([&](std::ostream& out) { WriteOff(mesh.mesh, out); });
-        case Format::stl: return through([&](std::ostream& out) { WriteStl(mesh.mesh, mesh.names, out); });
+        case Format::stl: return through([&](std::ostream& out) { WriteStl(mesh.mesh, mesh.names, options.stlAscii, out); });
         case Format::other: break;
     }
     RequireWritableMeshFile(path);

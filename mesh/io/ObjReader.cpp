@@ -45,12 +45,25 @@ public:
     PolygonModel Parse(std::string_view text) {
         RequireText(text, fileName);
         size_t start = 0;
+        std::string joined;  // a statement continued over lines ending in a backslash
         while (start <= text.size()) {
             size_t end = text.find('\n', start);
             if (end == std::string_view::npos) end = text.size();
             ++lineNumber;
-            Statement(text.substr(start, end - start));
+            std::string_view line = text.substr(start, end - start);
             start = end + 1;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (!line.empty() && line.back() == '\\' && start <= text.size()) {
+                joined.append(line.substr(0, line.size() - 1)).push_back(' ');
+                continue;
+            }
+            if (joined.empty()) {
+                Statement(line);
+                continue;
+            }
+            joined.append(line);
+            Statement(joined);
+            joined.clear();
         }
         Finish();
         return std::move(model);
@@ -125,7 +138,7 @@ private:
 
     float ToFloat(std::string_view token) const {
         std::optional<float> value = ParseFloat(token);
-        if (!value) Fail("bad number '" + std::string(token) + "'");
+        if (!value) Fail("bad number '" + Quoted(token) + "'");
         return *value;
     }
 
@@ -134,10 +147,10 @@ private:
         long long value = 0;
         auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
         if (token.empty() || ptr != token.data() + token.size() || ec != std::errc())
-            Fail(std::string("bad ") + kind + " index '" + std::string(token) + "'");
+            Fail(std::string("bad ") + kind + " index '" + Quoted(token) + "'");
         long long resolved = value < 0 ? static_cast<long long>(count) + value : value - 1;
         if (value == 0 || resolved < 0 || resolved >= static_cast<long long>(count))
-            Fail(std::string(kind) + " index " + std::string(token) + " is out of range (" + std::to_string(count) +
+            Fail(std::string(kind) + " index " + Quoted(token) + " is out of range (" + std::to_string(count) +
                  " read so far)");
         return static_cast<int32_t>(resolved);
     }
@@ -153,7 +166,7 @@ private:
         if (!vt.empty()) c.vt = Index(vt, uvsRead.size(), "texture coordinate");
         if (slash2 == std::string_view::npos) return c;
         std::string_view vn = rest.substr(slash2 + 1);
-        if (vn.find('/') != std::string_view::npos) Fail("bad face corner '" + std::string(token) + "'");
+        if (vn.find('/') != std::string_view::npos) Fail("bad face corner '" + Quoted(token) + "'");
         if (!vn.empty()) c.vn = Index(vn, normalsRead.size(), "normal");
         return c;
     }

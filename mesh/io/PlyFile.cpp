@@ -64,7 +64,7 @@ public:
             const std::string s(token);
             char* end = nullptr;
             v = std::strtod(s.c_str(), &end);
-            if (end != s.c_str() + s.size()) Fail("bad number '" + s + "'");
+            if (end != s.c_str() + s.size()) Fail("bad number '" + Quoted(s) + "'");
             return v;
         }
         if (bytes.size() - at < type.bytes) Fail("the file ends early");
@@ -126,7 +126,7 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
             if (name == "ascii") encoding = Encoding::ascii;
             else if (name == "binary_little_endian") encoding = Encoding::little;
             else if (name == "binary_big_endian") encoding = Encoding::big;
-            else in.Fail("unknown format '" + std::string(name) + "'");
+            else in.Fail("unknown format '" + Quoted(name) + "'");
         } else if (keyword == "element") {
             Element e;
             e.name = std::string(in.Required("element name"));
@@ -146,7 +146,7 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
                 type = in.Required("list item type");
             }
             p.type = TypeNamed(type);
-            if (p.type.bytes == 0) in.Fail("unknown property type '" + std::string(type) + "'");
+            if (p.type.bytes == 0) in.Fail("unknown property type '" + Quoted(type) + "'");
             p.name = std::string(in.Required("property name"));
             elements.back().properties.push_back(std::move(p));
         }

@@ -199,7 +199,7 @@ TEST_F(ToolTest, ExitCodes) {
         std::string errStart;
     };
     const Case cases[] = {
-        {{}, 2, "meshx: no command given\nusage: meshx info FILE\n"},
+        {{}, 2, "meshx: no command given\nusage: meshx info FILE [IMPORT]\n"},
         {{"bogus"}, 2, "meshx: unknown command 'bogus'\n"},
         {{"trace"}, 2, "meshx: trace needs an input FILE\n"},
         {{"trace", square, "-n"}, 2, "meshx: -n needs a value\n"},
@@ -226,7 +226,7 @@ TEST_F(ToolTest, ExitCodes) {
         {{"trace", folder}, 2, folder + ": is a folder"},
         {{"trace", junk}, 2, junk + ":1: binary data where text was expected\n"},
         {{"trace", notFinite}, 2, notFinite + ":2: coordinate is not finite\n"},
-        {{"subdivide", square, "-n", "16", "-o", "-"}, 2, "meshx: 16 steps make 4294967296 faces, about "},
+        {{"subdivide", square, "-n", "16", "-o", "-"}, 2, "standard output: refused: 16 steps make 4294967296 faces, about "},
         {{"--version"}, 0, ""},
         {{"--help"}, 0, ""},
         {{"info", square}, 0, ""},
@@ -276,7 +276,8 @@ TEST_F(ToolTest, StandardOutputAndSizeLimit) {
     // 4^13 faces of OBJ are over the limit; forced, the estimate is shown and the run goes ahead (here
     // into an unwritable place, so that it stops after the estimate).
     EXPECT_EQ(Run({"subdivide", square, "-n", "14", "-o", "-"}), 2);
-    EXPECT_NE(err.str().find("refused: over 1 GB; add --force"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str(), "standard output: refused: 14 steps make 268435456 faces, about 18.8 GB, over 1 GB; "
+                         "add --force to write it anyway\n");
 }
 
 TEST_F(ToolTest, ProgressLinesOnATerminal) {
