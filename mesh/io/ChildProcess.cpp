@@ -46,9 +46,10 @@ bool WriteAll(int fd, const std::string& bytes) {
         ::dup2(log, STDERR_FILENO);
         ::close(log);
     }
-    // The caller's handlers (a temporary file to remove, say) are not the child's.
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
+    // The caller's handlers (a temporary file to remove, a crash report) are not the child's: its
+    // signals end it, and the parent names them.
+    for (int signal : {SIGINT, SIGTERM, SIGALRM, SIGXCPU, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
+        ::signal(signal, SIG_DFL);
     const rlimit memory{addressSpace + static_cast<rlim_t>(limits.memoryBytes),
                         addressSpace + static_cast<rlim_t>(limits.memoryBytes)};
     ::setrlimit(RLIMIT_AS, &memory);

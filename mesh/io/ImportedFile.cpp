@@ -116,10 +116,14 @@ private:
 
 }  // namespace
 
+bool IsImportedFormat(const std::string& path) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    return !extension.empty() && Assimp::Importer().IsExtensionSupported(extension);
+}
+
 PolygonModel ReadImportedFile(const std::string& path, const ImportLimits& limits) {
     RequireRegularFile(path);
-    if (!Assimp::Importer().IsExtensionSupported(std::filesystem::path(path).extension().string()))
-        throw FileError(path, 0, "unknown file type");
+    if (!IsImportedFormat(path)) throw FileError(path, 0, "unknown file type");
     // The child's answer: 'M' and the model's bytes, or 'E' and the message of its FileError.
     const auto import = [&]() -> std::string {
         Assimp::Importer importer;

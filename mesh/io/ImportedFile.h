@@ -17,5 +17,7 @@ using ImportLimits = ChildLimits;
 /// that its crash, hang or blow-up becomes a FileError ("the import library failed (signal 11)") like
 /// every other fault.
 PolygonModel ReadImportedFile(const std::string& path, const ImportLimits& limits = {});
+/// True when the import library reads files with the extension of `path`.
+bool IsImportedFormat(const std::string& path);
 
 }  // namespace meshx
