@@ -27,7 +27,8 @@ void PrintInfo(meshx::NamedMesh& named, std::ostream& out) {
     const std::pair<VertexContent, const char*> bits[] = {
         {VertexContent::pos, "pos"},   {VertexContent::normal, "normal"}, {VertexContent::tangent, "tangent"},
         {VertexContent::uv0, "uv0"},   {VertexContent::uv1, "uv1"},       {VertexContent::uv2, "uv2"},
-        {VertexContent::uv3, "uv3"}};
+        {VertexContent::uv3, "uv3"},
+        {VertexContent::color, "color"}};
     for (auto [bit, name] : bits)
         if (VertexContentMethods::Has(mesh.content, bit)) content += content.empty() ? name : std::string(" ") + name;
     fmt::print(out, "name: {}\ncontent: {}\npositions: {}\nvertices: {}\nsubmeshes: {}\n", mesh.name, content,
@@ -129,6 +130,13 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
                 return 2;
             }
             fmt::print(err, "{}: warning: {}\n", outputName, size);
+        }
+        const int64_t available = AvailableMemoryBytes();
+        if (available >= 0 && estimate.memoryBytes > available) {
+            fmt::print(err, "meshx: {} steps make {} faces and need about {:.1f} GB of memory, more than the {:.1f} GB available\n",
+                       line.steps, estimate.faces, static_cast<double>(estimate.memoryBytes) / 1e9,
+                       static_cast<double>(available) / 1e9);
+            return 2;
         }
     }
     const int64_t facesIn = input.mesh.faceCount();

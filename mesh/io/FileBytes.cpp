@@ -1,5 +1,6 @@
 #include "mesh/io/FileBytes.h"
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,10 +40,27 @@ extern "C" void RemovePendingAndDie(int signal) {
 /// unless it was renamed into place.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::filesystem::path& target) {
+    /// `shown` names the file in the message.
+    TemporaryFile(const std::filesystem::path& target, const std::string& shown) {
         name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        // A signal waits until the handler knows the file's name, so that it never outlives the process.
+        sigset_t stop, before;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGINT);
+        sigaddset(&stop, SIGTERM);
+        ::pthread_sigmask(SIG_BLOCK, &stop, &before);
         const int fd = ::mkstemp(name.data());
-        if (fd < 0) throw FileError(target.string(), 0, "cannot create the file");
+        if (fd >= 0 && name.size() < sizeof pendingTemp && !pendingBusy.exchange(true)) {
+            std::memcpy(pendingTemp, name.c_str(), name.size() + 1);
+            guarding = true;
+            struct sigaction action {};
+            action.sa_handler = RemovePendingAndDie;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(SIGINT, &action, &oldInt);
+            ::sigaction(SIGTERM, &action, &oldTerm);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        if (fd < 0) throw FileError(shown, 0, "cannot create the file");
         // The mode a new file would get, or the old file's.
         struct stat old {};
         mode_t mode = 0;
@@ -55,15 +73,6 @@ public:
         }
         ::fchmod(fd, mode);
         ::close(fd);
-        if (name.size() < sizeof pendingTemp && !pendingBusy.exchange(true)) {
-            std::memcpy(pendingTemp, name.c_str(), name.size() + 1);
-            guarding = true;
-            struct sigaction action {};
-            action.sa_handler = RemovePendingAndDie;
-            sigemptyset(&action.sa_mask);
-            ::sigaction(SIGINT, &action, &oldInt);
-            ::sigaction(SIGTERM, &action, &oldTerm);
-        }
     }
     ~TemporaryFile() {
         if (!renamed) ::unlink(name.c_str());
@@ -164,7 +173,7 @@ void WriteFileThrough(const std::string& path, std::ostream& standardOutput,
         if (!device) throw FileError(path, 0, "cannot write the file");
         return;
     }
-    TemporaryFile temporary(target);
+    TemporaryFile temporary(target, path);
     std::ofstream file(temporary.path(), std::ios::binary | std::ios::trunc);
     if (!file) throw FileError(path, 0, "cannot create the file");
     write(file);

@@ -18,6 +18,7 @@
 #include "VectorMath.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,7 +192,7 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
     });
 }
 
-// Per-vertex attribute (tangents as unit sums, texture coordinates as means): copies of the source
+// Per-vertex attribute (tangents as unit sums, texture coordinates and colours as means): copies of the source
 // vertices, face points, and edge points, seams keeping each side's own midpoint.
 template <class T, bool Unit, bool Quads>
 void SmoothVertices(const Step& s, const T* src, T* dst) {
@@ -327,43 +328,77 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<Submesh>& result
     return d;
 }
 
-std::string Count(std::size_t n) { return std::to_string(n); }
-
 // Back corners left without a key, reused by the next step on the same thread.
 thread_local UninitializedVector<std::int32_t> strayScratch;
 
 }  // namespace
 
-std::uint32_t CatmullClark::GetFacePointKey(std::int32_t si, std::int32_t fi) {
-    return (((static_cast<std::uint32_t>(fi) << keyBitsSubmeshes) ^ static_cast<std::uint32_t>(si)) << 1) | 1u;
+CatmullClark::PointKey CatmullClark::KeyLayout::FacePoint(std::int32_t si, std::int32_t fi) const {
+    return (((static_cast<PointKey>(fi) << submeshBits) ^ static_cast<PointKey>(si)) << 1) | 1u;
 }
 
-std::uint32_t CatmullClark::GetEdgePointKey(std::int32_t si, std::int32_t fi, std::int32_t ei) {
-    return ((((static_cast<std::uint32_t>(fi) << keyBitsSubmeshes) ^ static_cast<std::uint32_t>(si)) << 2) ^
-            static_cast<std::uint32_t>(ei))
+CatmullClark::PointKey CatmullClark::KeyLayout::EdgePoint(std::int32_t si, std::int32_t fi, std::int32_t ei) const {
+    return ((((static_cast<PointKey>(fi) << submeshBits) ^ static_cast<PointKey>(si)) << edgeBits) ^
+            static_cast<PointKey>(ei))
            << 1;
 }
 
+namespace {
+// Bits that hold every value below `n`.
+std::int32_t BitsBelow(std::int64_t n) {
+    std::int32_t bits = 0;
+    while (bits < 63 && (std::int64_t{1} << bits) < n) ++bits;
+    return bits;
+}
+}  // namespace
+
+std::int32_t CatmullClark::KeyLayout::Bits(std::int64_t faces) const {
+    return BitsBelow(faces) + submeshBits + edgeBits + 1;
+}
+
+CatmullClark::KeyLayout CatmullClark::KeyLayout::For(const MeshX& mesh) {
+    std::int32_t longest = 0;
+    for (const Submesh& s : mesh.submeshes)
+        for (std::int32_t f = 0; f < s.faces.Count(); ++f) longest = std::max(longest, s.faces.Length(f));
+    KeyLayout k;
+    k.submeshBits = std::max(k.submeshBits, BitsBelow(static_cast<std::int64_t>(mesh.submeshes.size())));
+    // With one submesh its index is 0, so an edge index may run on into the submesh bits.
+    const std::int32_t shared = mesh.submeshes.size() == 1 ? k.submeshBits : 0;
+    k.edgeBits = std::max(k.edgeBits, BitsBelow(longest) - shared);
+    return k;
+}
+
+CatmullClark::PointKey CatmullClark::GetFacePointKey(std::int32_t si, std::int32_t fi) {
+    return KeyLayout{}.FacePoint(si, fi);
+}
+
+CatmullClark::PointKey CatmullClark::GetEdgePointKey(std::int32_t si, std::int32_t fi, std::int32_t ei) {
+    return KeyLayout{}.EdgePoint(si, fi, ei);
+}
+
 void CatmullClark::CheckForVertexKeys(const MeshX& mesh) {
-    const std::string op = "CheckForVertexKeys: ";
-    if (mesh.submeshes.size() > static_cast<std::size_t>(keyMaxSubmeshes))
-        throw KeyLimitExceeded(op + Count(mesh.submeshes.size()) + " submeshes exceed the limit of " +
-                               std::to_string(keyMaxSubmeshes) + " submeshes");
-    for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
-        const RaggedArray<std::int32_t>& faces = mesh.submeshes[s].faces;
-        if (faces.Count() > keyMaxSubmeshFaces)
-            throw KeyLimitExceeded(op + std::to_string(faces.Count()) + " faces in submesh " + Count(s) +
-                                   " exceed the limit of " + std::to_string(keyMaxSubmeshFaces) +
-                                   " faces per submesh");
-        // An edge index takes 2 bits beside the submesh bits, or all 8 when there is one submesh.
-        const std::int32_t maxLength = mesh.submeshes.size() > 1 ? 4 : 256;
-        for (std::int32_t f = 0; f < faces.Count(); ++f)
-            if (faces.Length(f) > maxLength)
-                throw KeyLimitExceeded(op + "face " + std::to_string(f) + " of submesh " + Count(s) + " has " +
-                                       std::to_string(faces.Length(f)) + " vertices, over the limit of " +
-                                       std::to_string(maxLength) + " vertices per face" +
-                                       (maxLength == 4 ? " in a mesh of several submeshes" : ""));
+    const std::string op = "Subdivide: ";
+    std::int64_t faces = 0, corners = 0, largest = 0;
+    for (const Submesh& s : mesh.submeshes) {
+        faces += s.faces.Count();
+        corners += s.faces.ItemCount();
+        largest = std::max<std::int64_t>(largest, s.faces.Count());
     }
+    // A step makes one quad per corner and at most one position and one vertex per face and corner.
+    constexpr std::int64_t indexable = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t resultCorners = 4 * corners;
+    const std::int64_t resultPoints =
+        std::max<std::int64_t>(static_cast<std::int64_t>(mesh.positions.size()), mesh.vertexCount()) + faces + corners;
+    if (resultCorners > indexable || resultPoints > indexable)
+        throw KeyLimitExceeded(op + "a step of " + std::to_string(faces) + " faces makes " +
+                               std::to_string(resultCorners) + " face corners and up to " +
+                               std::to_string(resultPoints) + " points, more than the " + std::to_string(indexable) +
+                               " a mesh indexes");
+    const KeyLayout keys = KeyLayout::For(mesh);
+    if (keys.Bits(largest) > 64)
+        throw KeyLimitExceeded(op + "the point keys of " + std::to_string(mesh.submeshes.size()) +
+                               " submeshes of up to " + std::to_string(largest) + " faces need " +
+                               std::to_string(keys.Bits(largest)) + " bits, more than 64");
 }
 
 void CatmullClark::Prepare(MeshX& mesh, std::int32_t threads) {
@@ -535,6 +570,7 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     const auto smoothNormals = quadMesh ? SmoothPositions<true, true> : SmoothPositions<true, false>;
     const auto smoothTangents = quadMesh ? SmoothVertices<Vec3, true, true> : SmoothVertices<Vec3, true, false>;
     const auto smoothUvs = quadMesh ? SmoothVertices<Vec2, false, true> : SmoothVertices<Vec2, false, false>;
+    const auto smoothColors = quadMesh ? SmoothVertices<Vec4, false, true> : SmoothVertices<Vec4, false, false>;
     makePositions.Wait();
     smoothPositions(s, mesh.positions.data(), result.positions.data(), VC::HasPosition(mesh.content));
     if (VC::HasNormal(mesh.content)) {
@@ -564,6 +600,10 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         if (!VC::Has(mesh.content, uvBits[k])) continue;
         detail::AssignLarge(*dstUvs[k], resultVertexCount, {}, threads);
         smoothUvs(s, srcUvs[k]->data(), dstUvs[k]->data());
+    }
+    if (VC::HasColor(mesh.content)) {
+        detail::AssignLarge(result.colors, resultVertexCount, {}, threads);
+        smoothColors(s, mesh.colors.data(), result.colors.data());
     }
 
     // Faces: one quad per source corner, a quad parent's children rotated to keep its first corner.

@@ -52,6 +52,7 @@ void MeshX::StartBuilding() {
     if (VC::HasUV1(content)) uvs1 = {};
     if (VC::HasUV2(content)) uvs2 = {};
     if (VC::HasUV3(content)) uvs3 = {};
+    if (VC::HasColor(content)) colors = {};
     posIndices.emplace();
     buildMode = true;
 }
@@ -81,6 +82,7 @@ std::int32_t MeshX::AddVertex(const Vertex& v, bool addPosition) {
     if (VC::HasUV1(content)) uvs1.push_back(v.uv1);
     if (VC::HasUV2(content)) uvs2.push_back(v.uv2);
     if (VC::HasUV3(content)) uvs3.push_back(v.uv3);
+    if (VC::HasColor(content)) colors.push_back(v.color);
     return static_cast<std::int32_t>(posIndices->size()) - 1;
 }
 
@@ -100,6 +102,7 @@ void MeshX::SetVertex(std::int32_t vi, const Vertex& v, bool setPosition) {
     if (VC::HasUV1(content)) Set(uvs1, vi, v.uv1, op, "uv1");
     if (VC::HasUV2(content)) Set(uvs2, vi, v.uv2, op, "uv2");
     if (VC::HasUV3(content)) Set(uvs3, vi, v.uv3, op, "uv3");
+    if (VC::HasColor(content)) Set(colors, vi, v.color, op, "color");
 }
 
 Vertex MeshX::GetPosition(std::int32_t pi) const {
@@ -122,6 +125,7 @@ Vertex MeshX::GetVertex(std::int32_t vi, VertexContent mask) const {
     if (VC::HasUV1(m)) v.uv1 = Get(uvs1, vi, op, "uv1");
     if (VC::HasUV2(m)) v.uv2 = Get(uvs2, vi, op, "uv2");
     if (VC::HasUV3(m)) v.uv3 = Get(uvs3, vi, op, "uv3");
+    if (VC::HasColor(m)) v.color = Get(colors, vi, op, "color");
     return v;
 }
 

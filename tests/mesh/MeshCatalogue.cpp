@@ -22,6 +22,7 @@ Vertex Decorate(std::int32_t posIndex, Vec3 p, Vec2 uv) {
     v.uv1 = Vec2{uv.y, uv.x};
     v.uv2 = Vec2{uv.x * 2.0f, 0.5f};
     v.uv3 = Vec2{-uv.x, uv.y + 1.0f};
+    v.color = Vec4{uv.x, 1.0f - uv.y, p.z * 0.5f, 0.25f + uv.x * uv.y};
     return v;
 }
 
@@ -186,6 +187,10 @@ std::vector<CatalogueMesh> Catalogue() {
         faces.Add({0, 5, 8});
         faces.Add({7, 8, 5, 4, 3});
         c.push_back({"n-gons", BuildMesh(VertexContent::full, p, v, {faces}, "ngons")});
+        // The same faces over two materials, the pentagon and the hexagon in the second.
+        RaggedArray<std::int32_t> triangles, polygons;
+        for (std::int32_t f = 0; f < faces.Count(); ++f) (faces.Length(f) > 4 ? polygons : triangles).Add(faces[f]);
+        c.push_back({"n-gons in two materials", BuildMesh(VertexContent::full, p, v, {triangles, polygons}, "ngons")});
     }
     {  // Non-manifold: three quads along one edge, one face of opposite winding, an unused position.
         const std::vector<Vec3> p{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, -1, 0}, {0, -1, 0},
@@ -239,6 +244,25 @@ std::vector<CatalogueMesh> Catalogue() {
         faces.Add({1, 4});
         faces.Add({4, 5, 2});
         c.push_back({"degenerate", BuildMesh(kPosUv, p, v, {faces}, "degenerate")});
+    }
+    {  // Each quad of a grid its own material: more submeshes than the narrow keys hold.
+        Grid g = MakeGrid(13, 5, false, false, false);
+        std::vector<RaggedArray<std::int32_t>> parts(static_cast<std::size_t>(g.quads.Count()));
+        for (std::int32_t f = 0; f < g.quads.Count(); ++f) parts[static_cast<std::size_t>(f)].Add(g.quads[f]);
+        c.push_back({"65 materials", BuildMesh(kPosUv, g.positions, g.vertices, parts, "materials")});
+    }
+    {  // A cylinder with 300-sided caps, the caps a second material.
+        constexpr std::int32_t sides = 300;
+        Grid g = MakeGrid(sides, 1, true, false, false);
+        std::vector<std::int32_t> bottom, top;
+        for (std::int32_t i = 0; i < sides; ++i) {
+            bottom.push_back(sides - 1 - i);
+            top.push_back(sides + i);
+        }
+        RaggedArray<std::int32_t> caps;
+        caps.Add(bottom);
+        caps.Add(top);
+        c.push_back({"300-sided caps", BuildMesh(kPosUv, g.positions, g.vertices, {g.quads, caps}, "can")});
     }
     return c;
 }

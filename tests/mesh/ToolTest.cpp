@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
@@ -278,6 +280,39 @@ TEST_F(ToolTest, StandardOutputAndSizeLimit) {
     EXPECT_EQ(Run({"subdivide", square, "-n", "14", "-o", "-"}), 2);
     EXPECT_EQ(err.str(), "standard output: refused: 14 steps make 268435456 faces, about 18.8 GB, over 1 GB; "
                          "add --force to write it anyway\n");
+    // Forced, the bound left is memory, judged before the first step.
+    EXPECT_EQ(Run({"subdivide", square, "-n", "24", "--force", "-o", "-"}), 2);
+    EXPECT_NE(err.str().find("of memory, more than the"), std::string::npos) << err.str();
+}
+
+TEST_F(ToolTest, ManyMaterialsAndLongFacesSubdivide) {
+    // A pentagon beside a triangle of another material, 65 materials, and a face of 300 corners.
+    std::string pentagon = "v 0 0 0\nv 1 0 0\nv 1.5 1 0\nv 0.5 1.5 0\nv -0.5 1 0\nv 0 -1 0\n"
+                           "usemtl a\nf 1 2 3 4 5\nusemtl b\nf 1 6 2\n";
+    std::string many, ring = "usemtl cap\nf";
+    for (int i = 0; i < 65; ++i) {
+        const std::string x = std::to_string(i), x1 = std::to_string(i + 1);
+        many += "v " + x + " 0 0\nv " + x1 + " 0 0\nv " + x + " 1 0\nusemtl m" + x + "\nf " +
+                std::to_string(3 * i + 1) + " " + std::to_string(3 * i + 2) + " " + std::to_string(3 * i + 3) + "\n";
+    }
+    std::string circle;
+    for (int i = 0; i < 300; ++i) {
+        const double a = 2 * 3.14159265358979 * i / 300;
+        circle += "v " + std::to_string(std::cos(a)) + " " + std::to_string(std::sin(a)) + " 0\n";
+        ring += " " + std::to_string(i + 1);
+    }
+    const struct {
+        std::string name, text, faces;
+    } cases[] = {{"pentagon.obj", pentagon, "faces out: 32\n"},
+                 {"many.obj", many, "faces out: 780\n"},
+                 {"ring.obj", circle + ring + "\n", "faces out: 1200\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = Write(c.name, c.text);
+        EXPECT_EQ(Run({"subdivide", in, "-n", "2", "-o", (dir / ("smooth-" + c.name)).string(), "--stats"}), 0)
+            << err.str();
+        EXPECT_NE(out.str().find(c.faces), std::string::npos) << out.str();
+    }
 }
 
 TEST_F(ToolTest, ProgressLinesOnATerminal) {

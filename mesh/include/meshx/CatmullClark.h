@@ -46,8 +46,8 @@ struct RepeatedCorners {
     std::vector<std::vector<std::int32_t>> faceIndex;
 };
 
-/// Catmull-Clark subdivision of a `MeshX`: every face of n vertices becomes n quads. Texture seams keep
-/// their per-vertex attributes apart; boundaries follow `Options`.
+/// Catmull-Clark subdivision of a `MeshX`: every face of n vertices becomes n quads. Texture and colour
+/// seams keep their per-vertex attributes apart; boundaries follow `Options`.
 class CatmullClark {
 public:
     static constexpr std::int32_t keyBitsSubmeshes = 6;
@@ -57,16 +57,35 @@ public:
     /// The attributes stored per position.
     static constexpr VertexContent maskPosition = VertexContent::pos | VertexContent::normal;
     /// The attributes stored per vertex.
-    static constexpr VertexContent maskVertex = VertexContent::tangent | VertexContent::uv0 |
-                                                VertexContent::uv1 | VertexContent::uv2 | VertexContent::uv3;
+    static constexpr VertexContent maskVertex = VertexContent::tangent | VertexContent::uv0 | VertexContent::uv1 |
+                                                VertexContent::uv2 | VertexContent::uv3 | VertexContent::color;
 
     using BoundaryInterpolation = meshx::BoundaryInterpolation;
     using Options = meshx::Options;
 
+    /// A point's key: (submesh, face, edge) packed into one integer.
+    using PointKey = std::uint64_t;
+
+    /// How keys pack a mesh's submesh, face and edge indices. The narrow layout (6 submesh bits, 2 edge
+    /// bits, an edge index of a one-submesh mesh filling the submesh bits too) keys every mesh of up to
+    /// 64 submeshes, faces of up to 4 vertices where there are several submeshes and up to 256 where
+    /// there is one; `For` widens the fields only for a mesh beyond that, so keys within those bounds
+    /// keep their values.
+    struct KeyLayout {
+        std::int32_t submeshBits = keyBitsSubmeshes;
+        std::int32_t edgeBits = 2;
+        /// The narrowest layout, never below the narrow one, that gives every point of `mesh` its own key.
+        static KeyLayout For(const MeshX& mesh);
+        /// Bits a key takes for a face index below `faces`.
+        std::int32_t Bits(std::int64_t faces) const;
+        PointKey FacePoint(std::int32_t si, std::int32_t fi) const;
+        PointKey EdgePoint(std::int32_t si, std::int32_t fi, std::int32_t ei) const;
+    };
+
     /// A vertex and the key of the point it belongs to.
     struct VertexKeyPair {
         Vertex vertex;
-        std::uint32_t key = 0;
+        PointKey key = 0;
     };
 
     /// Ties a mesh under construction to the keys of its new points.
@@ -75,12 +94,12 @@ public:
         /// The mesh being built; assigned by the caller.
         MeshX* mesh = nullptr;
         /// Key of a point to the index of its vertex in `mesh`.
-        std::unordered_map<std::uint32_t, std::int32_t> vertexIndices;
+        std::unordered_map<PointKey, std::int32_t> vertexIndices;
 
         /// Adds one position and one vertex per pair on it; each pair's key then names its vertex.
         void AddVertices(const Vertex& position, std::span<const VertexKeyPair> vertexPairs);
         /// The vertex registered for `key`, read with `mask`; an unknown key throws `MissingKey`.
-        Vertex GetVertex(std::uint32_t key, VertexContent mask) const;
+        Vertex GetVertex(PointKey key, VertexContent mask) const;
     };
 
     /// Removes every corner at the same position as the corner before it in its face (the last corner's
@@ -95,17 +114,17 @@ public:
     static MeshX Subdivide(MeshX& mesh, std::int32_t iterations, Options options = {},
                            const StepHook& onStep = {});
 
-    /// Key of the face point of face `fi` of submesh `si`.
-    static std::uint32_t GetFacePointKey(std::int32_t si, std::int32_t fi);
-    static std::uint32_t GetFacePointKey(Face f) { return GetFacePointKey(f.submesh, f.index); }
-    /// Key of the edge point of edge `ei` of face `fi` of submesh `si`.
-    static std::uint32_t GetEdgePointKey(std::int32_t si, std::int32_t fi, std::int32_t ei);
-    static std::uint32_t GetEdgePointKey(Edge e) { return GetEdgePointKey(e.face.submesh, e.face.index, e.index); }
+    /// Key of the face point of face `fi` of submesh `si`, in the narrow layout.
+    static PointKey GetFacePointKey(std::int32_t si, std::int32_t fi);
+    static PointKey GetFacePointKey(Face f) { return GetFacePointKey(f.submesh, f.index); }
+    /// Key of the edge point of edge `ei` of face `fi` of submesh `si`, in the narrow layout.
+    static PointKey GetEdgePointKey(std::int32_t si, std::int32_t fi, std::int32_t ei);
+    static PointKey GetEdgePointKey(Edge e) { return GetEdgePointKey(e.face.submesh, e.face.index, e.index); }
     /// Bundles a vertex and a key.
-    static VertexKeyPair Pair(const Vertex& v, std::uint32_t k) { return VertexKeyPair{v, k}; }
-    /// Refuses a mesh whose points would share keys: more than 64 submeshes, more than 8388608 faces in
-    /// a submesh, faces of more than four vertices in a mesh of several submeshes, or faces of more than
-    /// 256 vertices. Throws `KeyLimitExceeded` naming the limit.
+    static VertexKeyPair Pair(const Vertex& v, PointKey k) { return VertexKeyPair{v, k}; }
+    /// Refuses a mesh that one step cannot index: a result of more face corners or points than 32-bit
+    /// indices count, or keys of `KeyLayout::For` wider than 64 bits. Throws `KeyLimitExceeded` saying
+    /// what would overflow. Any number of submeshes and faces of any length pass.
     static void CheckForVertexKeys(const MeshX& mesh);
 
 private:

@@ -55,6 +55,8 @@ public:
     std::vector<Vec2> uvs1;
     std::vector<Vec2> uvs2;
     std::vector<Vec2> uvs3;
+    /// One per vertex (with `color`): red, green, blue, alpha.
+    std::vector<Vec4> colors;
     /// Which attribute arrays exist.
     VertexContent content = VertexContent::none;
     /// Normals are stored per position instead of per vertex.
@@ -146,8 +148,8 @@ public:
     static Vec3 AverageVectors(std::span<const Vec3> ps);
     /// Weighted mean of `ps`; `weights` must be at least as long as `ps`.
     static Vec3 AverageVectors(std::span<const Vec3> ps, std::span<const float> weights);
-    /// Mean of the attributes in `mask` AND `content`: positions and texture coordinates divided by the
-    /// count, normals and tangents as unit-length sums.
+    /// Mean of the attributes in `mask` AND `content`: positions, texture coordinates and colours divided
+    /// by the count, normals and tangents as unit-length sums.
     Vertex Average(std::span<const Vertex> vs, VertexContent mask) const;
     /// Weighted form of `Average`; `weights` must be at least as long as `vs`.
     Vertex Average(std::span<const Vertex> vs, VertexContent mask, std::span<const float> weights) const;
