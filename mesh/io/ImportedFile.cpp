@@ -1,5 +1,6 @@
 #include "mesh/io/ImportedFile.h"
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <filesystem>
@@ -16,7 +17,7 @@ namespace meshx {
 namespace {
 
 /// Bit patterns of one vertex's attributes: equal keys are the same vertex.
-using VertexKey = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
+using VertexKey = std::array<uint32_t, 12>;
 
 uint32_t Bits(float f) {
     if (f == 0.0f) f = 0.0f;  // +0 and -0 are one value, as the welding treats them
@@ -32,10 +33,12 @@ public:
         for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
             keepNormals = keepNormals && scene.mMeshes[m]->HasNormals();
             keepUvs = keepUvs && scene.mMeshes[m]->HasTextureCoords(0);
+            keepColors = keepColors && scene.mMeshes[m]->HasVertexColors(0);
         }
         if (scene.mRootNode) Walk(*scene.mRootNode);
         if (!keepNormals) model.normals.clear();
         if (!keepUvs) model.uvs.clear();
+        if (!keepColors) model.colors.clear();
         return std::move(model);
     }
 
@@ -96,12 +99,16 @@ private:
             n.NormalizeSafe();
         }
         if (keepUvs) t = mesh.mTextureCoords[0][i];
-        const VertexKey key{Bits(p.x), Bits(p.y), Bits(p.z), Bits(n.x), Bits(n.y), Bits(n.z), Bits(t.x), Bits(t.y)};
+        aiColor4D c(0, 0, 0, 0);
+        if (keepColors) c = mesh.mColors[0][i];
+        const VertexKey key{Bits(p.x), Bits(p.y), Bits(p.z), Bits(n.x), Bits(n.y), Bits(n.z),
+                            Bits(t.x), Bits(t.y), Bits(c.r), Bits(c.g), Bits(c.b), Bits(c.a)};
         auto [it, added] = vertices.try_emplace(key, static_cast<int32_t>(model.positions.size()));
         if (added) {
             model.positions.push_back({p.x, p.y, p.z});
             if (keepNormals) model.normals.push_back({n.x, n.y, n.z});
             if (keepUvs) model.uvs.push_back({t.x, t.y});
+            if (keepColors) model.colors.push_back({c.r, c.g, c.b, c.a});
         }
         return it->second;
     }
@@ -112,6 +119,7 @@ private:
     std::map<VertexKey, int32_t> vertices;  // one vertex per distinct attribute set, over all meshes
     bool keepNormals = true;
     bool keepUvs = true;
+    bool keepColors = true;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "mesh/io/ObjReader.h"
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -84,6 +85,15 @@ private:
             p.z = Number(tokens, "v needs three coordinates");
             RequireFinite({p.x, p.y, p.z});
             positionsRead.push_back(p);
+            // Three more numbers are a colour; one more is a weight, which is not kept.
+            std::array<float, 3> extra{};
+            size_t extras = 0;
+            for (; std::optional<std::string_view> token = tokens.Next(); ++extras)
+                if (extras < extra.size()) extra[extras] = ToFloat(*token);
+            if (extras == 3) {
+                RequireFinite({extra[0], extra[1], extra[2]});
+                colorsRead.push_back({extra[0], extra[1], extra[2], 1.0f});
+            }
             firstVertexAt.push_back(-1);
         } else if (*keyword == "vt") {
             Vec2 t;
@@ -229,6 +239,10 @@ private:
             model.normals.reserve(triples.size());
             for (const Corner& c : triples) model.normals.push_back(normalsRead[c.vn]);
         }
+        if (colorsRead.size() == positionsRead.size() && !triples.empty()) {
+            model.colors.reserve(triples.size());
+            for (const Corner& c : triples) model.colors.push_back(colorsRead[c.v]);
+        }
         if (allHaveUv && !triples.empty()) {
             model.uvs.reserve(triples.size());
             for (const Corner& c : triples) model.uvs.push_back(uvsRead[c.vt]);
@@ -241,6 +255,7 @@ private:
     std::vector<Vec3> positionsRead;
     std::vector<Vec2> uvsRead;
     std::vector<Vec3> normalsRead;
+    std::vector<Vec4> colorsRead;  // per `v` that has one; kept when every `v` does
     std::vector<int32_t> firstVertexAt;       // per position read: first mesh vertex using it, or -1
     std::vector<int32_t> nextAtSamePosition;  // per mesh vertex: next vertex with the same v, or -1
     std::vector<Corner> triples;              // per mesh vertex: its corner triple

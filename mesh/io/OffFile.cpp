@@ -1,4 +1,7 @@
 #include "mesh/io/OffFile.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -95,8 +98,22 @@ PolygonModel ParseOff(std::string_view text, const std::string& fileName, std::s
             in.Fail("a vertex colour needs three or four numbers");
         if (rest.size() < uvNumbers || (!header->colours && colourNumbers > 0))
             in.Fail(header->uvs ? "a vertex needs its texture coordinates last" : "extra numbers after a vertex");
-        for (std::string_view token : rest)
-            if (!ParseFloat(token)) in.Fail("bad number '" + Quoted(token) + "'");
+        std::array<float, 4> numbers{0, 0, 0, 1};
+        for (size_t i = 0; i < rest.size(); ++i) {
+            const std::optional<float> value = ParseFloat(rest[i]);
+            if (!value || !std::isfinite(*value)) in.Fail("bad number '" + Quoted(rest[i]) + "'");
+            if (i < colourNumbers) numbers[i] = *value;
+        }
+        if (header->colours) {
+            // Whole numbers of which one is over 1 are bytes (0 to 255); others run from 0 to 1.
+            const auto end = rest.begin() + static_cast<std::ptrdiff_t>(colourNumbers);
+            const bool bytes =
+                std::all_of(rest.begin(), end, [](std::string_view t) { return t.find_first_of(".eE") == std::string_view::npos; }) &&
+                std::any_of(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(colourNumbers), [](float n) { return n > 1; });
+            if (bytes && colourNumbers == 3) numbers[3] = 255;
+            const float full = bytes ? 255.0f : 1.0f;
+            model.colors.push_back({numbers[0] / full, numbers[1] / full, numbers[2] / full, numbers[3] / full});
+        }
         if (header->uvs)
             model.uvs.push_back({*ParseFloat(rest[rest.size() - 2]), *ParseFloat(rest[rest.size() - 1])});
     }
@@ -127,8 +144,18 @@ PolygonModel ReadOffFile(const std::string& path) {
 void WriteOff(const MeshX& mesh, std::ostream& stream) {
     fmt::memory_buffer out;
     auto line = std::back_inserter(out);
-    fmt::format_to(line, "OFF\n{} {} 0\n", mesh.positions.size(), mesh.faceCount());
-    for (Vec3 p : mesh.positions) fmt::format_to(line, "{} {} {}\n", p.x, p.y, p.z);
+    const bool colours = VertexContentMethods::HasColor(mesh.content);
+    fmt::format_to(line, "{}OFF\n{} {} 0\n", colours ? "C" : "", mesh.positions.size(), mesh.faceCount());
+    if (colours) {
+        const std::vector<Vec4> colourAt = ColorPerPosition(mesh);
+        for (size_t i = 0; i < mesh.positions.size(); ++i) {
+            const Vec3 p = mesh.positions[i];
+            const Vec4 c = colourAt[i];
+            fmt::format_to(line, "{} {} {} {} {} {} {}\n", p.x, p.y, p.z, c.x, c.y, c.z, c.w);
+        }
+    } else {
+        for (Vec3 p : mesh.positions) fmt::format_to(line, "{} {} {}\n", p.x, p.y, p.z);
+    }
     const std::vector<int32_t>& posIndices = *mesh.posIndices;
     for (const Submesh& s : mesh.submeshes)
         for (int32_t f = 0; f < s.faces.Count(); ++f) {

@@ -69,6 +69,7 @@ std::string PolygonModelToBytes(const PolygonModel& model) {
     out.Array(model.positions);
     out.Array(model.normals);
     out.Array(model.uvs);
+    out.Array(model.colors);
     out.Value(static_cast<std::uint64_t>(model.submeshes.size()));
     for (const Submesh& s : model.submeshes) {
         out.Array(s.faces.Offsets());
@@ -92,8 +93,10 @@ PolygonModel PolygonModelFromBytes(std::string_view bytes) {
     model.positions = in.Array<Vec3>();
     model.normals = in.Array<Vec3>();
     model.uvs = in.Array<Vec2>();
+    model.colors = in.Array<Vec4>();
     const size_t vertices = model.positions.size();
-    if ((!model.normals.empty() && model.normals.size() != vertices) || (!model.uvs.empty() && model.uvs.size() != vertices))
+    auto fits = [vertices](size_t n) { return n == 0 || n == vertices; };
+    if (!fits(model.normals.size()) || !fits(model.uvs.size()) || !fits(model.colors.size()))
         throw std::runtime_error("the model's attributes differ in count");
     // Each submesh takes at least its two lengths.
     const std::uint64_t submeshes = in.Length(16);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <array>
 #include <bit>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "mesh/io/OffFile.h"
 #include "mesh/io/PlyFile.h"
 #include "mesh/io/StlFile.h"
+#include "meshx/CatmullClark.h"
 
 namespace meshx {
 namespace {
@@ -152,6 +155,57 @@ TEST_F(FormatsTest, OtherFormatsKeepTheirPolygonsAndWeldLikeObj) {
     const std::string folder = (dir / "model.fbx").string();
     std::filesystem::create_directory(folder);
     EXPECT_THROW(ReadMeshFile(folder, false), FileError);
+}
+
+std::map<std::array<float, 3>, Vec4> ColorByPosition(const MeshX& mesh) {
+    const std::vector<Vec4> colors = ColorPerPosition(mesh);
+    std::map<std::array<float, 3>, Vec4> out;
+    for (size_t i = 0; i < mesh.positions.size(); ++i)
+        out[{mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z}] = colors[i];
+    return out;
+}
+
+// Vertex colours come in from OBJ, and go out and back through every format that has them, before and
+// after a step: exactly where the format keeps floats, to the byte where it keeps bytes (PLY).
+TEST_F(FormatsTest, VertexColoursRoundTripThroughEveryFormatThatHasThem) {
+    const NamedMesh square = ToNamedMesh(ParseObj("v 0 0 0 1 0 0\nv 1 0 0 0 1 0\nv 1 1 0 0 0 1\nv 0 1 0 0.2 0.4 0.6\n"
+                                                  "f 1 2 3 4\n", "c.obj", "c"), false);
+    ASSERT_EQ(square.mesh.colors, (std::vector<Vec4>{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {0.2f, 0.4f, 0.6f, 1}}));
+    MeshX stepped = square.mesh;
+    const NamedMesh smooth{CatmullClark::Subdivide(stepped, CatmullClark::Options{}), {}};
+    ASSERT_TRUE(VertexContentMethods::HasColor(smooth.mesh.content));
+    std::ostringstream unused;
+    for (const char* name : {"c.obj", "c.ply", "c.off", "c.gltf", "c.glb"}) {
+        for (const NamedMesh* mesh : {&square, &smooth}) {
+            SCOPED_TRACE(std::string(name) + (mesh == &smooth ? " after a step" : ""));
+            const std::string path = (dir / name).string();
+            WriteMeshFile(*mesh, path, unused);
+            const NamedMesh back = ReadMeshFile(path, false);
+            // Positions may come back in another order: colours are compared by position.
+            const std::map<std::array<float, 3>, Vec4> want = ColorByPosition(mesh->mesh), got = ColorByPosition(back.mesh);
+            ASSERT_EQ(got.size(), want.size());
+            const float tolerance = std::string(name) == "c.ply" ? 0.51f / 255 : 0;
+            for (const auto& [position, color] : want) {
+                ASSERT_TRUE(got.contains(position));
+                const Vec4 c = got.at(position);
+                EXPECT_NEAR(c.x, color.x, tolerance);
+                EXPECT_NEAR(c.y, color.y, tolerance);
+                EXPECT_NEAR(c.z, color.z, tolerance);
+                EXPECT_NEAR(c.w, color.w, tolerance);
+            }
+        }
+    }
+}
+
+// Colours as each format writes them by hand: PLY bytes, glTF's opaque RGB, OFF bytes and floats.
+TEST_F(FormatsTest, VertexColoursAreReadInEachFormsScale) {
+    const std::string ply = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                            "property float z\nproperty uchar red\nproperty uchar green\nproperty uchar blue\n"
+                            "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                            "0 0 0 255 0 0\n1 0 0 0 255 0\n0 1 0 0 0 51\n3 0 1 2\n";
+    const std::string off = "COFF\n3 1 0\n0 0 0 255 0 0\n1 0 0 0 1.0 0 1\n0 1 0 0 0 51 255\n3 0 1 2\n";
+    for (const PolygonModel& model : {ParsePly(ply, "c.ply", "c"), ParseOff(off, "c.off", "c")})
+        EXPECT_EQ(model.colors, (std::vector<Vec4>{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 0.2f, 1}}));
 }
 
 // Every header variant of OFF: the square's positions come out the same; normals and texture
