@@ -113,6 +113,8 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
     Progress progress(err, terminal.errIsTerminal, terminal.progressAfter);
     meshx::NamedMesh input =
         progress.Phase("reading " + line.input, [&] { return meshx::ReadMeshFile(line.input, line.viaTriangles, line.import); });
+    for (const std::string& what : input.notCarried)
+        fmt::print(err, "{}: warning: {} not carried into the mesh\n", line.input, what);
     if (line.command == Command::info) {
         PrintInfo(input, out);
         return 0;
@@ -155,7 +157,8 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
         result.Trace([&out](std::string_view text) { out << text << '\n'; });
         return 0;
     }
-    meshx::NamedMesh output{std::move(result), std::move(names)};
+    // The source goes with it, so that what lies beside the input (a material library) can follow.
+    meshx::NamedMesh output{std::move(result), std::move(names), input.source, {}};
     progress.Phase("writing " + line.output, [&] { meshx::WriteMeshFile(output, line.output, out, line.write); });
     // With the mesh on standard output the statistics go to the messages.
     if (line.stats) PrintStats(facesIn, output.mesh, stepTimes, line.output == "-" ? err : out);

@@ -206,6 +206,9 @@ public:
         for (int c = 0; c < kGltfUvChannels; ++c)
             if (uvs[c]) out.mesh.uvs[c] = std::move(*uvs[c]);
         if (colors) out.mesh.colors = std::move(*colors);
+        CountNotCarried(out.notCarried, model.skins.size(), "skin", "skins");
+        CountNotCarried(out.notCarried, model.animations.size(), "animation", "animations");
+        CountNotCarried(out.notCarried, model.cameras.size(), "camera", "cameras");
         return std::move(out);
     }
 

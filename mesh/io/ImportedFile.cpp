@@ -39,6 +39,12 @@ public:
         if (!keepNormals) model.normals.clear();
         if (!keepUvs) model.uvs.clear();
         if (!keepColors) model.colors.clear();
+        size_t skinned = 0;
+        for (unsigned m = 0; m < scene.mNumMeshes; ++m) skinned += scene.mMeshes[m]->HasBones();
+        CountNotCarried(model.notCarried, skinned, "skinned mesh", "skinned meshes");
+        CountNotCarried(model.notCarried, scene.mNumAnimations, "animation", "animations");
+        CountNotCarried(model.notCarried, scene.mNumCameras, "camera", "cameras");
+        CountNotCarried(model.notCarried, scene.mNumLights, "light", "lights");
         return std::move(model);
     }
 

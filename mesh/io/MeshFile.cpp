@@ -43,22 +43,22 @@ void JoinByMaterial(TriangleMeshArrays& triangles, MeshNames& names) {
 /// A triangle mesh with its names as a polygon mesh: each named run of a submesh covers the whole
 /// submesh as the conversion merged it.
 NamedMesh FromTriangles(const TriangleMeshArrays& triangles, MeshNames names) {
-    NamedMesh out{MeshX(triangles), std::move(names)};
+    NamedMesh out{MeshX(triangles), std::move(names), {}, {}};
     for (FaceGroup& g : out.names.groups)
         g.faceCount = out.mesh.submeshes[static_cast<size_t>(g.submesh)].faces.Count();
     return out;
 }
 
-}  // namespace
-
-NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles, const ImportLimits& limits) {
+NamedMesh ReadAnyMeshFile(const std::string& path, bool viaTriangles, const ImportLimits& limits) {
     switch (MeshFormatOf(path)) {
         case Format::obj: return ToNamedMesh(ReadObjFile(path), viaTriangles);
         case Format::gltf:
         case Format::glb: {
             GltfTriangles gltf = ReadGltfFile(path);
             JoinByMaterial(gltf.mesh, gltf.names);
-            return FromTriangles(gltf.mesh, std::move(gltf.names));
+            NamedMesh out = FromTriangles(gltf.mesh, std::move(gltf.names));
+            out.notCarried = std::move(gltf.notCarried);
+            return out;
         }
         case Format::ply: return ToNamedMesh(ReadPlyFile(path), viaTriangles);
         case Format::off: return ToNamedMesh(ReadOffFile(path), viaTriangles);
@@ -67,6 +67,14 @@ NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles, const ImportL
         case Format::other: return ToNamedMesh(ReadImportedFile(path, limits), viaTriangles);
     }
     throw FileError(path, 0, "unknown file type");
+}
+
+}  // namespace
+
+NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles, const ImportLimits& limits) {
+    NamedMesh mesh = ReadAnyMeshFile(path, viaTriangles, limits);
+    mesh.source = path;
+    return mesh;
 }
 
 MeshFormat MeshFormatOf(const std::string& path) {

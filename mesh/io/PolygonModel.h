@@ -19,6 +19,7 @@ struct PolygonModel {
     std::vector<Vec4> colors;        ///< red, green, blue, alpha (0 to 1) per vertex, or empty
     std::vector<Submesh> submeshes;  ///< faces by vertex index
     MeshNames names;                 ///< materials per submesh and named face runs
+    std::vector<std::string> notCarried;  ///< what the file held beside the meshes that is not kept
 };
 
 /// The polygon mesh of the model: positions welded exactly (first use first), faces as they were written.

@@ -83,6 +83,8 @@ std::string PolygonModelToBytes(const PolygonModel& model) {
         out.Value(g.submesh), out.Value(g.firstFace), out.Value(g.faceCount);
         out.Text(g.object), out.Text(g.group);
     }
+    out.Value(static_cast<std::uint64_t>(model.notCarried.size()));
+    for (const std::string& what : model.notCarried) out.Text(what);
     return std::move(out.bytes);
 }
 
@@ -129,6 +131,8 @@ PolygonModel PolygonModelFromBytes(std::string_view bytes) {
         if (!inside) throw std::runtime_error("a named face run lies outside its submesh");
         model.names.groups.push_back(std::move(group));
     }
+    const std::uint64_t notCarried = in.Length(8);
+    for (std::uint64_t i = 0; i < notCarried; ++i) model.notCarried.push_back(in.Text());
     if (!in.AtEnd()) throw std::runtime_error("the model's bytes run on past its end");
     return model;
 }

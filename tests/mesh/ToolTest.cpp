@@ -315,6 +315,41 @@ TEST_F(ToolTest, ManyMaterialsAndLongFacesSubdivide) {
     }
 }
 
+// What a file holds that a mesh cannot carry is named, one warning line each, and the run goes on.
+TEST_F(ToolTest, WhatCannotBeCarriedIsNamed) {
+    const std::string gltf = Write("rig.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 36,
+  "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+ "bufferViews": [{"buffer": 0, "byteLength": 36}],
+ "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]}],
+ "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+ "nodes": [{"mesh": 0}, {"camera": 0}, {"camera": 1}], "skins": [{"joints": [1]}],
+ "cameras": [{"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}},
+             {"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}}],
+ "scenes": [{"nodes": [0, 1, 2]}]})");
+    const std::string dae = Write("seen.dae", R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <library_cameras><camera id="eye"><optics><technique_common><perspective><yfov>45</yfov><znear>0.1</znear>
+    <zfar>100</zfar></perspective></technique_common></optics></camera></library_cameras>
+  <library_geometries><geometry id="tri"><mesh>
+    <source id="p"><float_array id="pa" count="9">0 0 0 1 0 0 0 1 0</float_array>
+      <technique_common><accessor source="#pa" count="3" stride="3"><param name="X" type="float"/>
+      <param name="Y" type="float"/><param name="Z" type="float"/></accessor></technique_common></source>
+    <vertices id="v"><input semantic="POSITION" source="#p"/></vertices>
+    <triangles count="1"><input semantic="VERTEX" source="#v" offset="0"/><p>0 1 2</p></triangles>
+  </mesh></geometry></library_geometries>
+  <library_visual_scenes><visual_scene id="s">
+    <node id="n"><instance_geometry url="#tri"/></node><node id="c"><instance_camera url="#eye"/></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#s"/></scene>
+</COLLADA>
+)");
+    EXPECT_EQ(Run({"subdivide", gltf, "-n", "1", "-o", (dir / "out.obj").string()}), 0) << err.str();
+    EXPECT_EQ(err.str(), gltf + ": warning: 1 skin not carried into the mesh\n" + gltf +
+                             ": warning: 2 cameras not carried into the mesh\n");
+    EXPECT_EQ(Run({"info", dae}), 0) << err.str();
+    EXPECT_EQ(err.str(), dae + ": warning: 1 camera not carried into the mesh\n");
+}
+
 TEST_F(ToolTest, ProgressLinesOnATerminal) {
     const std::string result = (dir / "smooth.ply").string();
     out.str("");
