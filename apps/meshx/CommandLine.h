@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "mesh/io/ImportedFile.h"
+#include "mesh/io/MeshFile.h"
 #include "meshx/CatmullClark.h"
 
 namespace meshtool {
@@ -19,6 +21,8 @@ struct CommandLine {
     bool viaTriangles = false;
     bool stats = false;       ///< subdivide only
     bool force = false;       ///< subdivide only: write an output over the size limit
+    meshx::WriteOptions write;   ///< subdivide only: --stl-ascii
+    meshx::ImportLimits import;  ///< --import-memory, --import-seconds, --import-log
 };
 
 /// Bad command-line input; the message says what is wrong.

@@ -4,7 +4,8 @@
 
 namespace meshtool {
 
-OutputEstimate EstimateOutput(const meshx::MeshX& mesh, std::int32_t steps, const std::string& path) {
+OutputEstimate EstimateOutput(const meshx::MeshX& mesh, std::int32_t steps, const std::string& path,
+                              const meshx::WriteOptions& options) {
     using VC = meshx::VertexContentMethods;
     OutputEstimate e;
     if (steps < 1) {
@@ -24,7 +25,7 @@ OutputEstimate EstimateOutput(const meshx::MeshX& mesh, std::int32_t steps, cons
         case meshx::MeshFormat::glb: perFace = 24 + 12 + 8 * uv + 12 * normal; break;
         case meshx::MeshFormat::ply: perFace = 20 + 12 + 8 * uv + 12 * normal; break;
         case meshx::MeshFormat::off: perFace = 38 + 36; break;
-        case meshx::MeshFormat::stl: perFace = 2 * 250; break;
+        case meshx::MeshFormat::stl: perFace = 2 * (options.stlAscii ? 250 : 50); break;
         case meshx::MeshFormat::other: break;
     }
     e.bytes = e.faces * perFace;

@@ -2,6 +2,7 @@
 // What a subdivision will write, known before it runs.
 #include <cstdint>
 #include <string>
+#include "mesh/io/MeshFile.h"
 #include "meshx/MeshX.h"
 
 namespace meshtool {
@@ -22,6 +23,7 @@ std::int64_t AvailableMemoryBytes();
 
 /// The result of `steps` steps of `mesh` written to `path` (its extension sets the format): exact in
 /// faces, within a small factor in bytes and memory.
-OutputEstimate EstimateOutput(const meshx::MeshX& mesh, std::int32_t steps, const std::string& path);
+OutputEstimate EstimateOutput(const meshx::MeshX& mesh, std::int32_t steps, const std::string& path,
+                              const meshx::WriteOptions& options);
 
 }  // namespace meshtool

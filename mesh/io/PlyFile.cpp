@@ -64,7 +64,7 @@ public:
             const std::string s(token);
             char* end = nullptr;
             v = std::strtod(s.c_str(), &end);
-            if (end != s.c_str() + s.size()) Fail("bad number '" + s + "'");
+            if (end != s.c_str() + s.size()) Fail("bad number '" + Quoted(s) + "'");
             return v;
         }
         if (bytes.size() - at < type.bytes) Fail("the file ends early");
@@ -126,7 +126,7 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
             if (name == "ascii") encoding = Encoding::ascii;
             else if (name == "binary_little_endian") encoding = Encoding::little;
             else if (name == "binary_big_endian") encoding = Encoding::big;
-            else in.Fail("unknown format '" + std::string(name) + "'");
+            else in.Fail("unknown format '" + Quoted(name) + "'");
         } else if (keyword == "element") {
             Element e;
             e.name = std::string(in.Required("element name"));
@@ -146,7 +146,7 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
                 type = in.Required("list item type");
             }
             p.type = TypeNamed(type);
-            if (p.type.bytes == 0) in.Fail("unknown property type '" + std::string(type) + "'");
+            if (p.type.bytes == 0) in.Fail("unknown property type '" + Quoted(type) + "'");
             p.name = std::string(in.Required("property name"));
             elements.back().properties.push_back(std::move(p));
         }
@@ -158,7 +158,8 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
     DataReader data(bytes.substr(dataStart), *encoding, fileName, headerLines);
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
-    bool hasNormals = false, hasUvs = false;
+    std::vector<Vec4> colors;
+    bool hasNormals = false, hasUvs = false, hasColors = false;
     model.submeshes.emplace_back();
     model.names.materials.emplace_back();
     std::vector<int32_t> face;
@@ -174,6 +175,8 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
         const int x = slot({"x"}), y = slot({"y"}), z = slot({"z"});
         const int nx = slot({"nx"}), ny = slot({"ny"}), nz = slot({"nz"});
         const int s = slot({"s", "u", "texture_u"}), t = slot({"t", "v", "texture_v"});
+        const int red = slot({"red", "diffuse_red"}), green = slot({"green", "diffuse_green"});
+        const int blue = slot({"blue", "diffuse_blue"}), alpha = slot({"alpha", "diffuse_alpha"});
         int indexList = -1;
         for (size_t i = 0; i < e.properties.size(); ++i)
             if (e.properties[i].countType &&
@@ -184,6 +187,7 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
             vertexCount = e.count;
             hasNormals = nx >= 0 && ny >= 0 && nz >= 0;
             hasUvs = s >= 0 && t >= 0;
+            hasColors = red >= 0 && green >= 0 && blue >= 0;
             model.positions.reserve(static_cast<size_t>(e.count));
         }
         if (isFace && vertexCount < 0) data.Fail("faces come before the vertices");
@@ -219,6 +223,16 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
                 model.positions.push_back({coordinate(x), coordinate(y), coordinate(z)});
                 if (hasNormals) normals.push_back({coordinate(nx), coordinate(ny), coordinate(nz)});
                 if (hasUvs) uvs.push_back({coordinate(s), coordinate(t)});
+                if (hasColors) {
+                    // Integer channels run from 0 to their largest value, float channels from 0 to 1.
+                    auto channel = [&](int i) {
+                        if (i < 0) return 1.0f;
+                        const ScalarType& type = e.properties[static_cast<size_t>(i)].type;
+                        const double full = type.isFloat ? 1.0 : std::ldexp(1.0, static_cast<int>(8 * type.bytes - type.isSigned)) - 1;
+                        return static_cast<float>(values[static_cast<size_t>(i)] / full);
+                    };
+                    colors.push_back({channel(red), channel(green), channel(blue), channel(alpha)});
+                }
             } else if (isFace) {
                 if (face.size() < 3) data.Fail("face " + std::to_string(r) + " needs at least three vertices");
                 model.submeshes[0].faces.Add(std::span<const int32_t>(face));
@@ -227,6 +241,7 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
     }
     if (hasNormals) model.normals = std::move(normals);
     if (hasUvs) model.uvs = std::move(uvs);
+    if (hasColors) model.colors = std::move(colors);
     return model;
 }
 
@@ -237,6 +252,7 @@ PolygonModel ReadPlyFile(const std::string& path) {
 void WritePly(const MeshX& mesh, std::ostream& stream) {
     const bool hasUv = VertexContentMethods::HasUV0(mesh.content);
     const bool hasNormal = VertexContentMethods::HasNormal(mesh.content);
+    const bool hasColor = VertexContentMethods::HasColor(mesh.content);
     const std::vector<int32_t>& posIndices = *mesh.posIndices;
     const int64_t faceCount = mesh.faceCount();
     fmt::memory_buffer out;
@@ -246,6 +262,7 @@ void WritePly(const MeshX& mesh, std::ostream& stream) {
                    mesh.name, posIndices.size());
     if (hasNormal) fmt::format_to(line, "property float nx\nproperty float ny\nproperty float nz\n");
     if (hasUv) fmt::format_to(line, "property float s\nproperty float t\n");
+    if (hasColor) fmt::format_to(line, "property uchar red\nproperty uchar green\nproperty uchar blue\nproperty uchar alpha\n");
     fmt::format_to(line, "element face {}\nproperty list int int vertex_indices\nend_header\n", faceCount);
     auto put = [&out](auto value) {
         static_assert(std::endian::native == std::endian::little, "the writer stores native little-endian values");
@@ -261,6 +278,11 @@ void WritePly(const MeshX& mesh, std::ostream& stream) {
             put(n.x), put(n.y), put(n.z);
         }
         if (hasUv) put(mesh.uvs0[v].x), put(mesh.uvs0[v].y);
+        if (hasColor) {
+            const Vec4 c = mesh.colors[v];
+            for (float channel : {c.x, c.y, c.z, c.w})
+                put(static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)));
+        }
     }
     for (const Submesh& s : mesh.submeshes)
         for (int32_t f = 0; f < s.faces.Count(); ++f) {

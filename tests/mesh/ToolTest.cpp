@@ -201,7 +201,7 @@ TEST_F(ToolTest, ExitCodes) {
         std::string errStart;
     };
     const Case cases[] = {
-        {{}, 2, "meshx: no command given\nusage: meshx info FILE\n"},
+        {{}, 2, "meshx: no command given\nusage: meshx info FILE [IMPORT]\n"},
         {{"bogus"}, 2, "meshx: unknown command 'bogus'\n"},
         {{"trace"}, 2, "meshx: trace needs an input FILE\n"},
         {{"trace", square, "-n"}, 2, "meshx: -n needs a value\n"},
@@ -228,7 +228,7 @@ TEST_F(ToolTest, ExitCodes) {
         {{"trace", folder}, 2, folder + ": is a folder"},
         {{"trace", junk}, 2, junk + ":1: binary data where text was expected\n"},
         {{"trace", notFinite}, 2, notFinite + ":2: coordinate is not finite\n"},
-        {{"subdivide", square, "-n", "16", "-o", "-"}, 2, "meshx: 16 steps make 4294967296 faces, about "},
+        {{"subdivide", square, "-n", "16", "-o", "-"}, 2, "standard output: refused: 16 steps make 4294967296 faces, about "},
         {{"--version"}, 0, ""},
         {{"--help"}, 0, ""},
         {{"info", square}, 0, ""},
@@ -278,7 +278,8 @@ TEST_F(ToolTest, StandardOutputAndSizeLimit) {
     // 4^13 faces of OBJ are over the limit; forced, the estimate is shown and the run goes ahead (here
     // into an unwritable place, so that it stops after the estimate).
     EXPECT_EQ(Run({"subdivide", square, "-n", "14", "-o", "-"}), 2);
-    EXPECT_NE(err.str().find("refused: over 1 GB; add --force"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str(), "standard output: refused: 14 steps make 268435456 faces, about 18.8 GB, over 1 GB; "
+                         "add --force to write it anyway\n");
     // Forced, the bound left is memory, judged before the first step.
     EXPECT_EQ(Run({"subdivide", square, "-n", "24", "--force", "-o", "-"}), 2);
     EXPECT_NE(err.str().find("of memory, more than the"), std::string::npos) << err.str();
@@ -312,6 +313,41 @@ TEST_F(ToolTest, ManyMaterialsAndLongFacesSubdivide) {
             << err.str();
         EXPECT_NE(out.str().find(c.faces), std::string::npos) << out.str();
     }
+}
+
+// What a file holds that a mesh cannot carry is named, one warning line each, and the run goes on.
+TEST_F(ToolTest, WhatCannotBeCarriedIsNamed) {
+    const std::string gltf = Write("rig.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 36,
+  "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+ "bufferViews": [{"buffer": 0, "byteLength": 36}],
+ "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]}],
+ "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+ "nodes": [{"mesh": 0}, {"camera": 0}, {"camera": 1}], "skins": [{"joints": [1]}],
+ "cameras": [{"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}},
+             {"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}}],
+ "scenes": [{"nodes": [0, 1, 2]}]})");
+    const std::string dae = Write("seen.dae", R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <library_cameras><camera id="eye"><optics><technique_common><perspective><yfov>45</yfov><znear>0.1</znear>
+    <zfar>100</zfar></perspective></technique_common></optics></camera></library_cameras>
+  <library_geometries><geometry id="tri"><mesh>
+    <source id="p"><float_array id="pa" count="9">0 0 0 1 0 0 0 1 0</float_array>
+      <technique_common><accessor source="#pa" count="3" stride="3"><param name="X" type="float"/>
+      <param name="Y" type="float"/><param name="Z" type="float"/></accessor></technique_common></source>
+    <vertices id="v"><input semantic="POSITION" source="#p"/></vertices>
+    <triangles count="1"><input semantic="VERTEX" source="#v" offset="0"/><p>0 1 2</p></triangles>
+  </mesh></geometry></library_geometries>
+  <library_visual_scenes><visual_scene id="s">
+    <node id="n"><instance_geometry url="#tri"/></node><node id="c"><instance_camera url="#eye"/></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#s"/></scene>
+</COLLADA>
+)");
+    EXPECT_EQ(Run({"subdivide", gltf, "-n", "1", "-o", (dir / "out.obj").string()}), 0) << err.str();
+    EXPECT_EQ(err.str(), gltf + ": warning: 1 skin not carried into the mesh\n" + gltf +
+                             ": warning: 2 cameras not carried into the mesh\n");
+    EXPECT_EQ(Run({"info", dae}), 0) << err.str();
+    EXPECT_EQ(err.str(), dae + ": warning: 1 camera not carried into the mesh\n");
 }
 
 TEST_F(ToolTest, ProgressLinesOnATerminal) {
