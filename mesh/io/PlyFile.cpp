@@ -165,7 +165,7 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
     std::vector<int32_t> face;
     std::int64_t vertexCount = -1;
     for (const Element& e : elements) {
-        const bool isVertex = e.name == "vertex", isFace = e.name == "face";
+        const bool isVertex = e.name == "vertex", isFace = e.name == "face", isEdge = e.name == "edge";
         auto slot = [&](std::initializer_list<const char*> names) {
             for (size_t i = 0; i < e.properties.size(); ++i)
                 for (const char* n : names)
@@ -177,6 +177,7 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
         const int s = slot({"s", "u", "texture_u"}), t = slot({"t", "v", "texture_v"});
         const int red = slot({"red", "diffuse_red"}), green = slot({"green", "diffuse_green"});
         const int blue = slot({"blue", "diffuse_blue"}), alpha = slot({"alpha", "diffuse_alpha"});
+        const int end1 = slot({"vertex1"}), end2 = slot({"vertex2"}), crease = slot({"crease"});
         int indexList = -1;
         for (size_t i = 0; i < e.properties.size(); ++i)
             if (e.properties[i].countType &&
@@ -191,6 +192,8 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
             model.positions.reserve(static_cast<size_t>(e.count));
         }
         if (isFace && vertexCount < 0) data.Fail("faces come before the vertices");
+        if (isEdge && crease >= 0 && (end1 < 0 || end2 < 0)) data.Fail("the edge element lacks vertex1 or vertex2");
+        if (isEdge && crease >= 0 && vertexCount < 0) data.Fail("edges come before the vertices");
         if (isFace && indexList < 0) data.Fail("the face element has no vertex_indices");
         std::vector<double> values(e.properties.size());
         for (std::int64_t r = 0; r < e.count; ++r) {
@@ -236,6 +239,17 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
             } else if (isFace) {
                 if (face.size() < 3) data.Fail("face " + std::to_string(r) + " needs at least three vertices");
                 model.submeshes[0].faces.Add(std::span<const int32_t>(face));
+            } else if (isEdge && crease >= 0) {
+                auto end = [&](int i) {
+                    const double v = values[static_cast<size_t>(i)];
+                    if (!(v >= 0 && v < static_cast<double>(vertexCount)) || v != std::floor(v))
+                        data.Fail("edge " + std::to_string(r) + " uses vertex " + fmt::format("{}", v) + " of " +
+                                  std::to_string(vertexCount));
+                    return static_cast<int32_t>(v);
+                };
+                const auto sharpness = static_cast<float>(values[static_cast<size_t>(crease)]);
+                if (std::isnan(sharpness)) data.Fail("edge " + std::to_string(r) + ": crease is not a number");
+                if (sharpness > 0) model.creases.push_back({end(end1), end(end2), sharpness});
             }
         }
     }
@@ -263,7 +277,22 @@ void WritePly(const MeshX& mesh, std::ostream& stream) {
     if (hasNormal) fmt::format_to(line, "property float nx\nproperty float ny\nproperty float nz\n");
     if (hasUv) fmt::format_to(line, "property float s\nproperty float t\n");
     if (hasColor) fmt::format_to(line, "property uchar red\nproperty uchar green\nproperty uchar blue\nproperty uchar alpha\n");
-    fmt::format_to(line, "element face {}\nproperty list int int vertex_indices\nend_header\n", faceCount);
+    fmt::format_to(line, "element face {}\nproperty list int int vertex_indices\n", faceCount);
+    // A crease joins positions; the file names a vertex at each, the first. A position that no vertex
+    // uses has no edge to carry.
+    std::vector<Crease> edges;
+    if (!mesh.creases.empty()) {
+        std::vector<int32_t> vertexAt(mesh.positions.size(), -1);
+        for (size_t v = posIndices.size(); v-- > 0;) vertexAt[static_cast<size_t>(posIndices[v])] = static_cast<int32_t>(v);
+        for (const Crease& c : mesh.creases) {
+            const int32_t a = vertexAt.at(static_cast<size_t>(c.a)), b = vertexAt.at(static_cast<size_t>(c.b));
+            if (a >= 0 && b >= 0) edges.push_back({a, b, c.sharpness});
+        }
+    }
+    if (!edges.empty())
+        fmt::format_to(line, "element edge {}\nproperty int vertex1\nproperty int vertex2\nproperty float crease\n",
+                       edges.size());
+    fmt::format_to(line, "end_header\n");
     auto put = [&out](auto value) {
         static_assert(std::endian::native == std::endian::little, "the writer stores native little-endian values");
         const auto* p = reinterpret_cast<const char*>(&value);
@@ -289,6 +318,7 @@ void WritePly(const MeshX& mesh, std::ostream& stream) {
             put(s.faces.Length(f));
             for (int32_t v : s.faces[f]) put(v);
         }
+    for (const Crease& c : edges) put(c.a), put(c.b), put(c.sharpness);
     stream.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 

@@ -1,6 +1,16 @@
 #include "mesh/io/PolygonModel.h"
 
 namespace meshx {
+namespace {
+
+/// The model's creases on the mesh's positions; the mesh's vertices are the model's.
+void CarryCreases(const PolygonModel& model, MeshX& mesh) {
+    for (const Crease& c : model.creases)
+        mesh.creases.push_back({(*mesh.posIndices)[static_cast<size_t>(c.a)], (*mesh.posIndices)[static_cast<size_t>(c.b)],
+                                c.sharpness});
+}
+
+}  // namespace
 
 MeshX ToMeshX(const PolygonModel& model) {
     MeshX mesh;
@@ -22,6 +32,7 @@ MeshX ToMeshX(const PolygonModel& model) {
         mesh.colors = model.colors;
     }
     mesh.submeshes = model.submeshes;
+    CarryCreases(model, mesh);
     return mesh;
 }
 
@@ -34,7 +45,9 @@ MeshX ToMeshXViaTriangles(const PolygonModel& model) {
     if (!model.colors.empty()) triangles.colors = model.colors;
     triangles.submeshes.reserve(model.submeshes.size());
     for (const Submesh& s : model.submeshes) triangles.submeshes.push_back(MeshX::FacesToTriangles(s.faces));
-    return MeshX(triangles);
+    MeshX mesh(triangles);
+    CarryCreases(model, mesh);
+    return mesh;
 }
 
 std::vector<Vec4> ColorPerPosition(const MeshX& mesh) {

@@ -18,6 +18,7 @@ struct PolygonModel {
     std::vector<Vec2> uvs;           ///< one per vertex, or empty when some vertex has none
     std::vector<Vec4> colors;        ///< red, green, blue, alpha (0 to 1) per vertex, or empty
     std::vector<Submesh> submeshes;  ///< faces by vertex index
+    std::vector<Crease> creases;     ///< semi-sharp edges, by vertex index
     MeshNames names;                 ///< materials per submesh and named face runs
     std::vector<std::string> notCarried;  ///< what the file held beside the meshes that is not kept
 };

@@ -116,6 +116,36 @@ TEST_F(FormatsTest, PlyReadsAsciiAndBinaryAlike) {
     }
 }
 
+TEST_F(FormatsTest, PlyEdgesCarryCreasesBothWays) {
+    // Vertices 4 and 0 share a position: a crease names positions, whichever vertex the file used.
+    const std::string ply = "ply\nformat ascii 1.0\nelement vertex 5\nproperty float x\nproperty float y\n"
+                            "property float z\nelement face 1\nproperty list uchar int vertex_indices\n"
+                            "element edge 3\nproperty int vertex1\nproperty int vertex2\nproperty float crease\n"
+                            "end_header\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 0\n4 0 1 2 3\n"
+                            "4 1 2.5\n1 2 0\n2 3 10\n";
+    const NamedMesh read = ToNamedMesh(ParsePly(ply, "e.ply", "e"), false);
+    EXPECT_EQ(read.mesh.creases, (std::vector<Crease>{{0, 1, 2.5f}, {2, 3, 10.0f}}));
+    EXPECT_EQ(ToNamedMesh(ParsePly(ply, "e.ply", "e"), true).mesh.creases, read.mesh.creases);
+    const std::string path = (dir / "back.ply").string();
+    std::ostringstream unused;
+    WriteMeshFile(read, path, unused);
+    EXPECT_EQ(ReadMeshFile(path, false).mesh.creases, read.mesh.creases);
+    // An edge element without creases is skipped; one naming a vertex that is not there is refused.
+    const std::string plain = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                              "property float z\nelement edge 1\nproperty int vertex1\nproperty int vertex2\n"
+                              "end_header\n0 0 0\n1 0 0\n1 1 0\n0 1\n";
+    EXPECT_TRUE(ParsePly(plain, "p.ply", "p").creases.empty());
+    const std::string bad = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                            "property float z\nelement edge 1\nproperty int vertex1\nproperty int vertex2\n"
+                            "property float crease\nend_header\n0 0 0\n1 0 0\n1 1 0\n0 7 1\n";
+    try {
+        ParsePly(bad, "b.ply", "b");
+        ADD_FAILURE() << "accepted";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("edge 0 uses vertex 7 of 3"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(FormatsTest, StlReadsSolidsAsSubmeshesAndBinaryAsOne) {
     const PolygonModel ascii = ParseStl(
         "solid one\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
