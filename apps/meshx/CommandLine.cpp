@@ -1,5 +1,6 @@
 #include "apps/meshx/CommandLine.h"
 #include <charconv>
+#include <cstdlib>
 
 namespace meshtool {
 namespace {
@@ -22,6 +23,14 @@ CatmullClark::BoundaryInterpolation ParseBoundary(const std::string& text) {
     throw UsageError("--boundary takes normal, fix-corners or fix-boundaries, not '" + text + "'");
 }
 
+float ParseAngle(const std::string& text) {
+    char* end = nullptr;
+    const float degrees = std::strtof(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(degrees >= 0.0f && degrees <= 180.0f))
+        throw UsageError("--crease-angle needs an angle in degrees from 0 to 180, not '" + text + "'");
+    return degrees;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -29,12 +38,13 @@ const char* UsageText() {
            "       meshx trace FILE [-n N] [--boundary normal|fix-corners|fix-boundaries] [--via-triangles]\n"
            "                  [--threads N] [IMPORT]\n"
            "       meshx subdivide FILE -o OUT [-n N] [--boundary ...] [--via-triangles] [--stats] [--force]\n"
-           "                  [--stl-ascii] [--threads N] [IMPORT]\n"
+           "                  [--stl-ascii] [--threads N] [--crease-angle DEG] [IMPORT]\n"
            "       meshx --version | --help\n"
            "IMPORT: [--import-memory MB] [--import-seconds S] [--import-log FILE]: files read through the import\n"
            "library are read by a separate process within MB megabytes (default 4096) and S seconds (default\n"
            "60); its own messages go to the log FILE (dropped without it).\n"
            "--stl-ascii writes STL as text (binary by default).\n"
+           "--crease-angle DEG keeps sharp every edge whose faces meet at more than DEG degrees (0 to 180).\n"
            "FILE and OUT are Wavefront OBJ (.obj), glTF 2.0 (.gltf, .glb), PLY (.ply), OFF (.off) or STL (.stl);\n"
            "FILE may also be any format the import library reads (.fbx, .dae, .3ds and more).\n"
            "-o - writes OBJ to standard output. An output estimated over 1 GB is refused unless --force.\n"
@@ -81,6 +91,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.stats = true;
         else if (line.command == Command::subdivide && arg == "--force")
             line.force = true;
+        else if (line.command == Command::subdivide && arg == "--crease-angle")
+            line.creaseAngle = ParseAngle(value());
         else if (line.command == Command::subdivide && arg == "--stl-ascii")
             line.write.stlAscii = true;
         else if (arg == "--import-memory")

@@ -150,6 +150,7 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
             fmt::print(err, "{}: warning: {} faces with repeated corners ({} collapsed, {} dropped)\n", line.input,
                        repeated.collapsed + repeated.dropped, repeated.collapsed, repeated.dropped);
         names = meshx::SubdividedNames(meshx::CollapsedNames(input.names, repeated), input.mesh, line.steps);
+        if (line.creaseAngle) input.mesh.MarkCreasesOverAngle(*line.creaseAngle);
     }
     std::vector<Clock::duration> stepTimes;
     MeshX result = SubdivideSteps(std::move(input.mesh), line, progress, stepTimes);

@@ -152,6 +152,20 @@ TEST(Crease, APlanEvaluatesCreasesAsTheFullCall) {
     }
 }
 
+TEST(Crease, AnAngleMarksTheEdgesWhoseFacesMeetMoreSharply) {
+    MeshX cube = SolidCube();
+    EXPECT_EQ(cube.MarkCreasesOverAngle(100.0f), 0);
+    EXPECT_EQ(cube.MarkCreasesOverAngle(89.0f), 12);
+    for (const Crease& c : cube.creases) EXPECT_EQ(c.sharpness, 10.0f);
+    // Every corner of the cube then meets three sharp edges and stays.
+    const MeshX r = CC::Subdivide(cube);
+    for (std::size_t p = 0; p < 8; ++p) EXPECT_EQ(r.positions[p], cube.positions[p]);
+    // A flat grid has no edge over any angle.
+    MeshX grid = testing::Catalogue()[4].mesh;
+    ASSERT_EQ(testing::Catalogue()[4].label, "open grid");
+    EXPECT_EQ(grid.MarkCreasesOverAngle(60.0f), 0);
+}
+
 TEST(Crease, APositionOutOfRangeIsRefused) {
     MeshX cube = SolidCube();
     cube.creases = {{0, 8, 1.0f}};

@@ -285,6 +285,24 @@ TEST_F(ToolTest, StandardOutputAndSizeLimit) {
     EXPECT_NE(err.str().find("of memory, more than the"), std::string::npos) << err.str();
 }
 
+TEST_F(ToolTest, CreaseAngleKeepsAMachinedCubesCorners) {
+    const std::string cube = Write("cube.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 0 0 1\nv 1 0 1\nv 0 1 1\nv 1 1 1\n"
+                                               "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n");
+    const std::string sharp = (dir / "sharp.ply").string(), smooth = (dir / "smooth.ply").string();
+    ASSERT_EQ(Run({"subdivide", cube, "-n", "2", "--crease-angle", "30", "-o", sharp}), 0) << err.str();
+    ASSERT_EQ(Run({"subdivide", cube, "-n", "2", "-o", smooth}), 0) << err.str();
+    auto hasOrigin = [](const std::string& path) {
+        const meshx::NamedMesh m = meshx::ReadMeshFile(path, false);
+        for (const meshx::Vec3& p : m.mesh.positions)
+            if (p == meshx::Vec3{0, 0, 0}) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasOrigin(sharp));
+    EXPECT_FALSE(hasOrigin(smooth));
+    EXPECT_EQ(Run({"subdivide", cube, "--crease-angle", "200", "-o", sharp}), 2);
+    EXPECT_NE(err.str().find("--crease-angle needs an angle"), std::string::npos) << err.str();
+}
+
 TEST_F(ToolTest, ManyMaterialsAndLongFacesSubdivide) {
     // A pentagon beside a triangle of another material, 65 materials, and a face of 300 corners.
     std::string pentagon = "v 0 0 0\nv 1 0 0\nv 1.5 1 0\nv 0.5 1.5 0\nv -0.5 1 0\nv 0 -1 0\n"

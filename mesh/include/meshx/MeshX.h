@@ -157,6 +157,9 @@ public:
     Vertex Average(std::span<const Vertex> vs, VertexContent mask) const;
     /// Weighted form of `Average`; `weights` must be at least as long as `vs`.
     Vertex Average(std::span<const Vertex> vs, VertexContent mask, std::span<const float> weights) const;
+    /// Adds a fully sharp crease on every edge whose two faces' normals are more than `degrees` apart
+    /// (builds the helpers when absent); returns how many it added.
+    std::int64_t MarkCreasesOverAngle(float degrees);
     /// Writes positions, vertices and faces as text, one line per call of `sink`.
     void Trace(const LineSink& sink) const;
 
