@@ -128,7 +128,8 @@ struct StepRecord {
 };
 
 // The result position of the edge point of a corner that is not back.
-inline std::int32_t PointOf(const Step& s, std::int32_t g) {
+// Forced inline, as the others below: the passes spend most of their time in these small reads.
+[[gnu::always_inline]] inline std::int32_t PointOf(const Step& s, std::int32_t g) {
     return s.seamless ? s.pointVertex[g] + s.pointShift : s.resultPis[s.pointVertex[g]];
 }
 
@@ -173,7 +174,7 @@ std::int32_t End(const Step& s, std::int32_t g) {
 
 // Midpoint of a corner's edge.
 template <bool Unit, bool Quads>
-Vec3 Midpoint(const Step& s, const Vec3* src, std::int32_t g) {
+[[gnu::always_inline]] inline Vec3 Midpoint(const Step& s, const Vec3* src, std::int32_t g) {
     Sum<Vec3, Unit> m;
     m.Add(src[s.pis[s.start[g]]]);
     m.Add(src[s.pis[End<Quads>(s, g)]]);
@@ -182,9 +183,9 @@ Vec3 Midpoint(const Step& s, const Vec3* src, std::int32_t g) {
 
 // Position-space attribute (positions as means, normals as unit sums): face points, edge points,
 // vertex points. `src` is per source position, `dst` per result position. Each edge point's slot
-// holds the edge's midpoint until the vertex points have read it.
-template <bool Unit, bool Quads>
-void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
+// holds the edge's midpoint until the vertex points have read it. `Sharp` when the step has creases.
+template <bool Unit, bool Quads, bool Sharp>
+void SmoothPositionsOf(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
     using S = Sum<Vec3, Unit>;
     if (averaged) {
         detail::ParallelFor(s.threads, s.F, [&](std::int32_t f) {
@@ -202,7 +203,7 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
         S faces, interior, boundary;
         boundary.Add(P);
         SharpEdges<S> sharp;
-        if (s.edgeSharpness) {
+        if constexpr (Sharp) {
             sharp.crease.Add(P);
             sharp.creaseNext.Add(P);
         }
@@ -221,7 +222,7 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
                     if (averaged) boundary.Add(dst[PointOf(s, e)]);
                 } else if (averaged) {
                     interior.Add(dst[PointOf(s, e)]);
-                    if (s.edgeSharpness) sharp.Add(s.edgeSharpness[e], dst[PointOf(s, e)]);
+                    if constexpr (Sharp) sharp.Add(s.edgeSharpness[e], dst[PointOf(s, e)]);
                 }
             }
         }
@@ -233,8 +234,8 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
             point.Add(faces.Finish(), 1.0f);
             point.Add(interior.Finish(), 2.0f);
             point.Add(P, static_cast<float>(cornerCount - 3));
-            dst[p] = s.edgeSharpness ? sharp.Point(P, point.Finish(), s.vertexSharpness ? s.vertexSharpness[p] : 0.0f)
-                                     : point.Finish();
+            if constexpr (Sharp) dst[p] = sharp.Point(P, point.Finish(), s.vertexSharpness[p]);
+            else dst[p] = point.Finish();
         } else if (s.boundary == BI::fixBoundaries || (s.boundary == BI::fixCorners && cornerCount == 1)) {
             dst[p] = P;
         } else if (averaged) {
@@ -249,7 +250,7 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
         ep.Add(dst[PointOf(s, g)], 2.0f);
         ep.Add(dst[s.P + FaceOf<Quads>(s, g)]);
         ep.Add(dst[s.P + FaceOf<Quads>(s, s.nb[g])]);
-        const float sharpness = s.edgeSharpness ? std::min(s.edgeSharpness[g], 1.0f) : 0.0f;
+        const float sharpness = Sharp ? std::min(s.edgeSharpness[g], 1.0f) : 0.0f;
         if (sharpness <= 0.0f) {
             dst[PointOf(s, g)] = ep.Finish();
             return;
@@ -260,6 +261,12 @@ void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
         blended.Add(dst[PointOf(s, g)], sharpness);
         dst[PointOf(s, g)] = blended.Finish();
     });
+}
+
+template <bool Unit, bool Quads>
+void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
+    if (s.edgeSharpness) SmoothPositionsOf<Unit, Quads, true>(s, src, dst, averaged);
+    else SmoothPositionsOf<Unit, Quads, false>(s, src, dst, averaged);
 }
 
 // Per-vertex attribute (tangents as unit sums, texture coordinates and colours as means): copies of the source
