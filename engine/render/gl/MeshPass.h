@@ -31,7 +31,7 @@ private:
     ShaderProgram program;
     FogUniforms fog;
     GLint model, normalMatrix, viewProjection, cameraPosition, light, color, rimSize, outlineColor, outlineWidth,
-        flatRimColor, flatRimSize, lipColor, lipHeight, edgeAlpha;
+        flatRimColor, flatRimSize, lipColor, lipHeight, edgeAlpha, pattern, patternColor, patternScale;
     WeakCache<TriangleMesh, GpuMesh> uploaded;
 };
 
