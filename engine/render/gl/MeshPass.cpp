@@ -1,6 +1,7 @@
 #include "engine/render/gl/MeshPass.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 #include "engine/core/GameObject.h"
@@ -142,7 +143,8 @@ MeshPass::MeshPass(const Api& api, bool gles)
       edgeAlpha(program.Uniform("uEdgeAlpha")), pattern(program.Uniform("uPattern")),
       patternColor(program.Uniform("uPatternColor")), patternScale(program.Uniform("uPatternScale")) {}
 
-int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSettings& settings) {
+int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSettings& settings,
+                   const std::function<int()>& betweenSolidAndSeeThrough) {
     const Vec3 eye = camera.transform().position();
     std::vector<DrawItem> opaque, seeThrough;
     for (GameObject* root : scene.Roots())
@@ -216,6 +218,12 @@ int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSetting
     gl->Disable(GL_BLEND);
     gl->DepthMask(GL_TRUE);
     drawAll(opaque);
+    const int between = betweenSolidAndSeeThrough ? betweenSolidAndSeeThrough() : 0;
+    if (between > 0) {
+        // The pass between used its own program and state.
+        program.Use();
+        gl->Enable(GL_CULL_FACE);
+    }
     gl->Enable(GL_BLEND);
     gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl->DepthMask(GL_FALSE);
@@ -223,7 +231,7 @@ int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSetting
     gl->DepthMask(GL_TRUE);
     gl->Disable(GL_CULL_FACE);
     gl->BindVertexArray(0);
-    return static_cast<int>(opaque.size() + seeThrough.size());
+    return static_cast<int>(opaque.size() + seeThrough.size()) + between;
 }
 
 }  // namespace engine::gl

@@ -5,6 +5,7 @@
 #include "engine/platform/OffscreenContext.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -194,6 +195,34 @@ TEST_F(PictureTest, AParticleIsABillboardDisc) {
     // A unit square 4 units away spans about 21 pixels; its corners are cut away: a disc, not a square.
     EXPECT_GT(f.At(kWidth / 2 + 5, kHeight / 2 - 5).r, 0.9f);
     EXPECT_LT(f.At(kWidth / 2 + 8, kHeight / 2 - 8).r, 0.1f);
+}
+
+TEST_F(PictureTest, AContactShadowDarkensTheGroundUnderItsObjectWhileItRests) {
+    struct ShadowCase {
+        const char* what;
+        float objectHeight;  // of the shadow's object above the ground
+        float middle;        // the ground's brightness under the object
+    };
+    // The ground is white in full light; the shadow's opacity is 0.5 and its object rests 0.5 up.
+    constexpr ShadowCase kCases[] = {
+        {"resting", 0.5f, 0.5f}, {"lifted one unit", 1.5f, 0.75f}, {"far above", 4.0f, 1.0f}, {"sunk below", -0.2f, 1.0f}};
+    GameObject& cam = Camera::main(w.scene())->gameObject();
+    cam.transform().SetPosition({0, 3, 0});
+    cam.transform().SetRotation(Quat::Euler({90, 0, 0}));
+    Cube({0, -0.5f, 0}, {1, 1, 1, 1}).transform().SetLocalScale({6, 1, 6});
+    GameObject& piece = w.scene().CreateObject("Piece");
+    auto& shadow = piece.AddComponent<ContactShadow>();
+    shadow.size = {1, 1};
+    shadow.opacity = 0.5f;
+    shadow.ground = 0;
+    for (const ShadowCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        piece.transform().SetPosition({0, c.objectHeight, 0});
+        const gl::FramePixels f = Render();
+        ExpectPixel(f, kWidth / 2, kHeight / 2, {c.middle, c.middle, c.middle, 1}, 4 / 255.0f);
+        // Two units off the middle is well outside the patch and its soft edge.
+        ExpectPixel(f, kWidth / 2, kHeight / 2 + 40, {1, 1, 1, 1});
+    }
 }
 
 TEST_F(PictureTest, AnImageFillsItsRectangleWithItsColour) {
