@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Screen.h"
 #include "game/core/GameSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/pieces/CharMovement.h"
@@ -25,12 +26,15 @@ struct Seen {
     bool trailed = false;        // the struck ball's trail played
 };
 
-Seen StrikeAndWatch(bool reducedMotion) {
+enum class Calm { No, BySetting, BySystem };
+
+Seen StrikeAndWatch(Calm calm) {
     game::LevelGrid grid{};
     grid[1][3] = grid[4][3] = 1;
     PlayHarness game({.replace = {{"Prefabs/Levels/Level1.json", PlayHarness::LevelFile("StrikeChain")}}, .grid = grid});
     EXPECT_TRUE(game.WaitForUI(game::UIState::MainMenu));
-    game.world().GetSystem<game::GameSettings>()->SetReducedMotion(reducedMotion);
+    game.world().GetSystem<game::GameSettings>()->SetReducedMotion(calm == Calm::BySetting);
+    engine::Screen::In(game.world()).SetDeviceReducedMotion(calm == Calm::BySystem);
     GameObject* striker = game.BallAt({1, 3});
     GameObject* struck = game.BallAt({4, 3});
     EXPECT_TRUE(striker && struck);
@@ -62,7 +66,7 @@ Seen StrikeAndWatch(bool reducedMotion) {
 }
 
 TEST(BallMotionLook, AStrikeSquashesStretchesTrailsAndPunches) {
-    const Seen seen = StrikeAndWatch(false);
+    const Seen seen = StrikeAndWatch(Calm::No);
     EXPECT_LT(seen.strikerLowest, 0.9f) << "the striker squashes as it stops";
     EXPECT_GT(seen.struckLongest, 1.1f) << "the struck ball stretches along its way";
     EXPECT_GT(seen.cameraFarthest, 0.1f) << "the camera punches";
@@ -71,11 +75,15 @@ TEST(BallMotionLook, AStrikeSquashesStretchesTrailsAndPunches) {
 }
 
 TEST(BallMotionLook, ReducedMotionKeepsBallsAndCameraStill) {
-    const Seen seen = StrikeAndWatch(true);
-    EXPECT_FLOAT_EQ(seen.strikerLowest, 1);
-    EXPECT_FLOAT_EQ(seen.struckLongest, 1);
-    EXPECT_FLOAT_EQ(seen.cameraFarthest, 0);
-    EXPECT_FALSE(seen.trailed);
+    // The game's own setting, and the system's (a page's prefers-reduced-motion) alike.
+    for (Calm calm : {Calm::BySetting, Calm::BySystem}) {
+        SCOPED_TRACE(calm == Calm::BySetting ? "setting" : "system");
+        const Seen seen = StrikeAndWatch(calm);
+        EXPECT_FLOAT_EQ(seen.strikerLowest, 1);
+        EXPECT_FLOAT_EQ(seen.struckLongest, 1);
+        EXPECT_FLOAT_EQ(seen.cameraFarthest, 0);
+        EXPECT_FALSE(seen.trailed);
+    }
 }
 
 }  // namespace
