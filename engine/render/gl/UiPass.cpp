@@ -94,7 +94,20 @@ void UiPass::DrawItem(World& world, const Canvas::Item& item) {
                 return;
             }
         }
-        for (const PlacedGlyph& g : LayoutText(*font, text->runs(), text->alignment, item.rect)) {
+        const std::vector<PlacedGlyph> glyphs = LayoutText(*font, text->runs(), text->alignment, item.rect);
+        // The outline: each glyph stamped in eight directions round its place, under the glyph itself.
+        if (text->outlineWidth > 0) {
+            const Rgba outline{text->outlineColor.r, text->outlineColor.g, text->outlineColor.b, text->outlineColor.a * color.a};
+            const float w = text->outlineWidth, d = w * 0.7071f;
+            const Vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+            for (const PlacedGlyph& g : glyphs) {
+                UseTexture(FaceTextureFor(*g.face).id());
+                for (Vec2 o : offsets)
+                    Quad(item.toCanvas, {g.quad.x + o.x, g.quad.y + o.y, g.quad.width, g.quad.height}, {g.u0, g.v1},
+                         {g.u1, g.v0}, outline);
+            }
+        }
+        for (const PlacedGlyph& g : glyphs) {
             UseTexture(FaceTextureFor(*g.face).id());
             // The atlas's rows run from the top down: its v0 belongs at the quad's top.
             Quad(item.toCanvas, g.quad, {g.u0, g.v1}, {g.u1, g.v0}, color);

@@ -270,6 +270,30 @@ TEST_F(PictureTest, TextDrawsGlyphsInItsColourAndSize) {
     EXPECT_EQ(LabelPixels(Render()), 0);
 }
 
+TEST_F(PictureTest, AnOutlinedTextKeepsItsGlyphsAndGainsABandRoundThem) {
+    Text& label = Label("Hi", 20);
+    label.SetColor({1, 0, 0, 1});
+    auto count = [&](auto&& match) {
+        const gl::FramePixels f = Render();
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < kWidth; ++x) n += match(f.At(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto red = [](Rgba p) { return p.r > 0.8f && p.g < 0.2f; };
+    auto white = [](Rgba p) { return p.r > 0.8f && p.g > 0.8f && p.b > 0.8f; };
+    const int glyphs = count(red);
+    ASSERT_GT(glyphs, 20);
+    EXPECT_EQ(count(white), 0);
+
+    label.outlineColor = {1, 1, 1, 1};
+    label.outlineWidth = 2;
+    EXPECT_GT(count(white), glyphs / 2) << "a band round the glyphs";
+    EXPECT_GT(count(red), glyphs / 2) << "the glyphs stay on top";
+    label.SetColor({1, 0, 0, 0});
+    EXPECT_EQ(count(white), 0) << "the band fades with the text";
+}
+
 // The shaders are written once for GL 3.3 core and GLES 3; both must build and draw the same picture.
 gl::FramePixels RenderSampleScene(OffscreenContext::Api api) {
     auto context = OffscreenContext::Create(api);
