@@ -55,6 +55,9 @@ Sprite PaintSprite(const SpriteRecipe& r) {
     sprite.pixels.resize(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 4);
     const Vec2 half{static_cast<float>(r.width) / 2, static_cast<float>(r.height) / 2};
     const float radius = std::clamp(r.radius, 0.0f, std::min(half.x, half.y));
+    // A glyph is drawn across the middle, so a sprite with one stretches as a whole.
+    if (r.glyph == SpriteGlyph::None)
+        sprite.corner = std::min(static_cast<int>(std::ceil(std::max(radius, r.borderWidth))), std::min(r.width, r.height) / 2);
     size_t i = 0;
     for (int y = 0; y < r.height; ++y) {
         for (int x = 0; x < r.width; ++x) {

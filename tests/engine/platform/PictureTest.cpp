@@ -13,6 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiTestWorld.h"
@@ -268,6 +269,23 @@ TEST_F(PictureTest, TextDrawsGlyphsInItsColourAndSize) {
 
     label.SetColor({1, 1, 1, 0});
     EXPECT_EQ(LabelPixels(Render()), 0);
+}
+
+TEST_F(PictureTest, APillDrawnWideKeepsRoundEndsInsteadOfStretchingThem) {
+    // A 32 x 16 pill sprite over a 60 x 20 rectangle: its ends stay half circles of radius 10.
+    auto pill = std::make_shared<Sprite>(PaintSprite({.width = 32, .height = 16, .radius = 8}));
+    EXPECT_EQ(pill->corner, 8);
+    GameObject& g = w.Rect("Pill", {0, 0}, {0, 0}, {0, 0}, {2, 3}, {60, 20}).gameObject();
+    g.AddComponent<Image>().sprite = pill;
+    const gl::FramePixels f = Render();
+    auto shows = [&](int x, int y) { return f.At(2 + x, kHeight - 1 - (3 + y)).r > 0.6f; };
+    // Inside the round end near its foot; a pill stretched whole would have an oval end that misses it.
+    EXPECT_TRUE(shows(5, 1));
+    EXPECT_TRUE(shows(5, 18));
+    EXPECT_TRUE(shows(54, 1));
+    // Beyond the round end's corner, and the middle of the flat part.
+    EXPECT_FALSE(shows(0, 0));
+    EXPECT_TRUE(shows(30, 0));
 }
 
 TEST_F(PictureTest, AnOutlinedTextKeepsItsGlyphsAndGainsABandRoundThem) {
