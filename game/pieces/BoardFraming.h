@@ -10,7 +10,7 @@ namespace game {
 
 class BoardFraming : public engine::Behaviour {
 public:
-    float tilt = 60;           ///< degrees below the horizon
+    float tilt = 72;           ///< degrees below the horizon
     float sideMargin = 0.01f;  ///< of the width, each side
     float topBand = 0.36f;     ///< of the height, kept for the heads-up display
     float bottomBand = 0.06f;  ///< of the height, kept for the bottom buttons
