@@ -1,6 +1,7 @@
 // What a player sees of each shipped level at its start, on a desktop window's aspect and on phones held
-// upright and sideways: the camera frames the board whole, and nothing stands between it and a ball. The
-// starts are drawn offscreen and saved under the build folder (pictures/) to be looked at.
+// upright and sideways: the camera frames the board whole, and nothing stands between it and a ball; and
+// a pour, whose bottle stays above its glass. The pictures are drawn offscreen and saved under the build
+// folder (pictures/) to be looked at.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,43 @@ TEST_P(BoardPicture, EveryLevelStartsWithTheBoardWholeAndEveryBallInSight) {
         std::ofstream(folder / ("level" + std::to_string(level) + "-" + screen.name + ".png"), std::ios::binary)
             .write(png.data(), static_cast<std::streamsize>(png.size()));
     }
+}
+
+TEST_P(BoardPicture, APourComesFromABottleAboveTheGlass) {
+    const ScreenCase screen = GetParam();
+    std::unique_ptr<engine::OffscreenContext> context;
+    try {
+        context = engine::OffscreenContext::Create();
+    } catch (const engine::PlatformError& e) {
+        GTEST_SKIP() << "no offscreen GL here: " << e.what();
+    }
+    PlayHarness game({.screen = screen.device});
+    auto& renderer = game.world().AddSystem(std::make_unique<engine::gl::GlRenderer>(context->info()));
+    ASSERT_TRUE(game.WaitForUI(game::UIState::MainMenu));
+    GameObject* ball = game.BallAt({1, 1});
+    ASSERT_NE(ball, nullptr);
+    game.Swipe({1, 1}, game::Direction::Left);
+    ASSERT_TRUE(game.RunUntil([&] { return ball->name() == "inGlass"; }, 3));
+    game.RunSeconds(1.2);
+    const GameObject& glass = ball->transform().parent()->gameObject();
+    const Vec3 at = glass.transform().position();
+    const auto models = game.Named("Model");
+    const auto bottle = std::find_if(models.begin(), models.end(), [](const GameObject* m) {
+        return m->transform().parent() && m->transform().parent()->gameObject().name() == "Unscaled";
+    });
+    ASSERT_NE(bottle, models.end()) << "a bottle pours";
+    const Box drawn = Drawn(**bottle);
+    EXPECT_GT(drawn.min.y, 0.6f) << "above the board's top and the glass's rim, clear of the balls' cells";
+    EXPECT_LT(drawn.min.x, at.x + 0.3f);
+    EXPECT_GT(drawn.max.x, at.x - 0.3f);
+    EXPECT_LT(drawn.min.z, at.z + 0.3f);
+    EXPECT_GT(drawn.max.z, at.z - 0.3f);
+
+    const std::filesystem::path folder = std::filesystem::path(POURBALL_BINARY_DIR) / "pictures";
+    std::filesystem::create_directories(folder);
+    const auto png = renderer.ReadFrame().EncodePng();
+    std::ofstream(folder / (std::string("fill-") + screen.name + ".png"), std::ios::binary)
+        .write(png.data(), static_cast<std::streamsize>(png.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BoardPicture, ::testing::ValuesIn(kScreens),
