@@ -17,7 +17,11 @@ async function fill() {
     if ((name === './' || name === 'index.html') && !(await response.clone().text()).includes(VERSION))
       throw new Error('index.html is of another build');
     await cache.put(name, response);
-  }));
+  })).catch(async (err) => {
+    // A build that could not be kept whole leaves nothing behind.
+    await caches.delete(VERSION);
+    throw err;
+  });
 }
 
 self.addEventListener('install', (event) => {

@@ -8,13 +8,22 @@ import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, constants, gunzipSync } from 'node:zlib';
 import { CACHE_FOREVER, REVALIDATE, serve } from '../tools/serve.mjs';
-import { nextFrames, openPhone, shot, siteDir, startBrowser, waitForUi } from './browser.mjs';
+import { openPhone, shot, siteDir, startBrowser, waitForUi } from './browser.mjs';
 
-const build = JSON.parse(readFileSync(join(siteDir, 'build.json'), 'utf8'));
+// The page's files as its service worker lists them, and the version it caches them under.
+const worker = readFileSync(join(siteDir, 'sw.js'), 'utf8');
+const build = {
+  version: worker.match(/const VERSION = '([^']+)'/)[1],
+  files: JSON.parse(worker.match(/const FILES = (\[.*\]);/)[1]).filter((n) => n !== './').concat('sw.js').map((name) => ({ name })),
+};
 const hashed = build.files.filter((f) => /\.[0-9a-f]{16}\./.test(f.name));
-const compressed = build.files.reduce((sum, f) => sum + (f.br ?? f.bytes), 0);
+// What the files come to compressed: brotli at its best, for each file that shrinks by it.
+const compressed = build.files.reduce((sum, { name }) => {
+  const bytes = readFileSync(join(siteDir, name));
+  return sum + Math.min(bytes.length, brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length);
+}, 0);
 
 function get(port, path, headers = {}) {
   return new Promise((ok, fail) => {
@@ -116,9 +125,31 @@ test('the loading bar shows before the game\'s files are in, and says why when t
                `pourball cannot start: ${wasm}: 404 Not Found`);
   await shot(broken.page, 'loading-failed');
   await broken.context.close();
+
+  // The files come, but the game cannot start: it says why in the same place.
+  const noGl = await openPhone(site.browser);
+  await noGl.context.addInitScript(() => { HTMLCanvasElement.prototype.getContext = () => null; });
+  await noGl.page.goto(site.game());
+  await noGl.page.waitForFunction(() => document.getElementById('loading').classList.contains('failed'), null, { polling: 50 });
+  assert.equal(await noGl.page.evaluate(() => document.getElementById('loading-status').textContent),
+               'pourball cannot start: no WebGL2 in this browser');
+  await noGl.context.close();
 });
 
-test('a new build takes over the offline cache in one step', async () => {
+/** Asks the page's service worker registration to look for a new worker; what became of it. */
+const updateWorker = (page) => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update();
+  const worker = registration.installing;
+  if (!worker) return 'none';
+  return new Promise((ok) => {
+    const settled = () => ['redundant', 'activated'].includes(worker.state) && ok(worker.state);
+    worker.addEventListener('statechange', settled);
+    settled();
+  });
+});
+
+test('a new build takes over the offline cache in one step, and never mixed with another', async () => {
   const work = mkdtempSync(join(tmpdir(), 'pourball-site-'));
   try {
     cpSync(siteDir, work, { recursive: true });
@@ -129,23 +160,24 @@ test('a new build takes over the offline cache in one step', async () => {
       await page.goto(local.url);
       await waitForUi(page, 'MainMenu');
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { polling: 100, timeout: 60000 });
-      // The next build: another page, so another version, and the same game files.
-      const next = build.version.replace(/.$/, (c) => (c === '0' ? '1' : '0'));
-      for (const name of ['index.html', 'sw.js']) {
-        writeFileSync(join(work, name), readFileSync(join(work, name), 'utf8').replaceAll(build.version, next));
-        rmSync(join(work, name + '.br'));
-        rmSync(join(work, name + '.gz'));
-      }
-      await page.reload();
-      await waitForUi(page, 'MainMenu');
-      // Until the old cache has gone and the new one alone is left; it must then hold every file.
-      let keys;
-      do {
-        await nextFrames(phone.cdp, 5);
-        keys = await page.evaluate(() => caches.keys());
-      } while (keys.length !== 1 || keys[0] !== next);
-      const held = await page.evaluate(async (v) => (await (await caches.open(v)).keys()).length, next);
-      assert.equal(held, build.files.length);  // sw.js is not kept; './' is
+      // Another build is put up: its worker and its page, each with its version, the game files unchanged.
+      const putUp = (name, version) => {
+        writeFileSync(join(work, name), readFileSync(join(siteDir, name), 'utf8').replaceAll(build.version, version));
+        for (const copy of ['.br', '.gz']) rmSync(join(work, name + copy), { force: true });
+      };
+      const other = (tail) => build.version.slice(0, -1) + tail;
+      const next = other(build.version.endsWith('1') ? '2' : '1'), later = other(build.version.endsWith('3') ? '4' : '3');
+      // Midway: the new worker meets a page of yet another build. It gives up, and the old cache stays.
+      putUp('sw.js', next);
+      putUp('index.html', later);
+      assert.equal(await updateWorker(page), 'redundant');
+      assert.deepEqual(await page.evaluate(() => caches.keys()), [build.version]);
+      // Once whole, the new build's cache replaces the old one.
+      putUp('index.html', next);
+      assert.equal(await updateWorker(page), 'activated');
+      assert.deepEqual(await page.evaluate(() => caches.keys()), [next]);
+      const held = await page.evaluate(async (v) => (await (await caches.open(v)).keys()).map((r) => new URL(r.url).pathname), next);
+      assert.deepEqual(held.sort(), ['/', ...build.files.filter((f) => f.name !== 'sw.js').map((f) => '/' + f.name)].sort());
       await phone.context.close();
     } finally {
       await local.close();
