@@ -1,5 +1,7 @@
 #include "mesh/io/ObjWriter.h"
 #include <fmt/format.h>
+#include <filesystem>
+#include <sstream>
 #include <string_view>
 #include "mesh/io/FileBytes.h"
 #include "mesh/io/PolygonModel.h"
@@ -96,8 +98,43 @@ std::string FormatObj(const MeshX& mesh, const MeshNames& names) {
     return fmt::to_string(out);
 }
 
+std::string WriteMaterialLibrary(const NamedMesh& mesh, const std::string& path) {
+    const MeshNames& names = mesh.names;
+    bool anyMaterial = false;
+    for (const std::string& m : names.materials) anyMaterial = anyMaterial || !m.empty();
+    if (!anyMaterial && names.materialLibrary.empty()) return {};
+    namespace fs = std::filesystem;
+    const std::string library = names.materialLibrary.empty() ? fs::path(path).stem().string() + ".mtl"
+                                                              : fs::path(names.materialLibrary).filename().string();
+    const fs::path target = fs::path(path).parent_path() / library;
+    std::error_code ec;
+    if (!names.materialLibrary.empty() && !mesh.source.empty()) {
+        const fs::path original = fs::path(mesh.source).parent_path() / names.materialLibrary;
+        if (fs::is_regular_file(original, ec)) {
+            if (fs::equivalent(original, target, ec)) return library;
+            const std::string bytes = ReadFileBytes(original.string());
+            std::ostringstream unused;
+            WriteFileThrough(target.string(), unused, [&](std::ostream& out) { out << bytes; });
+            return library;
+        }
+    }
+    // No library to copy: one with a plain material of each name the faces use.
+    fmt::memory_buffer out;
+    fmt::format_to(std::back_inserter(out), "# materials of {}\n", fs::path(path).filename().string());
+    std::string material;
+    for (size_t s = 0; s < mesh.mesh.submeshes.size(); ++s) {
+        material = MaterialOf(names, s, material);
+        fmt::format_to(std::back_inserter(out), "\nnewmtl {}\nKd 0.8 0.8 0.8\n", material);
+    }
+    std::ostringstream unused;
+    WriteFileThrough(target.string(), unused, [&](std::ostream& stream) { stream.write(out.data(), static_cast<std::streamsize>(out.size())); });
+    return library;
+}
+
 void WriteObjFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput) {
-    WriteFileThrough(path, standardOutput, [&](std::ostream& out) { out << FormatObj(mesh.mesh, mesh.names); });
+    MeshNames names = mesh.names;
+    if (path != "-") names.materialLibrary = WriteMaterialLibrary(mesh, path);
+    WriteFileThrough(path, standardOutput, [&](std::ostream& out) { out << FormatObj(mesh.mesh, names); });
 }
 
 }  // namespace meshx

@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <limits>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "mesh/io/FileError.h"
 #include "mesh/io/ObjReader.h"
+#include "mesh/io/MeshFile.h"
 #include "mesh/io/ObjWriter.h"
 #include "meshx/CatmullClark.h"
 
@@ -214,6 +217,46 @@ TEST_F(ObjFileTest, MissingFileIsAnError) {
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()), path + ": cannot open the file");
     }
+}
+
+// An OBJ output gets its material library beside it: the input's, copied, or one made from the
+// materials read; standard output gets none.
+TEST_F(ObjFileTest, TheMaterialLibraryIsWrittenBesideTheOutput) {
+    const std::string library = "newmtl wood\nKd 0.5 0.3 0.1\nmap_Kd wood.png\n";
+    Write("parts.mtl", library);
+    const std::string input = Write("box.obj", "mtllib parts.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl wood\nf 1 2 3\n");
+    std::filesystem::create_directories(dir / "out");
+    auto contents = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::ostringstream unused;
+    WriteObjFile(ReadMeshFile(input, false), (dir / "out" / "smooth.obj").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "parts.mtl"), library);
+    EXPECT_EQ(contents(dir / "out" / "smooth.obj").substr(0, 17), "mtllib parts.mtl\n");
+    // Written beside its own input, the library is left as it is.
+    WriteObjFile(ReadMeshFile(input, false), (dir / "again.obj").string(), unused);
+    EXPECT_EQ(contents(dir / "parts.mtl"), library);
+
+    // Materials without a library (as glTF and most other formats give them), and a library named but missing.
+    NamedMesh named = ReadMeshFile(input, false);
+    named.names.materialLibrary.clear();
+    named.mesh.submeshes.push_back(named.mesh.submeshes[0]);
+    named.names.materials.push_back("");
+    for (const std::string& from : {std::string(), std::string("gone.mtl")}) {
+        SCOPED_TRACE(from);
+        named.names.materialLibrary = from;
+        const std::filesystem::path made = dir / "out" / (from.empty() ? "made.mtl" : from);
+        WriteObjFile(named, (dir / "out" / "made.obj").string(), unused);
+        EXPECT_EQ(contents(made), "# materials of made.obj\n\nnewmtl wood\nKd 0.8 0.8 0.8\n\nnewmtl submesh1\nKd 0.8 0.8 0.8\n");
+        EXPECT_EQ(ReadMeshFile((dir / "out" / "made.obj").string(), false).names.materials,
+                  (std::vector<std::string>{"wood", "submesh1"}));
+    }
+    const std::string before = contents(dir / "out" / "made.mtl");
+    std::ostringstream standardOutput;
+    WriteObjFile(named, "-", standardOutput);
+    EXPECT_EQ(standardOutput.str().substr(0, 16), "mtllib gone.mtl\n");
+    EXPECT_EQ(contents(dir / "out" / "made.mtl"), before);
 }
 
 // A seamed, hard-edged cube in two materials: every attribute the format carries is exercised.
