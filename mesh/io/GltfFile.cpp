@@ -14,6 +14,7 @@
 #include "mesh/io/TinyGltfSettings.h"
 #include <tiny_gltf.h>
 #include "mesh/io/FileBytes.h"
+#include "mesh/io/Base64.h"
 #include "mesh/io/FileError.h"
 #include "mesh/io/GltfAccessors.h"
 #include "mesh/io/NodePlacement.h"
@@ -187,7 +188,8 @@ const char* ModeName(int mode) {
 
 class GltfReader {
 public:
-    GltfReader(const tinygltf::Model& m, const std::string& file) : model(m), path(file), read(m, file) {}
+    GltfReader(const tinygltf::Model& m, const std::string& file, const BufferFiles& folder)
+        : model(m), path(file), files(folder), read(m, file) {}
 
     GltfTriangles Read() {
         out.mesh.name = std::filesystem::path(path).stem().string();
@@ -209,10 +211,43 @@ public:
         CountNotCarried(out.notCarried, model.skins.size(), "skin", "skins");
         CountNotCarried(out.notCarried, model.animations.size(), "animation", "animations");
         CountNotCarried(out.notCarried, model.cameras.size(), "camera", "cameras");
+        for (const tinygltf::Material& material : model.materials)
+            if (!material.name.empty()) out.looks.push_back(LookOf(material));
         return std::move(out);
     }
 
 private:
+    MaterialLook LookOf(const tinygltf::Material& material) const {
+        MaterialLook look;
+        look.name = material.name;
+        const std::vector<double>& c = material.pbrMetallicRoughness.baseColorFactor;
+        if (c.size() == 4)
+            look.baseColor = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
+                              static_cast<float>(c[3])};
+        const int texture = material.pbrMetallicRoughness.baseColorTexture.index;
+        if (texture < 0 || static_cast<size_t>(texture) >= model.textures.size()) return look;
+        const int source = model.textures[static_cast<size_t>(texture)].source;
+        if (source < 0 || static_cast<size_t>(source) >= model.images.size()) return look;
+        const tinygltf::Image& image = model.images[static_cast<size_t>(source)];
+        look.imageMimeType = image.mimeType;
+        if (image.bufferView >= 0 && static_cast<size_t>(image.bufferView) < model.bufferViews.size()) {
+            const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(image.bufferView)];
+            if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model.buffers.size()) return look;
+            const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(view.buffer)].data;
+            if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) return look;
+            look.imageBytes.assign(reinterpret_cast<const char*>(data.data()) + view.byteOffset, view.byteLength);
+        } else if (const size_t comma = image.uri.find(";base64,"); image.uri.starts_with("data:") && comma != std::string::npos) {
+            look.imageMimeType = image.uri.substr(5, comma - 5);
+            look.imageBytes = DecodeBase64(std::string_view(image.uri).substr(comma + 8)).value_or("");
+        } else if (!image.uri.empty()) {
+            std::error_code ec;
+            const std::filesystem::path file = std::filesystem::path(path).parent_path() / image.uri;
+            // Only from the model's own folder and below, as its buffers are.
+            if (files.Inside(file.string()) && std::filesystem::is_regular_file(file, ec)) look.imageFile = file.string();
+        }
+        return look;
+    }
+
     // Nodes are walked with a stack of their own: a deep or cyclic hierarchy must not exhaust the call stack.
     void Walk(const tinygltf::Scene& scene) {
         struct Pending {
@@ -420,6 +455,7 @@ private:
 
     const tinygltf::Model& model;
     const std::string& path;
+    const BufferFiles& files;
     AccessorReader read;
     GltfTriangles out;
     std::optional<std::vector<Vec3>> normals{std::in_place};
@@ -455,7 +491,7 @@ GltfTriangles ReadGltfFile(const std::string& path) {
                            : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(),
                                                         static_cast<unsigned int>(bytes.size()), folder);
     if (!ok) throw LoadError(path, std::move(err));
-    return GltfReader(model, path).Read();
+    return GltfReader(model, path, files).Read();
 }
 
 }  // namespace meshx

@@ -43,7 +43,7 @@ void JoinByMaterial(TriangleMeshArrays& triangles, MeshNames& names) {
 /// A triangle mesh with its names as a polygon mesh: each named run of a submesh covers the whole
 /// submesh as the conversion merged it.
 NamedMesh FromTriangles(const TriangleMeshArrays& triangles, MeshNames names) {
-    NamedMesh out{MeshX(triangles), std::move(names), {}, {}};
+    NamedMesh out{MeshX(triangles), std::move(names), {}, {}, {}};
     for (FaceGroup& g : out.names.groups)
         g.faceCount = out.mesh.submeshes[static_cast<size_t>(g.submesh)].faces.Count();
     return out;
@@ -58,6 +58,7 @@ NamedMesh ReadAnyMeshFile(const std::string& path, bool viaTriangles, const Impo
             JoinByMaterial(gltf.mesh, gltf.names);
             NamedMesh out = FromTriangles(gltf.mesh, std::move(gltf.names));
             out.notCarried = std::move(gltf.notCarried);
+            out.looks = std::move(gltf.looks);
             return out;
         }
         case Format::ply: return ToNamedMesh(ReadPlyFile(path), viaTriangles);
@@ -104,7 +105,7 @@ void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream&
         case Format::gltf:
         case Format::glb: {
             const TriangleMeshArrays triangles = mesh.mesh.ConvertToTriangleMeshArrays();
-            return through([&](std::ostream& out) { WriteGltf(triangles, mesh.names, format == Format::glb, out, path); });
+            return through([&](std::ostream& out) { WriteGltf(triangles, mesh.names, mesh.looks, format == Format::glb, out, path); });
         }
         case Format::ply: return through([&](std::ostream& out) { WritePly(mesh.mesh, out); });
         case Format::off: return through([&](std::ostream& out) { WriteOff(mesh.mesh, out); });

@@ -1,5 +1,6 @@
 #include "mesh/io/ObjWriter.h"
 #include <fmt/format.h>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
@@ -118,13 +119,24 @@ std::string WriteMaterialLibrary(const NamedMesh& mesh, const std::string& path)
             return library;
         }
     }
-    // No library to copy: one with a plain material of each name the faces use.
+    // No library to copy: one with a material of each name the faces use, as the file read describes
+    // it (its colour and texture image), or plain.
     fmt::memory_buffer out;
     fmt::format_to(std::back_inserter(out), "# materials of {}\n", fs::path(path).filename().string());
     std::string material;
     for (size_t s = 0; s < mesh.mesh.submeshes.size(); ++s) {
         material = MaterialOf(names, s, material);
-        fmt::format_to(std::back_inserter(out), "\nnewmtl {}\nKd 0.8 0.8 0.8\n", material);
+        const auto look = std::find_if(mesh.looks.begin(), mesh.looks.end(),
+                                       [&](const MaterialLook& l) { return l.name == material; });
+        if (look == mesh.looks.end()) {
+            fmt::format_to(std::back_inserter(out), "\nnewmtl {}\nKd 0.8 0.8 0.8\n", material);
+            continue;
+        }
+        const Vec4 c = look->baseColor;
+        fmt::format_to(std::back_inserter(out), "\nnewmtl {}\nKd {} {} {}\n", material, c.x, c.y, c.z);
+        if (c.w < 1) fmt::format_to(std::back_inserter(out), "d {}\n", c.w);
+        if (const std::string image = PlaceImageBeside(*look, path, s); !image.empty())
+            fmt::format_to(std::back_inserter(out), "map_Kd {}\n", image);
     }
     std::ostringstream unused;
     WriteFileThrough(target.string(), unused, [&](std::ostream& stream) { stream.write(out.data(), static_cast<std::streamsize>(out.size())); });

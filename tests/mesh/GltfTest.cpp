@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "mesh/io/FileError.h"
 #include "tests/support/TempDir.h"
 #include "mesh/io/GltfFile.h"
+#include "mesh/io/MeshFile.h"
 
 namespace meshx {
 namespace {
@@ -71,7 +73,7 @@ TEST_F(GltfTest, RoundTripKeepsEverything) {
         const std::string path = (dir / name).string();
         {
             std::ofstream file(path, std::ios::binary);
-            WriteGltf(mesh, names, std::string(name).ends_with(".glb"), file, path);
+            WriteGltf(mesh, names, {}, std::string(name).ends_with(".glb"), file, path);
         }
         GltfTriangles back = ReadGltfFile(path);
         EXPECT_EQ(back.mesh, mesh);
@@ -179,7 +181,7 @@ TEST_F(GltfTest, MeshesWithoutTrianglesWriteFilesThatReadBack) {
             const std::string path = (dir / (binary ? "m.glb" : "m.gltf")).string();
             {
                 std::ofstream file(path, std::ios::binary);
-                WriteGltf(mesh, names, binary, file, path);
+                WriteGltf(mesh, names, {}, binary, file, path);
             }
             const GltfTriangles back = ReadGltfFile(path);
             EXPECT_EQ(back.mesh.submeshes.size(), mesh.submeshes.empty() ? 0u : 1u);
@@ -238,7 +240,45 @@ TEST_F(GltfTest, AFullDiskIsAnError) {
     std::ofstream full("/dev/full", std::ios::binary);
     ASSERT_TRUE(full.is_open());
     MeshNames names;
-    EXPECT_THROW(WriteGltf(Box(), names, true, full, "/dev/full"), FileError);
+    EXPECT_THROW(WriteGltf(Box(), names, {}, true, full, "/dev/full"), FileError);
+}
+
+// A textured material goes with the mesh: its image beside a .gltf (copied, or written from the bytes
+// a .glb held), inside a .glb, and as map_Kd of the .mtl made beside an .obj.
+TEST_F(GltfTest, MaterialsKeepTheirColourAndTextureImage) {
+    const std::string image = "\x89PNG\r\n\x1a\n not really an image, but bytes to carry";
+    Write("logo.png", image);
+    const std::string source = Write("logo.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 36,
+  "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+ "bufferViews": [{"buffer": 0, "byteLength": 36}],
+ "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]}],
+ "materials": [{"name": "logo", "pbrMetallicRoughness": {"baseColorFactor": [1, 0.5, 0.25, 1],
+                "baseColorTexture": {"index": 0}}}],
+ "textures": [{"source": 0}], "images": [{"uri": "logo.png"}],
+ "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}]})");
+    auto contents = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const NamedMesh read = ReadMeshFile(source, false);
+    ASSERT_EQ(read.looks.size(), 1u);
+    EXPECT_EQ(read.looks[0].name, "logo");
+    EXPECT_EQ(read.looks[0].baseColor, (Vec4{1, 0.5f, 0.25f, 1}));
+    std::filesystem::create_directories(dir / "out");
+    std::ostringstream unused;
+    WriteMeshFile(read, (dir / "out" / "copy.gltf").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "logo.png"), image);
+    WriteMeshFile(read, (dir / "out" / "inside.glb").string(), unused);
+    const NamedMesh fromGlb = ReadMeshFile((dir / "out" / "inside.glb").string(), false);
+    ASSERT_EQ(fromGlb.looks.size(), 1u);
+    EXPECT_EQ(fromGlb.looks[0].imageBytes, image);
+    EXPECT_EQ(fromGlb.looks[0].baseColor, (Vec4{1, 0.5f, 0.25f, 1}));
+    WriteMeshFile(fromGlb, (dir / "out" / "again.gltf").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "again-0.png"), image);
+    EXPECT_EQ(ReadMeshFile((dir / "out" / "again.gltf").string(), false).looks[0].imageFile,
+              (dir / "out" / "again-0.png").string());
+    WriteMeshFile(read, (dir / "out" / "mesh.obj").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "mesh.mtl"), "# materials of mesh.obj\n\nnewmtl logo\nKd 1 0.5 0.25\nmap_Kd logo.png\n");
 }
 
 }  // namespace
