@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <charconv>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -100,17 +101,74 @@ std::string WithJsonChunk(const std::string& glb, std::string json) {
     return out;
 }
 
+/// A data URI of the file, decoded where it stood in the file's bytes.
+struct DataUri {
+    std::string_view bytes;
+    std::string mimeType;
+};
+
+/// The name a data URI is given in the JSON handed to the loader.
+const std::string kDataUriName = "meshx-data-uri-";
+
+/// Decodes each base64 data URI of the JSON text where it stands and returns the JSON with each one
+/// named kDataUriName + its number instead, so that neither the parser nor the loader copies it whole;
+/// nothing when the text has none.
+std::optional<std::string> TakeDataUris(std::string& text, std::vector<DataUri>& uris) {
+    std::string json;
+    size_t copied = 0;
+    for (size_t at = text.find("\"data:"); at != std::string::npos; at = text.find("\"data:", at + 1)) {
+        size_t before = at;
+        while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\n' || text[before - 1] == '\r' ||
+                              text[before - 1] == '\t'))
+            --before;
+        if (before == 0 || text[before - 1] != ':') continue;
+        const size_t end = text.find('"', at + 1);
+        const size_t comma = text.find(";base64,", at);
+        if (end == std::string::npos || comma == std::string::npos || comma > end ||
+            text.find('\\', at) < end)
+            continue;  // not one to decode here: the loader judges it
+        const size_t start = comma + 8;
+        const std::optional<size_t> n = DecodeBase64InPlace(text.data() + start, end - start);
+        if (!n) continue;
+        json.append(text, copied, at + 1 - copied);
+        json += kDataUriName + std::to_string(uris.size());
+        copied = end;
+        uris.push_back({std::string_view(text).substr(start, *n), text.substr(at + 6, comma - at - 6)});
+    }
+    if (uris.empty()) return std::nullopt;
+    json.append(text, copied, std::string::npos);
+    return json;
+}
+
 /// Buffers and images are read only from the model's own folder and below, and only from plain files.
 struct BufferFiles {
     std::filesystem::path folder;
+    std::vector<DataUri> dataUris;
+
+    /// The data URI a name given by TakeDataUris stands for, or null.
+    const DataUri* DataUriNamed(const std::string& file) const {
+        const size_t at = file.rfind(kDataUriName);
+        if (at == std::string::npos) return nullptr;
+        const std::string number = file.substr(at + kDataUriName.size());
+        size_t index = 0;
+        auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), index);
+        if (ec != std::errc() || ptr != number.data() + number.size() || index >= dataUris.size()) return nullptr;
+        return &dataUris[index];
+    }
 
     static bool Exists(const std::string& file, void* self) {
         std::error_code ec;
-        return static_cast<BufferFiles*>(self)->Inside(file) && std::filesystem::is_regular_file(file, ec);
+        const auto* files = static_cast<BufferFiles*>(self);
+        if (files->DataUriNamed(file)) return true;
+        return files->Inside(file) && std::filesystem::is_regular_file(file, ec);
     }
     static std::string Expand(const std::string& file, void*) { return file; }
     static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* self) {
         std::error_code ec;
+        if (const DataUri* uri = static_cast<BufferFiles*>(self)->DataUriNamed(file)) {
+            out->assign(uri->bytes.begin(), uri->bytes.end());
+            return true;
+        }
         if (!static_cast<BufferFiles*>(self)->Inside(file)) {
             *err = "'" + file + "' lies outside the model's folder";
             return false;
@@ -239,6 +297,9 @@ private:
         } else if (const size_t comma = image.uri.find(";base64,"); image.uri.starts_with("data:") && comma != std::string::npos) {
             look.imageMimeType = image.uri.substr(5, comma - 5);
             look.imageBytes = DecodeBase64(std::string_view(image.uri).substr(comma + 8)).value_or("");
+        } else if (const DataUri* uri = files.DataUriNamed(image.uri)) {
+            look.imageMimeType = uri->mimeType;
+            look.imageBytes = std::string(uri->bytes);
         } else if (!image.uri.empty()) {
             std::error_code ec;
             const std::filesystem::path file = std::filesystem::path(path).parent_path() / image.uri;
@@ -469,15 +530,19 @@ private:
 }  // namespace
 
 GltfTriangles ReadGltfFile(const std::string& path) {
-    std::string bytes = ReadFileBytes(path);
+    std::string fileBytes = ReadFileBytes(path);
     const bool binary = MeshFormatOf(path) == MeshFormat::glb;
+    std::error_code ec;
+    BufferFiles files{std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec).parent_path(), ec), {}};
+    // The decoded data URIs stay in fileBytes, which outlives the loading.
+    std::optional<std::string> named = binary ? std::nullopt : TakeDataUris(fileBytes, files.dataUris);
+    std::string bytes = named ? std::move(*named) : std::string();
+    if (!named) bytes.swap(fileBytes);
     const std::string_view json = JsonOf(bytes, binary);
     RequireShallow(json, path);
     if (std::optional<std::string> changed = CheckedJson(json, path))
         bytes = binary ? WithJsonChunk(bytes, std::move(*changed)) : std::move(*changed);
 
-    std::error_code ec;
-    BufferFiles files{std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec).parent_path(), ec)};
     tinygltf::Model model;
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&BufferFiles::Exists, &BufferFiles::Expand, &BufferFiles::Read, &BufferFiles::Write,

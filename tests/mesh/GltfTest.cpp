@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +10,7 @@
 #include <vector>
 #include <draco/compression/encode.h>
 #include <draco/mesh/triangle_soup_mesh_builder.h>
+#include "mesh/io/Base64.h"
 #include "mesh/io/FileError.h"
 #include "tests/support/TempDir.h"
 #include "mesh/io/GltfFile.h"
@@ -279,6 +282,16 @@ TEST_F(GltfTest, MaterialsKeepTheirColourAndTextureImage) {
               (dir / "out" / "again-0.png").string());
     WriteMeshFile(read, (dir / "out" / "mesh.obj").string(), unused);
     EXPECT_EQ(contents(dir / "out" / "mesh.mtl"), "# materials of mesh.obj\n\nnewmtl logo\nKd 1 0.5 0.25\nmap_Kd logo.png\n");
+}
+
+TEST(Base64, DecodesInPlaceAndRefusesWhatIsNotBase64) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"TWFu", "Man"}, {"TWE=", "Ma"}, {"TQ==", "M"}, {"TW\nFu", "Man"}, {"", ""},
+        {"AAAA", std::string(3, '\0')}, {"-_8=", "\xfb\xff"}, {"T!Fu", std::nullopt}, {"TWFu\"", std::nullopt}};
+    for (const auto& [text, bytes] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(DecodeBase64(text), bytes);
+    }
 }
 
 }  // namespace
