@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <assimp/Exporter.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
 #include "mesh/io/ChildProcess.h"
 #include "mesh/io/FileError.h"
 #include "mesh/io/MeshFile.h"
@@ -192,6 +195,24 @@ TEST(ImportedFile, MirroringTransformsKeepTheFacesFacingOut) {
         ASSERT_EQ(cube.mesh.faceCount(), 6);
         const double expected = std::string(scale) == "2 -1 1" ? 16 : 8;
         EXPECT_NEAR(SignedVolume(cube.mesh), expected, 1e-5);
+    }
+}
+
+// The same cubes written as FBX by the import library's own exporter, and read back through the child.
+TEST(ImportedFile, MirroredFbxNodesKeepTheFacesFacingOut) {
+    testing_support::TempDir dir;
+    for (const char* scale : {"1 1 1", "-1 1 1"}) {
+        SCOPED_TRACE(scale);
+        const std::string dae = (dir / "cube.dae").string(), fbx = (dir / "cube.fbx").string();
+        std::ofstream(dae) << ColladaCube(scale);
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(dae, 0);
+        ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+        Assimp::Exporter exporter;
+        ASSERT_EQ(exporter.Export(scene, "fbxa", fbx), AI_SUCCESS) << exporter.GetErrorString();
+        const NamedMesh cube = ReadMeshFile(fbx, false);
+        ASSERT_EQ(cube.mesh.faceCount(), 6);
+        EXPECT_NEAR(SignedVolume(cube.mesh), 8, 1e-3);
     }
 }
 
