@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <new>
+#include <string_view>
 #include <tuple>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -143,6 +145,9 @@ PolygonModel ReadImportedFile(const std::string& path, const ImportLimits& limit
         Assimp::Importer importer;
         // No other post-processing: the polygons stay as the file has them.
         const aiScene* scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);
+        // The library catches its own allocation failures; they are the memory limit's.
+        if (!scene && std::string_view(importer.GetErrorString()).find("bad_alloc") != std::string_view::npos)
+            throw std::bad_alloc();
         try {
             if (!scene) throw FileError(path, 0, importer.GetErrorString());
             if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) throw FileError(path, 0, "the file holds no complete scene");

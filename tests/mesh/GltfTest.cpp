@@ -173,6 +173,12 @@ TEST_F(GltfTest, BadFilesNameTheFileAndTheLine) {
         const std::string failure = FailureOf(file);
         EXPECT_EQ(failure.substr(0, start.size()), start) << failure;
     }
+    // A long data URI that is not base64: the message quotes a short piece of it at most.
+    const std::string uri = Write("uri.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 12,
+  "uri": "data:application/octet-stream;base64,)" + std::string(100000, '!') + R"("}]})");
+    const std::string failure = FailureOf(uri);
+    EXPECT_EQ(failure.substr(0, uri.size() + 2), uri + ": ") << failure;
+    EXPECT_LE(failure.size(), uri.size() + 2 + 80 + 3) << failure;
 }
 
 TEST_F(GltfTest, MeshesWithoutTrianglesWriteFilesThatReadBack) {

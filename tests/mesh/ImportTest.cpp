@@ -17,15 +17,8 @@
 #include "mesh/io/FileError.h"
 #include "mesh/io/MeshFile.h"
 #include "mesh/io/PolygonModelBytes.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TempDir.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MESHX_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MESHX_UNDER_ASAN 1
-#endif
-#endif
 
 namespace meshx {
 namespace {
@@ -60,9 +53,8 @@ TEST(ChildProcess, EveryWayTheWorkEndsIsNamed) {
 }
 
 TEST(ChildProcess, MemoryBeyondTheLimitEndsTheWork) {
-#ifdef MESHX_UNDER_ASAN
-    GTEST_SKIP() << "the sanitizer's allocator ends the process itself when memory runs out";
-#else
+    if (testing_support::kUnderAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator ends the process itself when memory runs out";
     ChildLimits limits;
     limits.memoryBytes = std::int64_t{64} << 20;
     const auto greedy = [] {
@@ -73,7 +65,6 @@ TEST(ChildProcess, MemoryBeyondTheLimitEndsTheWork) {
     EXPECT_EQ(Outcome(greedy, limits), "ran out of memory (over 64 MB)");
     limits.memoryBytes = std::int64_t{4} << 30;
     EXPECT_EQ(Outcome(greedy, limits), "returned: 64");
-#endif
 }
 
 // The limit is the child's own processor time, which a busy loop spends on any machine.
