@@ -42,7 +42,10 @@ class TemporaryFile {
 public:
     /// `shown` names the file in the message.
     TemporaryFile(const std::filesystem::path& target, const std::string& shown) {
-        name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        std::string hidden = ".";
+        hidden += target.filename().string();
+        hidden += ".XXXXXX";
+        name = (target.parent_path() / hidden).string();
         // A signal waits until the handler knows the file's name, so that it never outlives the process.
         sigset_t stop, before;
         sigemptyset(&stop);

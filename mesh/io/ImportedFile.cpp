@@ -151,9 +151,13 @@ PolygonModel ReadImportedFile(const std::string& path, const ImportLimits& limit
         try {
             if (!scene) throw FileError(path, 0, importer.GetErrorString());
             if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) throw FileError(path, 0, "the file holds no complete scene");
-            return "M" + PolygonModelToBytes(SceneReader(*scene, path).Read(std::filesystem::path(path).stem().string()));
+            std::string answer = "M";
+            answer += PolygonModelToBytes(SceneReader(*scene, path).Read(std::filesystem::path(path).stem().string()));
+            return answer;
         } catch (const FileError& e) {
-            return "E" + std::string(e.what()).substr(path.size() + 2);
+            std::string answer = "E";
+            answer += std::string_view(e.what()).substr(path.size() + 2);
+            return answer;
         }
     };
     std::string answer;
