@@ -6,6 +6,7 @@
 #include "mesh/io/FileError.h"
 #include "mesh/io/GltfFile.h"
 #include "mesh/io/ImportedFile.h"
+#include "mesh/io/MaterialLibrary.h"
 #include "mesh/io/ObjReader.h"
 #include "mesh/io/ObjWriter.h"
 #include "mesh/io/OffFile.h"
@@ -51,7 +52,13 @@ NamedMesh FromTriangles(const TriangleMeshArrays& triangles, MeshNames names) {
 
 NamedMesh ReadAnyMeshFile(const std::string& path, bool viaTriangles, const ImportLimits& limits) {
     switch (MeshFormatOf(path)) {
-        case Format::obj: return ToNamedMesh(ReadObjFile(path), viaTriangles);
+        case Format::obj: {
+            NamedMesh out = ToNamedMesh(ReadObjFile(path), viaTriangles);
+            if (!out.names.materialLibrary.empty())
+                out.looks = ReadMaterialLibrary(
+                    (std::filesystem::path(path).parent_path() / out.names.materialLibrary).string());
+            return out;
+        }
         case Format::gltf:
         case Format::glb: {
             GltfTriangles gltf = ReadGltfFile(path);

@@ -116,6 +116,17 @@ std::string WriteMaterialLibrary(const NamedMesh& mesh, const std::string& path)
             const std::string bytes = ReadFileBytes(original.string());
             std::ostringstream unused;
             WriteFileThrough(target.string(), unused, [&](std::ostream& out) { out << bytes; });
+            // The texture images it names go with it, to the same place beside it.
+            for (const MaterialLook& look : mesh.looks) {
+                if (look.imageFile.empty()) continue;
+                const fs::path relative = fs::relative(look.imageFile, original.parent_path(), ec);
+                if (ec || relative.empty() || *relative.begin() == "..") continue;
+                const fs::path copy = target.parent_path() / relative;
+                if (fs::equivalent(look.imageFile, copy, ec)) continue;
+                fs::create_directories(copy.parent_path(), ec);
+                const std::string image = ReadFileBytes(look.imageFile);
+                WriteFileThrough(copy.string(), unused, [&](std::ostream& out) { out << image; });
+            }
             return library;
         }
     }

@@ -13,7 +13,8 @@ namespace meshx {
 /// which holds for every mesh read from OBJ. Floats are written in their shortest exact form.
 std::string FormatObj(const MeshX& mesh, const MeshNames& names = {});
 /// Writes the material library of an OBJ file at `path` beside it and returns its name for `mtllib`:
-/// the library the mesh was read with, copied (under its own file name), or where there is none, one
+/// the library the mesh was read with, copied (under its own file name, with the texture images it
+/// names at the same place beside it), or where there is none, one
 /// made with a plain material of each name the faces use; nothing (and "") for a mesh without
 /// materials. A fault throws FileError.
 std::string WriteMaterialLibrary(const NamedMesh& mesh, const std::string& path);
