@@ -108,6 +108,16 @@ private:
 
 }  // namespace
 
+bool IsInsideFolder(const std::string& folder, const std::string& file) {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec);
+    if (ec) return false;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto [end, unused] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    return end == base.end();
+}
+
 void RequireRegularFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw FileError(path, 0, "cannot open the file");

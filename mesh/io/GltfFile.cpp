@@ -195,13 +195,7 @@ struct BufferFiles {
         return true;
     }
 
-    bool Inside(const std::string& file) const {
-        std::error_code ec;
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
-        if (ec) return false;
-        auto [end, unused] = std::mismatch(folder.begin(), folder.end(), resolved.begin(), resolved.end());
-        return end == folder.end();
-    }
+    bool Inside(const std::string& file) const { return IsInsideFolder(folder.string(), file); }
 };
 
 /// The loader's complaint as a FileError, with the line when the JSON parser names one.

@@ -47,6 +47,7 @@ public:
         CountNotCarried(model.notCarried, scene.mNumAnimations, "animation", "animations");
         CountNotCarried(model.notCarried, scene.mNumCameras, "camera", "cameras");
         CountNotCarried(model.notCarried, scene.mNumLights, "light", "lights");
+        for (unsigned m = 0; m < scene.mNumMaterials; ++m) AddLook(*scene.mMaterials[m]);
         return std::move(model);
     }
 
@@ -62,6 +63,39 @@ private:
             for (unsigned c = node->mNumChildren; c-- > 0;)
                 if (node->mChildren[c]) stack.push_back({node->mChildren[c], world * node->mChildren[c]->mTransformation});
         }
+    }
+
+    /// The material's diffuse (or base) colour and texture: an image file of the model's folder or
+    /// below, or one the file embeds.
+    void AddLook(const aiMaterial& material) {
+        aiString name;
+        if (material.Get(AI_MATKEY_NAME, name) != AI_SUCCESS || name.length == 0) return;
+        MaterialLook look;
+        look.name = name.C_Str();
+        aiColor4D color;
+        if (material.Get(AI_MATKEY_COLOR_DIFFUSE, color) == AI_SUCCESS) look.baseColor = {color.r, color.g, color.b, color.a};
+        aiString texture;
+        if (material.GetTexture(aiTextureType_DIFFUSE, 0, &texture) != AI_SUCCESS &&
+            material.GetTexture(aiTextureType_BASE_COLOR, 0, &texture) != AI_SUCCESS) {
+            model.looks.push_back(std::move(look));
+            return;
+        }
+        if (const aiTexture* embedded = scene.GetEmbeddedTexture(texture.C_Str())) {
+            // Compressed images (PNG, JPEG) are kept; raw texel arrays have no file form here.
+            if (embedded->mHeight == 0) {
+                look.imageBytes.assign(reinterpret_cast<const char*>(embedded->pcData), embedded->mWidth);
+                look.imageMimeType = std::string_view(embedded->achFormatHint) == "jpg" ? "image/jpeg" : "image/png";
+            }
+        } else {
+            std::string file = texture.C_Str();
+            std::replace(file.begin(), file.end(), '\\', '/');
+            const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+            const std::filesystem::path image = folder / file;
+            std::error_code ec;
+            if (IsInsideFolder(folder.string(), image.string()) && std::filesystem::is_regular_file(image, ec))
+                look.imageFile = image.string();
+        }
+        model.looks.push_back(std::move(look));
     }
 
     void Place(unsigned meshIndex, const aiMatrix4x4& world, const std::string& nodeName) {

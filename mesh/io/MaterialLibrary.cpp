@@ -1,25 +1,10 @@
 #include "mesh/io/MaterialLibrary.h"
-#include <algorithm>
 #include <filesystem>
 #include "mesh/io/FileBytes.h"
 #include "mesh/io/FileError.h"
 #include "mesh/io/TextCursor.h"
 
 namespace meshx {
-namespace {
-
-/// `file` lies in `folder` or below it.
-bool Inside(const std::filesystem::path& folder, const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
-    if (ec) return false;
-    auto [end, unused] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
-    return end == base.end();
-}
-
-}  // namespace
-
 std::vector<MaterialLook> ReadMaterialLibrary(const std::string& path) {
     std::vector<MaterialLook> looks;
     std::string text;
@@ -54,7 +39,7 @@ std::vector<MaterialLook> ReadMaterialLibrary(const std::string& path) {
             for (std::string_view token = in.Token(); !token.empty(); token = in.Token()) file = token;
             const std::filesystem::path image = folder / std::string(file);
             std::error_code ec;
-            if (!file.empty() && Inside(folder, image) && std::filesystem::is_regular_file(image, ec))
+            if (!file.empty() && IsInsideFolder(folder.string(), image.string()) && std::filesystem::is_regular_file(image, ec))
                 looks.back().imageFile = image.string();
         }
     }

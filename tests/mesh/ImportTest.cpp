@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -106,6 +107,9 @@ PolygonModel SampleModel() {
     model.submeshes = {{RaggedArray<int32_t>{{0, 1, 2, 3}}}, {RaggedArray<int32_t>{{0, 2, 3}, {2, 1, 0}}}};
     model.names.materials = {"wood", ""};
     model.names.groups = {{1, 1, 1, "lid", "hinge"}};
+    model.colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}};
+    model.notCarried = {"2 cameras"};
+    model.looks = {{"wood", {0.5f, 0.25f, 0.125f, 1}, "", "PNG bytes", "image/png"}};
     return model;
 }
 
@@ -118,6 +122,11 @@ TEST(PolygonModelBytes, RoundTripAndEveryCutOrBadIndexIsRefused) {
     EXPECT_EQ(back.uvs, model.uvs);
     EXPECT_EQ(back.submeshes, model.submeshes);
     EXPECT_EQ(back.names, model.names);
+    EXPECT_EQ(back.colors, model.colors);
+    EXPECT_EQ(back.notCarried, model.notCarried);
+    ASSERT_EQ(back.looks.size(), 1u);
+    EXPECT_EQ(back.looks[0].baseColor, model.looks[0].baseColor);
+    EXPECT_EQ(back.looks[0].imageBytes, "PNG bytes");
     for (size_t cut = 0; cut < bytes.size(); ++cut)
         EXPECT_THROW(PolygonModelFromBytes(std::string_view(bytes).substr(0, cut)), std::runtime_error) << cut;
     EXPECT_THROW(PolygonModelFromBytes(bytes + "x"), std::runtime_error);
@@ -205,6 +214,32 @@ TEST(ImportedFile, MirroredFbxNodesKeepTheFacesFacingOut) {
         ASSERT_EQ(cube.mesh.faceCount(), 6);
         EXPECT_NEAR(SignedVolume(cube.mesh), 8, 1e-3);
     }
+}
+
+// A Collada material's diffuse colour and texture image come through the child as its look.
+TEST(ImportedFile, MaterialsKeepTheirColourAndImage) {
+    testing_support::TempDir dir;
+    std::ofstream(dir / "grain.png") << "grain";
+    std::string text = ColladaCube("1 1 1");
+    text.replace(text.find("  <library_geometries>"), 0, R"(  <library_images><image id="grain"><init_from>grain.png</init_from></image></library_images>
+  <library_effects><effect id="wood-fx"><profile_COMMON>
+    <newparam sid="s"><surface type="2D"><init_from>grain</init_from></surface></newparam>
+    <newparam sid="t"><sampler2D><source>s</source></sampler2D></newparam>
+    <technique sid="c"><lambert><diffuse><texture texture="t" texcoord="uv"/></diffuse></lambert></technique>
+  </profile_COMMON></effect></library_effects>
+  <library_materials><material id="wood" name="wood"><instance_effect url="#wood-fx"/></material></library_materials>
+)");
+    text.replace(text.find("<polylist count=\"6\">"), 21, "<polylist count=\"6\" material=\"m\">");
+    text.replace(text.find("<instance_geometry url=\"#cube\"/>"), 32,
+                 "<instance_geometry url=\"#cube\"><bind_material><technique_common><instance_material symbol=\"m\" "
+                 "target=\"#wood\"/></technique_common></bind_material></instance_geometry>");
+    const std::string path = (dir / "wood.dae").string();
+    std::ofstream(path) << text;
+    const NamedMesh cube = ReadMeshFile(path, false);
+    EXPECT_EQ(cube.names.materials, (std::vector<std::string>{"wood"}));
+    const auto look = std::find_if(cube.looks.begin(), cube.looks.end(), [](const MaterialLook& l) { return l.name == "wood"; });
+    ASSERT_NE(look, cube.looks.end());
+    EXPECT_EQ(look->imageFile, (dir / "grain.png").string());
 }
 
 TEST(ImportedFile, ALibraryRefusalIsOneLineNamingTheFile) {
