@@ -481,6 +481,13 @@ private:
         if (const draco::PointAttribute* a = attribute("TANGENT", 4)) values(a, b.tangents.emplace(), 4);
         for (int c = 0; c < kGltfUvChannels; ++c)
             if (const draco::PointAttribute* a = attribute(kGltfUvNames[c], 2)) values(a, b.uvs[c].emplace(), 2);
+        // Colours are RGB or RGBA; RGB is opaque.
+        if (const draco::PointAttribute* a = attribute("COLOR_0", 3)) {
+            const int channels = std::min<int>(a->num_components(), 4);
+            values(a, b.colors.emplace(), channels);
+            if (channels == 3)
+                for (Vec4& c : *b.colors) c.w = 1;
+        }
         b.indices.reserve(static_cast<size_t>(mesh->num_faces()) * 3);
         for (uint32_t f = 0; f < mesh->num_faces(); ++f)
             for (const draco::PointIndex& corner : mesh->face(draco::FaceIndex(f)))

@@ -211,13 +211,16 @@ std::string Base64(const std::string& bytes) {
 }
 
 TEST_F(GltfTest, DracoPrimitivesAreDecoded) {
-    // A unit square of two triangles, compressed.
+    // A unit square of two triangles, compressed, each corner's RGB colour its position.
     draco::TriangleSoupMeshBuilder builder;
     builder.Start(2);
     const int position = builder.AddAttribute(draco::GeometryAttribute::POSITION, 3, draco::DT_FLOAT32);
+    const int color = builder.AddAttribute(draco::GeometryAttribute::COLOR, 3, draco::DT_FLOAT32);
     const float p[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    builder.SetAttributeValuesForFace(position, draco::FaceIndex(0), p[0], p[1], p[2]);
-    builder.SetAttributeValuesForFace(position, draco::FaceIndex(1), p[0], p[2], p[3]);
+    for (int a : {position, color}) {
+        builder.SetAttributeValuesForFace(a, draco::FaceIndex(0), p[0], p[1], p[2]);
+        builder.SetAttributeValuesForFace(a, draco::FaceIndex(1), p[0], p[2], p[3]);
+    }
     std::unique_ptr<draco::Mesh> square = builder.Finalize();
     draco::Encoder encoder;
     draco::EncoderBuffer buffer;
@@ -232,7 +235,8 @@ TEST_F(GltfTest, DracoPrimitivesAreDecoded) {
   "accessors": [{"componentType": 5126, "count": 4, "type": "VEC3"}, {"componentType": 5125, "count": 6, "type": "SCALAR"}],
   "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "extensions": {"KHR_draco_mesh_compression":
     {"bufferView": 0, "attributes": {"POSITION": )" +
-        std::to_string(square->attribute(position)->unique_id()) + "}}}}]}]}";
+        std::to_string(square->attribute(position)->unique_id()) + R"(, "COLOR_0": )" +
+        std::to_string(square->attribute(color)->unique_id()) + "}}}}]}]}";
     const GltfTriangles read = ReadGltfFile(Write("square.gltf", gltf));
     ASSERT_EQ(read.mesh.submeshes.size(), 1u);
     EXPECT_EQ(read.mesh.submeshes[0].size(), 6u);
@@ -243,6 +247,12 @@ TEST_F(GltfTest, DracoPrimitivesAreDecoded) {
     std::sort(corners.begin(), corners.end());
     corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
     EXPECT_EQ(corners, (std::vector<std::array<float, 3>>{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}));
+    ASSERT_TRUE(read.mesh.colors);
+    ASSERT_EQ(read.mesh.colors->size(), read.mesh.positions.size());
+    for (size_t v = 0; v < read.mesh.positions.size(); ++v) {
+        const Vec3 at = read.mesh.positions[v];
+        EXPECT_EQ((*read.mesh.colors)[v], (Vec4{at.x, at.y, at.z, 1})) << v;
+    }
 }
 
 TEST_F(GltfTest, AFullDiskIsAnError) {
