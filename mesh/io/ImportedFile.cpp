@@ -8,6 +8,7 @@
 #include <new>
 #include <string_view>
 #include <tuple>
+#include <assimp/DefaultLogger.hpp>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -176,6 +177,8 @@ PolygonModel ReadImportedFile(const std::string& path, const ImportLimits& limit
     if (!IsImportedFormat(path)) throw FileError(path, 0, "unknown file type");
     // The child's answer: 'M' and the model's bytes, or 'E' and the message of its FileError.
     const auto import = [&]() -> std::string {
+        // With a log, the library's own messages go to it (the child's standard error is the log).
+        if (!limits.log.empty()) Assimp::DefaultLogger::create(nullptr, Assimp::Logger::NORMAL, aiDefaultLogStream_STDERR);
         Assimp::Importer importer;
         // No other post-processing: the polygons stay as the file has them.
         const aiScene* scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);

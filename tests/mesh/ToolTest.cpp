@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -357,6 +358,13 @@ TEST_F(ToolTest, WhatCannotBeCarriedIsNamed) {
                              ": warning: 2 cameras not carried into the mesh\n");
     EXPECT_EQ(Run({"info", dae}), 0) << err.str();
     EXPECT_EQ(err.str(), dae + ": warning: 1 camera not carried into the mesh\n");
+    // The import library's own messages go to the log, and only there.
+    const std::string log = (dir / "import.log").string();
+    EXPECT_EQ(Run({"info", dae, "--import-log", log}), 0) << err.str();
+    EXPECT_EQ(err.str(), dae + ": warning: 1 camera not carried into the mesh\n");
+    std::ifstream logged(log);
+    const std::string messages((std::istreambuf_iterator<char>(logged)), {});
+    EXPECT_NE(messages.find("Collada"), std::string::npos) << messages;
 }
 
 // The import library's child within too little memory for a million coordinates: its failure is one
