@@ -288,7 +288,8 @@ private:
             const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(view.buffer)].data;
             if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) return look;
             look.imageBytes.assign(reinterpret_cast<const char*>(data.data()) + view.byteOffset, view.byteLength);
-        } else if (const size_t comma = image.uri.find(";base64,"); image.uri.starts_with("data:") && comma != std::string::npos) {
+        } else if (const size_t comma = image.uri.find(";base64,");
+                   image.uri.starts_with("data:") && comma != std::string::npos) {
             look.imageMimeType = image.uri.substr(5, comma - 5);
             look.imageBytes = DecodeBase64(std::string_view(image.uri).substr(comma + 8)).value_or("");
         } else if (const DataUri* uri = files.DataUriNamed(image.uri)) {

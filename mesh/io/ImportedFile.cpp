@@ -74,7 +74,8 @@ private:
         MaterialLook look;
         look.name = name.C_Str();
         aiColor4D color;
-        if (material.Get(AI_MATKEY_COLOR_DIFFUSE, color) == AI_SUCCESS) look.baseColor = {color.r, color.g, color.b, color.a};
+        if (material.Get(AI_MATKEY_COLOR_DIFFUSE, color) == AI_SUCCESS)
+            look.baseColor = {color.r, color.g, color.b, color.a};
         aiString texture;
         if (material.GetTexture(aiTextureType_DIFFUSE, 0, &texture) != AI_SUCCESS &&
             material.GetTexture(aiTextureType_BASE_COLOR, 0, &texture) != AI_SUCCESS) {
@@ -178,7 +179,8 @@ PolygonModel ReadImportedFile(const std::string& path, const ImportLimits& limit
     // The child's answer: 'M' and the model's bytes, or 'E' and the message of its FileError.
     const auto import = [&]() -> std::string {
         // With a log, the library's own messages go to it (the child's standard error is the log).
-        if (!limits.log.empty()) Assimp::DefaultLogger::create(nullptr, Assimp::Logger::NORMAL, aiDefaultLogStream_STDERR);
+        if (!limits.log.empty())
+            Assimp::DefaultLogger::create(nullptr, Assimp::Logger::NORMAL, aiDefaultLogStream_STDERR);
         Assimp::Importer importer;
         // No other post-processing: the polygons stay as the file has them.
         const aiScene* scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);

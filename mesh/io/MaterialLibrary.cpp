@@ -39,7 +39,8 @@ std::vector<MaterialLook> ReadMaterialLibrary(const std::string& path) {
             for (std::string_view token = in.Token(); !token.empty(); token = in.Token()) file = token;
             const std::filesystem::path image = folder / std::string(file);
             std::error_code ec;
-            if (!file.empty() && IsInsideFolder(folder.string(), image.string()) && std::filesystem::is_regular_file(image, ec))
+            if (!file.empty() && IsInsideFolder(folder.string(), image.string()) &&
+                std::filesystem::is_regular_file(image, ec))
                 looks.back().imageFile = image.string();
         }
     }

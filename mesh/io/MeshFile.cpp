@@ -112,7 +112,9 @@ void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream&
         case Format::gltf:
         case Format::glb: {
             const TriangleMeshArrays triangles = mesh.mesh.ConvertToTriangleMeshArrays();
-            return through([&](std::ostream& out) { WriteGltf(triangles, mesh.names, mesh.looks, format == Format::glb, out, path); });
+            return through([&](std::ostream& out) {
+                WriteGltf(triangles, mesh.names, mesh.looks, format == Format::glb, out, path);
+            });
         }
         case Format::ply: return through([&](std::ostream& out) { WritePly(mesh.mesh, out); });
         case Format::off: return through([&](std::ostream& out) { WriteOff(mesh.mesh, out); });

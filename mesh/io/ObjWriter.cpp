@@ -150,7 +150,8 @@ std::string WriteMaterialLibrary(const NamedMesh& mesh, const std::string& path)
             fmt::format_to(std::back_inserter(out), "map_Kd {}\n", image);
     }
     std::ostringstream unused;
-    WriteFileThrough(target.string(), unused, [&](std::ostream& stream) { stream.write(out.data(), static_cast<std::streamsize>(out.size())); });
+    WriteFileThrough(target.string(), unused,
+                     [&](std::ostream& stream) { stream.write(out.data(), static_cast<std::streamsize>(out.size())); });
     return library;
 }
 
