@@ -47,4 +47,11 @@ std::vector<MaterialLook> ReadMaterialLibrary(const std::string& path) {
     return looks;
 }
 
+std::vector<MaterialLook> ReadMaterialLibraryOf(const std::string& objPath, const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(objPath).parent_path();
+    const std::filesystem::path library = folder / name;
+    if (!IsInsideFolder(folder.string(), library.string())) return {};
+    return ReadMaterialLibrary(library.string());
+}
+
 }  // namespace meshx

@@ -10,5 +10,7 @@ namespace meshx {
 /// texture image, taken only from the library's own folder and below. Other statements are skipped; a
 /// library that cannot be read gives no looks, as a missing library leaves the mesh as it is.
 std::vector<MaterialLook> ReadMaterialLibrary(const std::string& path);
+/// The looks of the library `name` of the OBJ file `objPath`, read only from its folder or below.
+std::vector<MaterialLook> ReadMaterialLibraryOf(const std::string& objPath, const std::string& name);
 
 }  // namespace meshx

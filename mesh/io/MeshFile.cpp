@@ -54,9 +54,7 @@ NamedMesh ReadAnyMeshFile(const std::string& path, bool viaTriangles, const Impo
     switch (MeshFormatOf(path)) {
         case Format::obj: {
             NamedMesh out = ToNamedMesh(ReadObjFile(path), viaTriangles);
-            if (!out.names.materialLibrary.empty())
-                out.looks = ReadMaterialLibrary(
-                    (std::filesystem::path(path).parent_path() / out.names.materialLibrary).string());
+            if (!out.names.materialLibrary.empty()) out.looks = ReadMaterialLibraryOf(path, out.names.materialLibrary);
             return out;
         }
         case Format::gltf:

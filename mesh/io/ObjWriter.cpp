@@ -111,7 +111,9 @@ std::string WriteMaterialLibrary(const NamedMesh& mesh, const std::string& path)
     std::error_code ec;
     if (!names.materialLibrary.empty() && !mesh.source.empty()) {
         const fs::path original = fs::path(mesh.source).parent_path() / names.materialLibrary;
-        if (fs::is_regular_file(original, ec)) {
+        // Only a library of the input's folder or below is copied, as a file names it.
+        if (IsInsideFolder(fs::path(mesh.source).parent_path().string(), original.string()) &&
+            fs::is_regular_file(original, ec)) {
             if (fs::equivalent(original, target, ec)) return library;
             const std::string bytes = ReadFileBytes(original.string());
             std::ostringstream unused;

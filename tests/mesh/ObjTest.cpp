@@ -266,6 +266,15 @@ TEST_F(ObjFileTest, TheMaterialLibraryIsWrittenBesideTheOutput) {
         EXPECT_EQ(ReadMeshFile((dir / "out" / "made.obj").string(), false).names.materials,
                   (std::vector<std::string>{"wood", "submesh1"}));
     }
+    // A library named outside the input's folder is neither read nor copied: one is made instead.
+    Write("outside.mtl", "newmtl wood\nKd 0 0 1\n");
+    std::filesystem::create_directories(dir / "in");
+    const std::string escaping = (dir / "in" / "box.obj").string();
+    std::ofstream(escaping) << "mtllib ../outside.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl wood\nf 1 2 3\n";
+    const NamedMesh escaped = ReadMeshFile(escaping, false);
+    EXPECT_TRUE(escaped.looks.empty());
+    WriteObjFile(escaped, (dir / "out" / "escaped.obj").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "outside.mtl"), "# materials of escaped.obj\n\nnewmtl wood\nKd 0.8 0.8 0.8\n");
     const std::string before = contents(dir / "out" / "made.mtl");
     std::ostringstream standardOutput;
     WriteObjFile(named, "-", standardOutput);
