@@ -158,8 +158,8 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
         result.Trace([&out](std::string_view text) { out << text << '\n'; });
         return 0;
     }
-    // The source goes with it, so that what lies beside the input (a material library) can follow.
-    meshx::NamedMesh output{std::move(result), std::move(names), input.source, {}};
+    // The looks and the source go with it, so that materials and what lies beside the input follow.
+    meshx::NamedMesh output{std::move(result), std::move(names), std::move(input.looks), input.source, {}};
     progress.Phase("writing " + line.output, [&] { meshx::WriteMeshFile(output, line.output, out, line.write); });
     // With the mesh on standard output the statistics go to the messages.
     if (line.stats) PrintStats(facesIn, output.mesh, stepTimes, line.output == "-" ? err : out);
