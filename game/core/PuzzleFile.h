@@ -1,0 +1,25 @@
+#pragma once
+// A puzzle on disk: a level template with two more top-level fields, `grid` (seven rows of seven
+// numbers in the catalogue's cell code, 1 = a ball) and `rating` (how the generator judged it). The
+// game plays the template over the grid; the template parser never sees the two fields.
+#include <string>
+#include "game/core/Level.h"
+#include "game/rules/Generator.h"
+
+namespace game {
+
+/// The file text of a generated puzzle: the same bytes for the same puzzle everywhere.
+std::string PuzzleText(const rules::Puzzle& puzzle);
+
+struct PuzzleFile {
+    std::string templateText;  ///< the file without `grid` and `rating`: a level template
+    LevelGrid grid{};
+};
+
+/// True when the JSON text has a top-level `grid`: a puzzle rather than a plain level template.
+bool IsPuzzleText(const std::string& text);
+
+/// Reads a puzzle's text; throws std::runtime_error naming `name` and the fault.
+PuzzleFile ParsePuzzle(const std::string& text, const std::string& name);
+
+}  // namespace game
