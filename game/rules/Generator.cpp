@@ -349,6 +349,24 @@ bool Easier(const Rating& a, const Rating& b) {
     return std::tie(a.length, a.states, shareA) < std::tie(b.length, b.states, shareB);
 }
 
+std::optional<uint64_t> DailySeed(const std::string& date) {
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
+    auto number = [&](size_t from, size_t count) -> std::optional<int> {
+        int n = 0;
+        for (size_t k = from; k < from + count; ++k) {
+            if (date[k] < '0' || date[k] > '9') return std::nullopt;
+            n = n * 10 + (date[k] - '0');
+        }
+        return n;
+    };
+    const auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    if (!y || !m || !d || *y < 2000 || *m < 1 || *m > 12 || *d < 1) return std::nullopt;
+    const bool leap = (*y % 4 == 0 && *y % 100 != 0) || *y % 400 == 0;
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (*d > kDays[*m - 1] + (*m == 2 && leap ? 1 : 0)) return std::nullopt;
+    return static_cast<uint64_t>(*y) * 10000 + static_cast<uint64_t>(*m) * 100 + static_cast<uint64_t>(*d);
+}
+
 Puzzle Generate(uint64_t seed, Difficulty difficulty) {
     // Each difficulty draws from its own stream of the seed.
     engine::Random rng(seed * 3 + static_cast<uint64_t>(difficulty));

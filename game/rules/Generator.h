@@ -94,4 +94,9 @@ struct Puzzle {
 /// The puzzle of `seed` at `difficulty`: always the same one for the same two.
 Puzzle Generate(uint64_t seed, Difficulty difficulty);
 
+/// The day's puzzle is the medium one of the seed YYYYMMDD of its UTC date.
+constexpr Difficulty kDailyDifficulty = Difficulty::Medium;
+/// The seed of a date written YYYY-MM-DD (years 2000 to 9999, real days only), or none.
+std::optional<uint64_t> DailySeed(const std::string& date);
+
 }  // namespace game::rules
