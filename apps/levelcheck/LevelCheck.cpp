@@ -131,11 +131,14 @@ std::string Usage() {
     return "usage: levelcheck [--json] [--replay] [--content DIR] LEVEL...\n"
            "       levelcheck --generate SEED [--difficulty easy|medium|hard] -o FILE [--replay] [LEVEL...]\n"
            "       levelcheck --daily YYYY-MM-DD -o FILE [--replay] [LEVEL...]\n"
+           "       levelcheck --pack easy|medium|hard -o DIR [--replay]\n"
            "  LEVEL          a level number, 1 to 10, or a template file named Level1.json to Level10.json\n"
            "                 (it stands in for that level's template and plays its ball grid), or a puzzle\n"
            "                 file (a template with its own grid)\n"
            "  --generate     write the puzzle of SEED (medium unless --difficulty says) to FILE and check it\n"
            "  --daily        write the day's puzzle to FILE and check it\n"
+           "  --pack D -o DIR  write the pack of difficulty D (easy, medium, hard) as DIR/01.json to 30.json,\n"
+           "                 easiest first, and check every one\n"
            "  --json         one JSON object a line for each level\n"
            "  --replay       play the shortest win through the headless game and check that it wins\n"
            "  --content DIR  read resources from DIR (laid out as content/) before the shipped ones\n"
@@ -174,6 +177,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto d = game::rules::DifficultyNamed(value);
             if (!d) return result.error = fmt::format("--difficulty is easy, medium or hard (not '{}')", value), result;
             o.difficulty = *d;
+        } else if (arg == "--pack") {
+            const std::string value = i + 1 < args.size() ? args[++i] : "";
+            const auto d = game::rules::DifficultyNamed(value);
+            if (!d) return result.error = fmt::format("--pack is easy, medium or hard (not '{}')", value), result;
+            o.pack = *d;
         } else if (arg == "-o") {
             if (i + 1 >= args.size() || args[i + 1].empty()) return result.error = "-o needs a file", result;
             o.output = args[++i];
@@ -183,10 +191,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.levels.push_back(arg);
         }
     }
-    if (o.generate && o.daily) return result.error = "--generate and --daily do not go together", result;
-    const bool writes = o.generate || o.daily;
-    if (writes && o.output.empty()) return result.error = "--generate and --daily need -o FILE", result;
-    if (!writes && !o.output.empty()) return result.error = "-o goes with --generate or --daily", result;
+    if (int(o.generate.has_value()) + int(o.daily.has_value()) + int(o.pack.has_value()) > 1)
+        return result.error = "--generate, --daily and --pack do not go together", result;
+    const bool writes = o.generate || o.daily || o.pack;
+    if (writes && o.output.empty()) return result.error = "--generate, --daily and --pack need -o", result;
+    if (!writes && !o.output.empty()) return result.error = "-o goes with --generate, --daily or --pack", result;
     if (o.daily && o.difficulty != game::rules::kDailyDifficulty)
         return result.error = "the day's puzzle is always medium", result;
     if (o.levels.empty() && !writes) result.error = "no level given";
@@ -233,6 +242,26 @@ std::string WritePuzzle(const Options& options) {
         throw BadInput(e.what());
     }
     return options.output.string();
+}
+
+std::vector<std::string> WritePack(const Options& options) {
+    std::vector<game::rules::Puzzle> puzzles;
+    for (int seed = 1; seed <= kPackSize; ++seed) puzzles.push_back(game::rules::Generate(uint64_t(seed), *options.pack));
+    std::stable_sort(puzzles.begin(), puzzles.end(), [](const auto& a, const auto& b) {
+        return game::rules::Easier(a.rating, b.rating);
+    });
+    std::vector<std::string> files;
+    try {
+        std::filesystem::create_directories(options.output);
+        for (size_t k = 0; k < puzzles.size(); ++k) {
+            const auto file = options.output / fmt::format("{:02}.json", k + 1);
+            game::WriteWhole(file, game::PuzzleText(puzzles[k]));
+            files.push_back(file.string());
+        }
+    } catch (const std::exception& e) {
+        throw BadInput(e.what());
+    }
+    return files;
 }
 
 std::string Text(const Report& r) {

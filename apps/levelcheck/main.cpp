@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
             options.levels.insert(options.levels.begin(), levelcheck::WritePuzzle(options));
             options.json = true;
         }
+        if (options.pack) {
+            const std::vector<std::string> files = levelcheck::WritePack(options);
+            options.levels.insert(options.levels.begin(), files.begin(), files.end());
+            options.json = true;
+        }
     } catch (const levelcheck::BadInput& e) {
         std::cerr << "levelcheck: " << e.what() << '\n';
         return 2;
