@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include "apps/levelcheck/Bot.h"
+#include "apps/pourball/PuzzleOption.h"
 #include "apps/pourball/AppIcon.h"
 #include "apps/pourball/CommandLine.h"
 #include "apps/pourball/ContentDir.h"
@@ -50,6 +51,7 @@ game::GameConfig RunConfig(const pourball::Options& o, const std::filesystem::pa
     config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
     config.contentDir = contentDir;
     if (o.contentDir) config.contentOverlays.push_back(*o.contentDir);
+    config.puzzle = pourball::PuzzleRequestOf(o);
     return config;
 }
 
@@ -183,6 +185,9 @@ int main(int argc, char** argv) {
         std::cout << summary.Text(host.world().time().frameCount(), host.world().time().time(),
                                   host.store().GetInt(game::PlayerPreferences::LEVEL, 1), storeFile, contentDir)
                   << '\n';
+    } catch (const pourball::PuzzleError& e) {
+        std::cerr << "pourball: " << e.what() << '\n';
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "pourball: " << e.what() << '\n';
         return 1;

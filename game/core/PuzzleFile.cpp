@@ -78,6 +78,15 @@ std::string PuzzleText(const rules::Puzzle& p) {
     return out + " ] }\n";
 }
 
+std::string PuzzleDigest(uint64_t seed, rules::Difficulty difficulty) {
+    uint64_t h = 14695981039346656037ULL;
+    for (const char c : PuzzleText(rules::Generate(seed, difficulty))) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return fmt::format("{:016x}", h);
+}
+
 bool IsPuzzleText(const std::string& text) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     return j.is_object() && j.contains("grid");

@@ -13,7 +13,7 @@ namespace {
 // A board the search cannot finish within this many states is not kept: it would not be proven.
 constexpr size_t kStateLimit = 1500;
 // Mutations tried on one scattered board before starting again from a new one.
-constexpr int kStepsPerStart = 80;
+constexpr int kStepsPerStart = 300;
 
 constexpr const char* kDifficultyNames[] = {"easy", "medium", "hard"};
 
@@ -28,7 +28,7 @@ struct Shape {
 Shape ShapeOf(Difficulty d) {
     switch (d) {
     case Difficulty::Easy: return {2, 2, 5, 1, 0, 0, 1};
-    case Difficulty::Medium: return {3, 3, 7, 2, 1, 0, 2};
+    case Difficulty::Medium: return {2, 3, 7, 2, 1, 0, 2};
     default: return {3, 4, 10, 2, 1, 1, 3};
     }
 }
