@@ -11,11 +11,12 @@ namespace {
 
 constexpr std::uintmax_t kMaxPuzzleBytes = 1 << 20;
 
-// The store key of a file's puzzle comes from its folder and name ("easy/07.json" is "easy-07"), in
-// letters, digits and dashes only.
+// The store key of a file's puzzle comes from its name, and for a pack's puzzle from its pack too
+// ("Puzzles/easy/07.json" is "easy-07"), in letters, digits and dashes only.
 std::string NameOf(const std::filesystem::path& file) {
-    const std::string folder = file.parent_path().filename().string();
-    std::string name = (folder.empty() ? "" : folder + "-") + file.stem().string();
+    const std::filesystem::path folder = file.parent_path();
+    const bool packed = folder.parent_path().filename() == "Puzzles";
+    std::string name = (packed ? folder.filename().string() + "-" : "") + file.stem().string();
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
     return name;
