@@ -1,31 +1,24 @@
-// Puzzle files: the same seed gives the same bytes (a table the browser build checks as well), and a
-// written puzzle reads back as the board it was made from.
+// Puzzle files: the same seed gives the same bytes (a table the browser build checks as well), a
+// written puzzle reads back as the board it was made from, and a bad grid is named.
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include "game/core/PuzzleFile.h"
 
 namespace {
 
 using game::rules::Difficulty;
 
-struct DigestCase {
-    uint64_t seed;
-    Difficulty difficulty;
-    const char* digest;
-};
-
-// The same table is checked in the browser build (web/tests).
-constexpr DigestCase kDigests[] = {
-    {1, Difficulty::Easy, "6b3f27c78f388874"},
-    {2, Difficulty::Easy, "6da5d8e03fcce9b8"},
-    {7, Difficulty::Medium, "e83cdae7b52c9c64"},
-    {20270103, Difficulty::Medium, "b003240871b6ea5a"},
-    {3, Difficulty::Hard, "602cb16b14d76199"},
-};
-
+// Seeds and the digests of their files; the browser build checks the same table (web/tests).
 TEST(PuzzleFile, SeedsMakeTheSameBytes) {
-    for (const DigestCase& c : kDigests)
-        EXPECT_EQ(game::PuzzleDigest(c.seed, c.difficulty), c.digest)
-            << c.seed << " " << game::rules::DifficultyName(c.difficulty);
+    std::ifstream in(std::string(POURBALL_SOURCE_DIR) + "/tests/game/core/puzzle-digests.json");
+    const auto table = nlohmann::json::parse(in);
+    ASSERT_FALSE(table.empty());
+    for (const auto& c : table) {
+        const auto difficulty = game::rules::DifficultyNamed(c["difficulty"]);
+        ASSERT_TRUE(difficulty) << c.dump();
+        EXPECT_EQ(game::PuzzleDigest(c["seed"], *difficulty), c["digest"]) << c.dump();
+    }
 }
 
 TEST(PuzzleFile, AWrittenPuzzleReadsBackAsItsBoard) {
