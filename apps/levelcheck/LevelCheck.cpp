@@ -69,7 +69,7 @@ std::string ReadText(const std::filesystem::path& file) {
     const auto size = std::filesystem::file_size(file, ec);
     if (ec || size > kMaxFileBytes) throw BadInput(file.string() + ": cannot be read, or longer than 1 MiB");
     std::ifstream in(file, std::ios::binary);
-    std::string text(size, '\0');
+    std::string text(static_cast<size_t>(size), '\0');
     if (!in.read(text.data(), std::streamsize(size))) throw BadInput(file.string() + ": cannot be read");
     return text;
 }

@@ -41,7 +41,7 @@ std::optional<game::PuzzleRequest> PuzzleRequestOf(const Options& o) {
     if (ec || size > kMaxPuzzleBytes) throw PuzzleError(file.string() + ": cannot be read, or longer than 1 MiB");
     std::ifstream in(file, std::ios::binary);
     game::PuzzleRequest r;
-    r.text.resize(size);
+    r.text.resize(static_cast<size_t>(size));
     if (!in.read(r.text.data(), std::streamsize(size))) throw PuzzleError(file.string() + ": cannot be read");
     r.name = NameOf(file);
     r.fileName = file.string();
