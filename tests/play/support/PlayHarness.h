@@ -50,6 +50,8 @@ struct PlayOptions {
     std::optional<game::LevelGrid> grid{};
     /// Where the simulated wall clock starts, in seconds since the epoch; the engine's default when empty.
     std::optional<double> wallClockStart{};
+    /// Plays this puzzle instead of the ladder.
+    std::optional<game::PuzzleRequest> puzzle{};
 };
 
 /// A board cell: x = i, z = j.
