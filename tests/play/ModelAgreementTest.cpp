@@ -279,6 +279,6 @@ TEST_P(GeneratedPuzzles, AgreeWithTheModel) {
 INSTANTIATE_TEST_SUITE_P(Difficulties, GeneratedPuzzles,
                          testing::Values(game::rules::Difficulty::Easy, game::rules::Difficulty::Medium,
                                          game::rules::Difficulty::Hard),
-                         [](const auto& info) { return std::string(game::rules::DifficultyName(info.param)); });
+                         [](const auto& p) { return std::string(game::rules::DifficultyName(p.param)); });
 
 }  // namespace
