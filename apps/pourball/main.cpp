@@ -149,6 +149,12 @@ int main(int argc, char** argv) {
         engine::gl::GlRenderer* renderer = nullptr;
         if (window) {
             renderer = &window->Attach(host.world());
+            // A puzzle won: its share line goes to the clipboard.
+            engine::World& world = host.world();
+            world.trace().Subscribe([&window, &world](const engine::TraceEvent& e) {
+                if (e.kind == "puzzle.win" && !window->CopyToClipboard(e.data.value("share", "")))
+                    world.log().Warning("puzzle", "the share line could not be copied to the clipboard");
+            });
         } else if (screenshot) {
             offscreen = engine::OffscreenContext::Create();
             renderer = &host.world().AddSystem(std::make_unique<engine::gl::GlRenderer>(offscreen->info()));
