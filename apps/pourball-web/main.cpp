@@ -12,6 +12,7 @@
 #include "apps/pourball-web/PageHook.h"
 #include "apps/pourball/CommandLine.h"
 #include "apps/pourball/InputScript.h"
+#include "apps/pourball/PuzzleOption.h"
 #include "apps/pourball/ScriptPlayer.h"
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/input/Input.h"
@@ -56,6 +57,7 @@ game::GameConfig Config(const pourball::Options& o, engine::Log& audioLog, const
     config.dataDir = dataDir;
     config.contentDir = kContentDir;
     config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
+    config.puzzle = pourball::PuzzleRequestOf(o);
     return config;
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PuzzleSession.h"
 #include "game/pieces/CharCollecter.h"
 #include "game/ui/GUIManager.h"
 #include "game/util/MathUtil.h"
@@ -122,6 +123,7 @@ void CharMovement::SwipePerformed(Direction dir) {
     audioManager->PlaySfx("Swipe", 1);
     SetDirection(dir);
     _isMovingFromSwipe = true;
+    if (auto* puzzle = PuzzleSession::Of(world())) puzzle->CountSwipe();
 }
 
 void CharMovement::FixedUpdate() {
