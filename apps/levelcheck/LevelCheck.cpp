@@ -103,6 +103,7 @@ bool Replay(const Options& options, const Source& source, const std::filesystem:
 
 std::string Usage() {
     return "usage: levelcheck [--json] [--replay] [--content DIR] LEVEL...\n"
+           "       levelcheck --version\n"
            "  LEVEL          a level number, 1 to 10, or a template file named Level1.json to Level10.json\n"
            "                 (it stands in for that level's template and plays its ball grid)\n"
            "  --json         one JSON object a line for each level\n"
@@ -116,7 +117,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     Options& o = result.options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--json") {
+        if (arg == "--version") {
+            o.version = true;
+            return result;
+        } else if (arg == "--json") {
             o.json = true;
         } else if (arg == "--replay") {
             o.replay = true;
