@@ -27,8 +27,10 @@ for (const name of ['pourball.js', 'pourball.wasm', 'pourball.data']) {
 }
 copyFileSync(join(webDir, 'index.html'), join(siteDir, 'index.html'));
 for (const size of [192, 512]) writeFileSync(join(siteDir, `icons/icon-${size}.png`), paintIcon(size));
+const version = readFileSync(join(wasmDir, 'version.txt'), 'utf8').trim();
 writeFileSync(join(siteDir, 'manifest.webmanifest'), JSON.stringify({
   name: 'pourball',
+  version,
   short_name: 'pourball',
   description: 'Slide the balls into the glasses.',
   start_url: './',
