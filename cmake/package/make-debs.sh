@@ -62,6 +62,7 @@ stage() {
     strip --strip-unneeded --remove-section=.comment --remove-section=.note "$bin"/*
   done
   find "$root" -name '*.a' -exec strip --strip-debug --enable-deterministic-archives {} +
+  [ ! -d "$root/usr/share/man" ] || find "$root/usr/share/man" -type f -exec gzip -9n {} +
   local doc=$root/usr/share/doc/$pkg
   mkdir -p "$doc"
   install -m 644 "$here/copyright" "$doc/copyright"
