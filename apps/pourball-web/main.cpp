@@ -38,9 +38,15 @@ struct PageGame {
     std::unique_ptr<pourball::PageHook> hook;
 };
 
+// The page's loading panel (web/index.html) says why the game did not start.
+EM_JS(void, TellPageNotStarted, (const char* reason), {
+    if (Module.pourballNotStarted) Module.pourballNotStarted(UTF8ToString(reason));
+});
+
 int Fail(const std::string& message, int code) {
     std::cerr << "pourball: " << message << '\n';
     engine::BrowserStorage::ShowNote(message);
+    TellPageNotStarted(message.c_str());
     return code;
 }
 
