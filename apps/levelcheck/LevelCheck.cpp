@@ -132,6 +132,7 @@ std::string Usage() {
            "       levelcheck --generate SEED [--difficulty easy|medium|hard] -o FILE [--replay] [LEVEL...]\n"
            "       levelcheck --daily YYYY-MM-DD -o FILE [--replay] [LEVEL...]\n"
            "       levelcheck --pack easy|medium|hard -o DIR [--replay]\n"
+           "       levelcheck --version\n"
            "  LEVEL          a level number, 1 to 10, or a template file named Level1.json to Level10.json\n"
            "                 (it stands in for that level's template and plays its ball grid), or a puzzle\n"
            "                 file (a template with its own grid)\n"
@@ -150,7 +151,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     Options& o = result.options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--json") {
+        if (arg == "--version") {
+            o.version = true;
+            return result;
+        } else if (arg == "--json") {
             o.json = true;
         } else if (arg == "--replay") {
             o.replay = true;

@@ -13,6 +13,7 @@ namespace levelcheck {
 struct Options {
     bool json = false;
     bool replay = false;
+    bool version = false;                             ///< print the version and stop
     std::optional<std::filesystem::path> contentDir;  ///< read before the shipped content
     std::filesystem::path shippedContent;             ///< the shipped content, found at run time
     std::vector<std::string> levels;                  ///< numbers 1 to 10, template files or puzzle files

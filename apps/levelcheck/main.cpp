@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include "apps/BuildVersion.h"
 #include "apps/levelcheck/LevelCheck.h"
 #include "apps/pourball/ContentDir.h"
 
@@ -11,6 +12,10 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) {
         std::cerr << "levelcheck: " << parsed.error << '\n' << levelcheck::Usage();
         return 2;
+    }
+    if (parsed.options.version) {
+        std::cout << "levelcheck " << apps::BuildVersionLine() << '\n';
+        return 0;
     }
     levelcheck::Options options = parsed.options;
     try {

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <fmt/format.h>
 #include <fmt/ostream.h>
+#include "apps/BuildVersion.h"
 #include "apps/meshx/CommandLine.h"
 #include "apps/meshx/OutputEstimate.h"
 #include "apps/meshx/Progress.h"
@@ -182,7 +183,7 @@ int RunMeshTool(const std::vector<std::string>& args, std::ostream& out, std::os
         return 0;
     }
     if (line.command == Command::version) {
-        out << "meshx " MESHX_VERSION "\n";
+        out << "meshx " << apps::BuildVersionLine() << "\n";
         return 0;
     }
     try {

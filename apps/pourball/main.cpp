@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include "apps/BuildVersion.h"
 #include "apps/levelcheck/Bot.h"
 #include "apps/pourball/PuzzleOption.h"
 #include "apps/pourball/AppIcon.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.version) {
-        std::cout << "pourball " << POURBALL_VERSION << '\n';
+        std::cout << "pourball " << apps::BuildVersionLine() << '\n';
         return 0;
     }
     std::unique_ptr<pourball::InputScript> script;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "apps/BuildVersion.h"
 #include "apps/meshx/MeshTool.h"
 #include "mesh/io/MeshFile.h"
 #include "tests/support/Sanitizers.h"
@@ -254,7 +255,7 @@ TEST_F(ToolTest, HelpVersionAndInfoReport) {
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_NE(out.str().find("exit codes: 0 done; 2 bad command line"), std::string::npos) << out.str();
     EXPECT_EQ(Run({"--version"}), 0);
-    EXPECT_EQ(out.str(), "meshx " MESHX_VERSION "\n");
+    EXPECT_EQ(out.str(), "meshx " + std::string(apps::BuildVersionLine()) + "\n");
     EXPECT_EQ(Run({"info", Write("empty.obj", "")}), 0);
     EXPECT_NE(out.str().find("no faces\n"), std::string::npos) << out.str();
     // Three triangles on one edge, and a triangle with a corner twice.
@@ -444,7 +445,7 @@ TEST_F(ToolTest, ProgramEndToEnd) {
     EXPECT_EQ(output, "");
     EXPECT_EQ(run("frobnicate", output), 2);
     EXPECT_EQ(run("--version", output), 0);
-    EXPECT_EQ(output, "meshx " MESHX_VERSION "\n");
+    EXPECT_EQ(output, "meshx " + std::string(apps::BuildVersionLine()) + "\n");
 
     // Bad files named by the program itself, each with exit code 2 and one line.
     const std::string deep = Write("deep.gltf", std::string(20000, '[') + std::string(20000, ']'));

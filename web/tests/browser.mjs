@@ -32,10 +32,17 @@ function chromiumPath() {
  */
 export async function startBrowser({ mounts = {}, unlimitedFrames = true, onServed, site = siteDir } = {}) {
   if (!existsSync(join(site, 'index.html'))) throw new Error(`${site}: no web build (run ./dev web --build)`);
-  mkdirSync(shotsDir, { recursive: true });
   const server = await serve(site, { host: '127.0.0.1', port: 0, mounts, onServed });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
+  const browser = await launchChromium({ unlimitedFrames });
+  const game = (query = '') => `${url}?trace=1${query ? `&${query}` : ''}`;
+  return { url, game, browser, async close() { await browser.close(); await new Promise((ok) => server.close(ok)); } };
+}
+
+/** Debian's Chromium, headless, as the tests drive it (see startBrowser). */
+export async function launchChromium({ unlimitedFrames = true } = {}) {
+  mkdirSync(shotsDir, { recursive: true });
+  return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     // WebGL2 through the software renderer; no background traffic (the machine's network is closed).
@@ -45,8 +52,6 @@ export async function startBrowser({ mounts = {}, unlimitedFrames = true, onServ
            '--disable-quic', ...(unlimitedFrames ? ['--disable-gpu-vsync', '--disable-frame-rate-limit'] : []),
            ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
   });
-  const game = (query = '') => `${url}?trace=1${query ? `&${query}` : ''}`;
-  return { url, game, browser, async close() { await browser.close(); await new Promise((ok) => server.close(ok)); } };
 }
 
 /** A phone: 390 x 844 CSS pixels (unless told otherwise) at 3 device pixels each, touch, mobile. */

@@ -48,8 +48,11 @@ const icons = [192, 512].flatMap((size) => [
   { src: `icons/icon-${size}.png`, sizes: `${size}x${size}`, type: 'image/png', purpose: 'any' },
   { src: `icons/maskable-${size}.png`, sizes: `${size}x${size}`, type: 'image/png', purpose: 'maskable' },
 ]);
+// The repository's version, which the manifest names (the web build writes it beside the game).
+const releaseVersion = readFileSync(join(wasmDir, 'version.txt'), 'utf8').trim();
 writeFileSync(join(siteDir, 'manifest.webmanifest'), JSON.stringify({
   name: 'pourball',
+  version: releaseVersion,
   short_name: 'pourball',
   description: 'Slide the balls into the glasses.',
   id: './',
