@@ -121,4 +121,32 @@ TEST_F(StoreRunTest, AnotherProgramsDatabaseIsSetAsideAndTheTraceSaysSo) {
     EXPECT_TRUE(Started(lines, "1"));
 }
 
+// An output that names the store, one of its side files, or anything else in the data folder (also
+// through a link) is refused before the first frame, and the store keeps every byte.
+TEST_F(StoreRunTest, AnOutputInTheDataFolderIsRefusedAndTheStoreKept) {
+    {
+        engine::Log log;
+        log.SetEcho(false);
+        auto db = engine::Database::Open(progress, log);
+        engine::Store(*db).SetInt("level", 5);
+    }
+    const std::string before = Read(progress);
+    const fs::path data = progress.parent_path();
+    fs::create_symlink(data, dir / "link");
+    for (const char* flag : {"--trace", "--screenshot"}) {
+        for (const fs::path& target : {progress, fs::path(progress.string() + "-wal"), data / "new.txt",
+                                       dir / "link" / engine::kProgressFileName, data / "." / "sub" / ".." / "x"}) {
+            SCOPED_TRACE(std::string(flag) + " " + target.string());
+            ASSERT_EQ(Launch(std::string("--frames 1 ") + flag + " " + target.string()), 2) << errors;
+            EXPECT_EQ(errors.substr(0, errors.find('\n')),
+                      "pourball: " + target.string() + ": " + flag + " would write into the data folder " +
+                          data.string() + ", where progress is kept; choose a file outside it");
+            EXPECT_EQ(Read(progress), before);
+            EXPECT_FALSE(fs::exists(data / "new.txt"));
+        }
+    }
+    // Beside the folder is not in it.
+    EXPECT_EQ(Launch("--frames 1 --trace " + (dir / "data.jsonl").string()), 0) << errors;
+}
+
 }  // namespace
