@@ -194,6 +194,11 @@ int main(int argc, char** argv) {
         std::cout << summary.Text(host.world().time().frameCount(), host.world().time().time(),
                                   host.store().GetInt(game::PlayerPreferences::LEVEL, 1), storeFile, contentDir)
                   << '\n';
+        // Progress that did not reach the file fails the run, though the game played on.
+        if (const std::string& fault = host.database().writeFault(); !fault.empty()) {
+            std::cerr << "pourball: progress was not saved: " << fault << '\n';
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::cerr << "pourball: " << e.what() << '\n';
         return 1;

@@ -88,12 +88,26 @@ struct CloseConnection {
 };
 using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 
-Connection OpenConnection(const fs::path& file, int flags, std::string& fault) {
+// How long a connection waits for another run's write to finish before calling the file busy. Writes
+// are single small transactions, so a wait this long means the other run is stuck.
+constexpr int kBusyMilliseconds = 5000;
+
+// True when the last failure of `db` was for want of space, which is no fault of the file.
+bool NoSpace(sqlite3* db) {
+    const int error = sqlite3_system_errno(db);
+    return sqlite3_errcode(db) == SQLITE_FULL || error == ENOSPC || error == EDQUOT;
+}
+
+Connection OpenConnection(const fs::path& file, int flags, std::string& fault, bool* noSpace = nullptr) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     Connection connection(db);
-    if (rc == SQLITE_OK) return connection;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyMilliseconds);
+        return connection;
+    }
     fault = db ? sqlite3_errmsg(db) : "out of memory";
+    if (noSpace && db) *noSpace = NoSpace(db);
     return nullptr;
 }
 
@@ -107,14 +121,26 @@ Verdict Probe(const fs::path& file) {
     return Check(db.get());
 }
 
-sqlite3* OpenChecked(const fs::path& file, std::string& fault) {
-    Connection db = OpenConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fault);
+// `noSpace` tells a failure for want of space (a full disk) from a fault of the file.
+sqlite3* OpenChecked(const fs::path& file, std::string& fault, bool& noSpace) {
+    noSpace = false;
+    Connection db = OpenConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fault, &noSpace);
     if (!db) return nullptr;
     const Verdict verdict = Check(db.get());
     fault = verdict.damage.empty() ? verdict.foreign : verdict.damage;
-    if (fault.empty() && sqlite3_exec(db.get(), kSettings, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!fault.empty()) noSpace = NoSpace(db.get());
+    if (fault.empty() && sqlite3_exec(db.get(), kSettings, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        noSpace = NoSpace(db.get());
         fault = LastError(db.get());
+    }
     return fault.empty() ? db.release() : nullptr;
+}
+
+sqlite3* FreshInMemory() {
+    std::string fault;
+    Connection memory = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fault);
+    if (!memory) throw StoreError(fmt::format("store: cannot open a database in memory: {}", fault));
+    return memory.release();
 }
 
 // Empty when the file and its folder (where the WAL goes) may be written, else why not.
@@ -149,8 +175,7 @@ sqlite3* MemoryCopy(const fs::path& file, Verdict& verdict) {
         verdict = source ? Check(source.get()) : Verdict{fault, ""};
     }
     if (!verdict.sound()) return nullptr;
-    Connection memory = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fault);
-    if (!memory) throw StoreError(fmt::format("store: cannot open a database in memory: {}", fault));
+    Connection memory(FreshInMemory());
     sqlite3_backup* copy = sqlite3_backup_init(memory.get(), "main", source.get(), "main");
     if (copy) sqlite3_backup_step(copy, -1);
     if (!copy || sqlite3_backup_finish(copy) != SQLITE_OK)
@@ -198,22 +223,28 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
 
     const bool existed = fs::exists(file);
     Verdict verdict;
-    if (const std::string denied = existed ? WriteDenied(file) : ""; !denied.empty()) {
-        if (sqlite3* copy = MemoryCopy(file, verdict)) {
+    std::string denied = existed ? WriteDenied(file) : "";
+    if (denied.empty()) {
+        if (existed) verdict = Probe(file);
+        std::string fault;
+        bool noSpace = false;
+        if (verdict.sound()) {
+            if (sqlite3* db = OpenChecked(file, fault, noSpace)) return std::unique_ptr<Database>(new Database(db, file));
+            if (noSpace) denied = fault;
+            else if (!existed) throw StoreError(fmt::format("store: cannot create {}: {}", file.string(), fault));
+            else verdict.damage = fault;
+        }
+    }
+    // A file that may not be written, or a disk with no room for it, is played from as it is.
+    if (!denied.empty()) {
+        sqlite3* copy = fs::exists(file) ? MemoryCopy(file, verdict) : FreshInMemory();
+        if (copy) {
             log.Warning("store", fmt::format("progress file {} cannot be written ({}); the game plays from its "
                                              "values, and progress will not be saved",
                                              file.string(), denied));
             auto result = std::unique_ptr<Database>(new Database(copy, file));
             result->unsaved = true;
             return result;
-        }
-    } else {
-        if (existed) verdict = Probe(file);
-        std::string fault;
-        if (verdict.sound()) {
-            if (sqlite3* db = OpenChecked(file, fault)) return std::unique_ptr<Database>(new Database(db, file));
-            if (!existed) throw StoreError(fmt::format("store: cannot create {}: {}", file.string(), fault));
-            verdict.damage = fault;
         }
     }
 
@@ -223,7 +254,8 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
     log.Error("store", fmt::format("progress file {} {}; it was moved to {} and a fresh one was started",
                                    file.string(), what, aside.string()));
     std::string fault;
-    sqlite3* db = OpenChecked(file, fault);
+    bool noSpace = false;
+    sqlite3* db = OpenChecked(file, fault, noSpace);
     if (db == nullptr) throw StoreError(fmt::format("store: cannot open {}: {}", file.string(), fault));
     auto result = std::unique_ptr<Database>(new Database(db, file));
     result->aside = aside;
@@ -235,5 +267,24 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
 Database::~Database() { sqlite3_close_v2(db); }
 
 void Database::Execute(std::string_view sql) { Statement(db, sql).Run(); }
+
+void Database::InTransaction(const std::function<void()>& body) {
+    Execute("BEGIN IMMEDIATE");
+    try {
+        body();
+        Execute("COMMIT");
+    } catch (...) {
+        // A failed COMMIT may already have ended the transaction.
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Database::WriteFailed(const std::string& fault) {
+    if (firstFault.empty()) firstFault = fault;
+    if (failing) return;
+    failing = true;
+    if (failureObserver) failureObserver(fault);
+}
 
 }  // namespace engine
