@@ -65,8 +65,15 @@ std::string ForeignObject(sqlite3* db) {
 struct Verdict {
     std::string damage;   ///< what the integrity check found
     std::string foreign;  ///< a sound database, but not a progress file: what is not ours
+    bool noSpace = false; ///< `damage` is only that the disk had no room for what reading needs
     bool sound() const { return damage.empty() && foreign.empty(); }
 };
+
+// True when the last failure of `db` was for want of space, which is no fault of the file.
+bool NoSpace(sqlite3* db) {
+    const int error = sqlite3_system_errno(db);
+    return sqlite3_errcode(db) == SQLITE_FULL || error == ENOSPC || error == EDQUOT;
+}
 
 Verdict Check(sqlite3* db) {
     try {
@@ -79,7 +86,8 @@ Verdict Check(sqlite3* db) {
         }
         return {"", ForeignObject(db)};
     } catch (const StoreError&) {
-        return {LastError(db), ""};
+        const bool full = NoSpace(db);
+        return {LastError(db), "", full};
     }
 }
 
@@ -91,12 +99,6 @@ using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 // How long a connection waits for another run's write to finish before calling the file busy. Writes
 // are single small transactions, so a wait this long means the other run is stuck.
 constexpr int kBusyMilliseconds = 5000;
-
-// True when the last failure of `db` was for want of space, which is no fault of the file.
-bool NoSpace(sqlite3* db) {
-    const int error = sqlite3_system_errno(db);
-    return sqlite3_errcode(db) == SQLITE_FULL || error == ENOSPC || error == EDQUOT;
-}
 
 Connection OpenConnection(const fs::path& file, int flags, std::string& fault, bool* noSpace = nullptr) {
     sqlite3* db = nullptr;
@@ -116,8 +118,9 @@ Connection OpenConnection(const fs::path& file, int flags, std::string& fault, b
 // A foreign database must not be written to either: a writer would turn it to WAL mode.
 Verdict Probe(const fs::path& file) {
     std::string fault;
-    Connection db = OpenConnection(file, SQLITE_OPEN_READONLY, fault);
-    if (!db) return {fault, ""};
+    bool noSpace = false;
+    Connection db = OpenConnection(file, SQLITE_OPEN_READONLY, fault, &noSpace);
+    if (!db) return {fault, "", noSpace};
     return Check(db.get());
 }
 
@@ -228,7 +231,8 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
         if (existed) verdict = Probe(file);
         std::string fault;
         bool noSpace = false;
-        if (verdict.sound()) {
+        if (verdict.noSpace) denied = verdict.damage;
+        else if (verdict.sound()) {
             if (sqlite3* db = OpenChecked(file, fault, noSpace)) return std::unique_ptr<Database>(new Database(db, file));
             if (noSpace) denied = fault;
             else if (!existed) throw StoreError(fmt::format("store: cannot create {}: {}", file.string(), fault));
