@@ -146,8 +146,12 @@ sqlite3* FreshInMemory() {
     return memory.release();
 }
 
-// Empty when the file and its folder (where the WAL goes) may be written, else why not.
-std::string WriteDenied(const fs::path& file) {
+// Empty when the file and its folder (where the WAL goes) may be written, else why not. A link is judged
+// by the file it leads to, beside which SQLite keeps the WAL.
+std::string WriteDenied(const fs::path& link) {
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(link, ec);
+    const fs::path& file = ec ? link : resolved;
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     for (const fs::path& path : {file, folder})
         if (access(path.c_str(), W_OK) != 0) return fmt::format("{}: {}", path.string(), std::strerror(errno));

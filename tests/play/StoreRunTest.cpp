@@ -149,4 +149,44 @@ TEST_F(StoreRunTest, AnOutputInTheDataFolderIsRefusedAndTheStoreKept) {
     EXPECT_EQ(Launch("--frames 1 --trace " + (dir / "data.jsonl").string()), 0) << errors;
 }
 
+// A store reached through a link, in a folder the player may not write, is judged by the file the link
+// leads to: that file and its folder may be written, so the run saves into it.
+TEST_F(StoreRunTest, ALinkedStoreIsJudgedByTheFileItLeadsTo) {
+    std::string why;
+    const auto user = testing_support::PlainUser::Find(why);
+    if (!user) GTEST_SKIP() << why;
+    const fs::path real = dir / "real" / engine::kProgressFileName, links = dir / "links";
+    {
+        engine::Log log;
+        log.SetEcho(false);
+        auto db = engine::Database::Open(real, log);
+        engine::Store(*db).SetInt("level", 3);
+    }
+    fs::create_directory(links);
+    fs::create_symlink(real, links / engine::kProgressFileName);
+    fs::permissions(real.parent_path(), fs::perms::all);
+    fs::permissions(real, fs::perms::all);
+    fs::permissions(links, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir.path(), fs::perms::all);
+    const fs::path out = dir / "out";
+    fs::create_directory(out);
+    fs::permissions(out, fs::perms::all);
+    const std::string command = std::string(POURBALL_APP) + " --headless --seconds 1 --data-dir " + links.string() +
+                                " --trace " + (out / "trace.jsonl").string() + " 2> " + (out / "errors.txt").string();
+    const int result = user->Run([&] { return std::system(command.c_str()) == 0 ? 0 : 1; });
+    if (result == 125) GTEST_SKIP() << "cannot run as user " << user->uid;
+    ASSERT_EQ(result, 0) << Read(out / "errors.txt");
+
+    const auto trace = Trace(out / "trace.jsonl");
+    EXPECT_TRUE(Created(trace, "Level3"));
+    EXPECT_TRUE(LogLines(trace, "will not be saved").empty());
+    EXPECT_TRUE(LogLines(trace, "moved to").empty());
+    engine::Log log;
+    log.SetEcho(false);
+    auto db = engine::Database::Open(real, log);
+    EXPECT_EQ(engine::Store(*db).GetInt("launch_count", 0), 1) << "the run's launch is in the file";
+    EXPECT_TRUE(fs::is_symlink(links / engine::kProgressFileName));
+}
+
 }  // namespace
