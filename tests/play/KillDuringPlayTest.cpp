@@ -157,15 +157,17 @@ TEST_F(KillDuringPlayTest, EveryTracedWriteSurvivesAKillAndTheTraceEndsWhole) {
         int output = -1;
         const pid_t child = Start(play::ResultScript(level, win, buttons[win], kRunSeconds), static_cast<uint64_t>(run + 1), output);
         ASSERT_GT(child, 0);
-        const bool killed = RunUntil(child, output, killAt, yields(random));
+        const bool aimed = RunUntil(child, output, killAt, yields(random));
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        // A kill aimed at the trace's last lines can land after the game has ended by itself: the exit
+        // status, not the aim, says which run this was.
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (killed) {
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended by itself: " << status;
             ++kills;
             ++killsIn[win];
         } else {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << (aimed ? ", after the kill" : "");
         }
 
         // The trace: whole lines only, each a JSON object. A kill may leave the spaces that move a line

@@ -13,6 +13,7 @@
 #include "engine/store/Store.h"
 #include "tests/play/support/AppRun.h"
 #include "tests/support/PlainUser.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -187,6 +188,32 @@ TEST_F(StoreRunTest, ALinkedStoreIsJudgedByTheFileItLeadsTo) {
     auto db = engine::Database::Open(real, log);
     EXPECT_EQ(engine::Store(*db).GetInt("launch_count", 0), 1) << "the run's launch is in the file";
     EXPECT_TRUE(fs::is_symlink(links / engine::kProgressFileName));
+}
+
+// A disk with no room at start: the game plays its levels from the store as it is, says once that
+// progress will not be saved, moves nothing aside, and ends normally.
+TEST_F(StoreRunTest, AFullDiskAtStartIsPlayedFromAndNothingMovedAside) {
+    std::string why;
+    auto disk = testing_support::SmallDisk::Mount(size_t{256} << 10, why);
+    if (!disk) GTEST_SKIP() << why;
+    const fs::path data = disk->root() / "data";
+    {
+        engine::Log log;
+        log.SetEcho(false);
+        auto db = engine::Database::Open(data / engine::kProgressFileName, log);
+        engine::Store(*db).SetInt("level", 3);
+    }
+    disk->Fill();
+    const fs::path trace = dir / "trace.jsonl";
+    const std::string command = std::string(POURBALL_APP) + " --headless --seconds 1 --data-dir " + data.string() +
+                                " --trace " + trace.string() + " 2> " + (dir / "errors.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << Read(dir / "errors.txt");
+    const auto lines = Trace(trace);
+    EXPECT_TRUE(Created(lines, "Level3"));
+    EXPECT_EQ(LogLines(lines, "progress will not be saved").size(), 1u);
+    EXPECT_TRUE(LogLines(lines, "moved to").empty());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const Json& e) { return e["kind"] == "ui.state"; }))
+        << "the game shows its screens";
 }
 
 }  // namespace
