@@ -3,8 +3,9 @@
 // Opening checks the file: one that cannot be opened, is not a database or fails the integrity check is
 // renamed aside with a timestamp (its WAL and SHM files with it), the log says so, and a fresh file is
 // made in its place. The old file is kept for whoever wants to look at it. So is a sound database that is
-// not a progress file (other tables, other columns). A sound file that may not be written is not damaged:
-// it is copied into memory, the run plays from its values, and the log says that nothing will be saved.
+// not a progress file (other tables, other columns). A sound file that may not be written, or that a full
+// disk leaves no room to open, is not damaged: it is copied into memory, the run plays from its values,
+// and the log says that nothing will be saved. Every connection waits a while for another run's write.
 #include <filesystem>
 #include <functional>
 #include <memory>
