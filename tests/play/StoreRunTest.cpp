@@ -52,48 +52,55 @@ protected:
 };
 
 // Run as a user that file permissions apply to: the file keeps every byte, and the run plays on from
-// the level stored in it.
+// the level stored in it, whether the file itself or only its folder (where the WAL would go) is closed.
 TEST_F(StoreRunTest, AReadOnlyStoreIsPlayedFromAndKeptAsItIs) {
     std::string why;
     const auto user = testing_support::PlainUser::Find(why);
     if (!user) GTEST_SKIP() << why;
-    {
-        engine::Log log;
-        log.SetEcho(false);
-        auto db = engine::Database::Open(progress, log);
-        engine::Store store(*db);
-        store.SetInt("level", 3);
-        store.SetInt("launch_count", 4);
-    }
-    const std::string before = Read(progress);
     const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                           fs::perms::others_read | fs::perms::others_exec;
-    fs::permissions(progress, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(progress.parent_path(), readable);
-    fs::permissions(dir.path(), readable);
-    // The run's own output goes to a folder anyone may write.
-    const fs::path out = dir / "out";
-    fs::create_directory(out);
-    fs::permissions(out, fs::perms::all);
-    const std::string command = std::string(POURBALL_APP) + " --headless --seconds 1 --data-dir " +
-                                progress.parent_path().string() + " --trace " + (out / "trace.jsonl").string() +
-                                " 2> " + (out / "errors.txt").string();
-    const int result = user->Run([&] { return std::system(command.c_str()) == 0 ? 0 : 1; });
-    if (result == 125) GTEST_SKIP() << "cannot run as user " << user->uid;
-    ASSERT_EQ(result, 0) << Read(out / "errors.txt");
+    for (const bool fileWritable : {false, true}) {
+        SCOPED_TRACE(fileWritable ? "the file may be written, its folder not" : "neither may be written");
+        fs::permissions(dir.path(), fs::perms::all);
+        fs::remove_all(progress.parent_path());
+        {
+            engine::Log log;
+            log.SetEcho(false);
+            auto db = engine::Database::Open(progress, log);
+            engine::Store store(*db);
+            store.SetInt("level", 3);
+            store.SetInt("launch_count", 4);
+        }
+        const std::string before = Read(progress);
+        fs::permissions(progress, fileWritable ? fs::perms::all
+                                               : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(progress.parent_path(), readable);
+        fs::permissions(dir.path(), readable);
+        // The run's own output goes to a folder anyone may write.
+        const fs::path out = dir / "out";
+        fs::create_directories(out);
+        fs::permissions(out, fs::perms::all);
+        const std::string command = std::string(POURBALL_APP) + " --headless --seconds 1 --data-dir " +
+                                    progress.parent_path().string() + " --trace " + (out / "trace.jsonl").string() +
+                                    " 2> " + (out / "errors.txt").string();
+        const int result = user->Run([&] { return std::system(command.c_str()) == 0 ? 0 : 1; });
+        if (result == 125) GTEST_SKIP() << "cannot run as user " << user->uid;
+        ASSERT_EQ(result, 0) << Read(out / "errors.txt");
 
-    EXPECT_EQ(Read(progress), before);
-    const auto trace = Trace(out / "trace.jsonl");
-    EXPECT_TRUE(Created(trace, "Level3"));
-    EXPECT_FALSE(Created(trace, "Level1"));
-    EXPECT_EQ(LogLines(trace, "progress will not be saved").size(), 1u);
-    // The launch is counted in memory all the same.
-    const auto counted = std::find_if(trace.begin(), trace.end(), [](const Json& e) {
-        return e["kind"] == "store" && e["key"] == "launch_count";
-    });
-    ASSERT_NE(counted, trace.end());
-    EXPECT_EQ((*counted)["value"], 5);
-    EXPECT_TRUE(LogLines(trace, "moved to").empty());
+        EXPECT_EQ(Read(progress), before);
+        const auto trace = Trace(out / "trace.jsonl");
+        EXPECT_TRUE(Created(trace, "Level3"));
+        EXPECT_FALSE(Created(trace, "Level1"));
+        EXPECT_EQ(LogLines(trace, "progress will not be saved").size(), 1u);
+        // The launch is counted in memory all the same.
+        const auto counted = std::find_if(trace.begin(), trace.end(), [](const Json& e) {
+            return e["kind"] == "store" && e["key"] == "launch_count";
+        });
+        ASSERT_NE(counted, trace.end());
+        EXPECT_EQ((*counted)["value"], 5);
+        EXPECT_TRUE(LogLines(trace, "moved to").empty());
+    }
+    fs::permissions(dir.path(), fs::perms::all);
 }
 
 // A database of another program is moved aside byte for byte, the game starts fresh, and the line that
