@@ -136,6 +136,14 @@ sqlite3* OpenChecked(const fs::path& file, std::string& fault, bool& noSpace) {
         noSpace = NoSpace(db.get());
         fault = LastError(db.get());
     }
+    // The tables are made now, the first write to a new file: a disk with no room shows here.
+    for (const TableShape& table : kProgressTables) {
+        if (!fault.empty()) break;
+        if (sqlite3_exec(db.get(), std::string(table.create).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            noSpace = NoSpace(db.get());
+            fault = LastError(db.get());
+        }
+    }
     return fault.empty() ? db.release() : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/Store.h"
 #include "tests/play/support/AppRun.h"
+#include "tests/play/support/ResultScript.h"
 #include "tests/support/PlainUser.h"
 #include "tests/support/SmallDisk.h"
 
@@ -221,6 +223,60 @@ TEST_F(StoreRunTest, AFullDiskAtStartIsPlayedFromAndNothingMovedAside) {
     EXPECT_TRUE(LogLines(lines, "moved to").empty());
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const Json& e) { return e["kind"] == "ui.state"; }))
         << "the game shows its screens";
+}
+
+// The disk fills up while a level is played: the failed write is named once, the game goes on to the
+// next level with its progress in memory, and the run exits 1 saying so. The room left is raised a page
+// at a time until the start-up writes fit and one made in play does not.
+TEST_F(StoreRunTest, AWriteThatFailsDuringPlayIsNamedOnceAndTheGameGoesOn) {
+    std::string why;
+    auto disk = testing_support::SmallDisk::Mount(size_t{512} << 10, why);
+    if (!disk) GTEST_SKIP() << why;
+    const fs::path boards = play::OneSwipeContent(dir / "boards"), data = disk->root() / "data";
+    constexpr double kSeconds = 16;
+    const std::string script = Write("win.jsonl", play::ResultScript(1, true, play::ResultButton(true), kSeconds));
+    const fs::path trace = dir / "trace.jsonl";
+    for (size_t room = 0; room <= size_t{256} << 10; room += 4096) {
+        SCOPED_TRACE(fmt::format("{} KiB left", room >> 10));
+        disk->Free();
+        fs::remove_all(data);
+        fs::create_directories(data);
+        disk->Fill(room);
+        const std::string command = fmt::format(
+            "{} --headless --seconds {} --data-dir {} --content {} --script {} --trace {} > /dev/null 2> {}", POURBALL_APP,
+            kSeconds, data.string(), boards.string(), script, trace.string(), (dir / "errors.txt").string());
+        const int status = std::system(command.c_str());
+        const auto lines = Trace(trace);
+        if (!LogLines(lines, "will not be saved").empty()) continue;  // no room even to start
+        const auto failed = std::find_if(lines.begin(), lines.end(), [](const Json& e) {
+            return e["kind"] == "log" && e["message"].get<std::string>().find("progress cannot be saved") != std::string::npos;
+        });
+        ASSERT_NE(failed, lines.end()) << "every write fitted";
+        // The launch is the run's first write; one that fails there fails at start, not in play.
+        const auto launched = std::find_if(lines.begin(), lines.end(), [](const Json& e) {
+            return e["kind"] == "store" && e["key"] == "launch_count";
+        });
+        if (launched == lines.end() || failed < launched) continue;
+
+        EXPECT_EQ(LogLines(lines, "progress cannot be saved").size(), 1u) << "named once";
+        // On to the next level: the win counted in memory, the menu shown, level 2's board built.
+        const auto won = std::find_if(failed, lines.end(), [](const Json& e) {
+            return e["kind"] == "store" && e["key"] == "level" && e["value"] == 2;
+        });
+        ASSERT_NE(won, lines.end()) << "the win was not counted";
+        EXPECT_TRUE(std::any_of(won, lines.end(), [](const Json& e) {
+            return e["kind"] == "ui.state" && e["state"] == "MainMenu";
+        }));
+        EXPECT_TRUE(Created({won, lines.end()}, "OneSwipe2"));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        errors = Read(dir / "errors.txt");
+        EXPECT_NE(errors.find("pourball: progress was not saved: "), std::string::npos) << errors;
+        EXPECT_NE(errors.find("full"), std::string::npos) << errors;
+        EXPECT_TRUE(LogLines(lines, "moved to").empty());
+        return;
+    }
+    FAIL() << "no room left let the start fit and a later write fail";
 }
 
 }  // namespace
