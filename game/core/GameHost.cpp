@@ -29,10 +29,12 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
     db = engine::Database::Open(config.dataDir / engine::kProgressFileName, w.log());
     keyValues = std::make_unique<engine::Store>(*db);
     keyValues->SetWriteObserver(engine::Store::TraceWrites(w.trace()));
-    db->SetFailureObserver([&log = w.log()](const std::string& fault) {
-        log.Error("store", fmt::format("progress cannot be saved ({}); the game goes on with it in memory and "
-                                       "tries again at the next change",
-                                       fault));
+    // Named once per spell of failures: in the log, and as an event a screen can show.
+    db->SetFailureObserver([&w](const std::string& fault) {
+        w.log().Error("store", fmt::format("progress cannot be saved ({}); the game goes on with it in memory and "
+                                           "tries again at the next change",
+                                           fault));
+        w.trace().Emit("store.failed", {{"fault", fault}});
     });
 
     w.AddSystem(std::make_unique<engine::Input>());

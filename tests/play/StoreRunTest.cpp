@@ -259,6 +259,8 @@ TEST_F(StoreRunTest, AWriteThatFailsDuringPlayIsNamedOnceAndTheGameGoesOn) {
         if (launched == lines.end() || failed < launched) continue;
 
         EXPECT_EQ(LogLines(lines, "progress cannot be saved").size(), 1u) << "named once";
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const Json& e) { return e["kind"] == "store.failed"; }), 1)
+            << "shown once";
         // On to the next level: the win counted in memory, the menu shown, level 2's board built.
         const auto won = std::find_if(failed, lines.end(), [](const Json& e) {
             return e["kind"] == "store" && e["key"] == "level" && e["value"] == 2;
