@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include "engine/core/Log.h"
+#include "engine/store/LogHeader.h"
 #include "engine/store/Schema.h"
 #include "engine/store/Statement.h"
 
@@ -236,6 +237,17 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
         throw StoreError(
             fmt::format("store: cannot create folder {}: {}", file.parent_path().string(), ec.message()));
 
+    // A log that cannot be the file's is kept aside whole before SQLite would replay or reset it; its
+    // index goes with it.
+    if (const std::string foreign = fs::exists(file) ? ForeignLog(file) : ""; !foreign.empty()) {
+        const fs::path wal = file.string() + "-wal", aside = AsideName(wal), index = file.string() + "-shm";
+        fs::rename(wal, aside, ec);
+        if (ec) throw StoreError(fmt::format("store: cannot move {} aside: {}", wal.string(), ec.message()));
+        if (fs::exists(index)) fs::rename(index, aside.string() + "-shm", ec);
+        log.Warning("store", fmt::format("the write-ahead log {} does not belong to {} ({}); it was moved to {} and "
+                                         "the file is read as it is",
+                                         wal.string(), file.string(), foreign, aside.string()));
+    }
     const bool existed = fs::exists(file);
     Verdict verdict;
     std::string denied = existed ? WriteDenied(file) : "";
