@@ -46,10 +46,11 @@ int64_t FramesToRun(const pourball::Options& o, const pourball::InputScript* scr
 }
 
 // What the command line says of the run's game: its seed, store and content folders.
-game::GameConfig RunConfig(const pourball::Options& o, const std::filesystem::path& contentDir) {
+game::GameConfig RunConfig(const pourball::Options& o, const std::filesystem::path& dataDir,
+                           const std::filesystem::path& contentDir) {
     game::GameConfig config;
     config.seed = o.seed;
-    config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
+    config.dataDir = dataDir;
     config.contentDir = contentDir;
     if (o.contentDir) config.contentOverlays.push_back(*o.contentDir);
     config.puzzle = pourball::PuzzleRequestOf(o);
@@ -57,9 +58,9 @@ game::GameConfig RunConfig(const pourball::Options& o, const std::filesystem::pa
 }
 
 // The bot's run: its own driver over a headless game, one summary line at the end.
-int RunBot(const pourball::Options& o, const std::filesystem::path& contentDir) {
+int RunBot(const pourball::Options& o, const std::filesystem::path& dataDir, const std::filesystem::path& contentDir) {
     try {
-        levelcheck::BoardDriver driver(RunConfig(o, contentDir));
+        levelcheck::BoardDriver driver(RunConfig(o, dataDir, contentDir));
         driver.host().world().log().SetEcho(true);
         driver.host().world().log().SetEchoLevel(engine::LogLevel::Warning);
         const levelcheck::BotSummary summary =
@@ -99,17 +100,27 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The files the run writes are made now, so a bad path is refused like any other bad argument.
+    const auto env = [](const char* name) { return std::getenv(name); };
+    std::filesystem::path dataDir;
+    try {
+        dataDir = engine::ResolveDataDir(o.dataDir, env);
+    } catch (const std::exception& e) {
+        std::cerr << "pourball: " << e.what() << '\n';
+        return 1;
+    }
+    // The files the run writes are made now, so a bad path is refused like any other bad argument; none
+    // may land in the data folder, where making it would empty the store.
     std::unique_ptr<pourball::TraceFile> trace;
     std::unique_ptr<pourball::OutputFile> screenshot;
     try {
+        if (o.traceFile) pourball::RefuseInsideFolder(*o.traceFile, dataDir, "--trace");
+        if (o.screenshotFile) pourball::RefuseInsideFolder(*o.screenshotFile, dataDir, "--screenshot");
         if (o.traceFile) trace = std::make_unique<pourball::TraceFile>(*o.traceFile);
         if (o.screenshotFile) screenshot = std::make_unique<pourball::OutputFile>(*o.screenshotFile);
     } catch (const pourball::OutputError& e) {
         std::cerr << "pourball: " << e.what() << '\n';
         return 2;
     }
-    const auto env = [](const char* name) { return std::getenv(name); };
     std::filesystem::path contentDir;
     try {
         contentDir = pourball::FindContentDir(pourball::RunningBinary(argv[0]), env);
@@ -121,7 +132,7 @@ int main(int argc, char** argv) {
         std::cerr << "pourball: " << o.contentDir->string() << ": no such folder (--content)\n";
         return 2;
     }
-    if (o.botLevels) return RunBot(o, contentDir);
+    if (o.botLevels) return RunBot(o, dataDir, contentDir);
     std::unique_ptr<engine::DesktopPlatform> window;
     if (!o.headless) {
         try {
@@ -140,7 +151,7 @@ int main(int argc, char** argv) {
         engine::Log audioLog;
         // Declared before the host: the renderer goes with the world, while its context is still there.
         std::unique_ptr<engine::OffscreenContext> offscreen;
-        game::GameConfig config = RunConfig(o, contentDir);
+        game::GameConfig config = RunConfig(o, dataDir, contentDir);
         if (window) config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
         if (trace) config.traceSink = trace->Listener();
         const std::filesystem::path storeFile = config.dataDir / engine::kProgressFileName;
@@ -192,6 +203,11 @@ int main(int argc, char** argv) {
         std::cout << summary.Text(host.world().time().frameCount(), host.world().time().time(),
                                   host.store().GetInt(game::PlayerPreferences::LEVEL, 1), storeFile, contentDir)
                   << '\n';
+        // Progress that did not reach the file fails the run, though the game played on.
+        if (const std::string& fault = host.database().writeFault(); !fault.empty()) {
+            std::cerr << "pourball: progress was not saved: " << fault << '\n';
+            return 1;
+        }
     } catch (const pourball::PuzzleError& e) {
         std::cerr << "pourball: " << e.what() << '\n';
         return 2;

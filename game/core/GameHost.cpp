@@ -1,5 +1,6 @@
 #include "game/core/GameHost.h"
 
+#include <fmt/format.h>
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -28,6 +29,13 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
     db = engine::Database::Open(config.dataDir / engine::kProgressFileName, w.log());
     keyValues = std::make_unique<engine::Store>(*db);
     keyValues->SetWriteObserver(engine::Store::TraceWrites(w.trace()));
+    // Named once per spell of failures: in the log, and as an event a screen can show.
+    db->SetFailureObserver([&w](const std::string& fault) {
+        w.log().Error("store", fmt::format("progress cannot be saved ({}); the game goes on with it in memory and "
+                                           "tries again at the next change",
+                                           fault));
+        w.trace().Emit("store.failed", {{"fault", fault}});
+    });
 
     w.AddSystem(std::make_unique<engine::Input>());
     w.AddSystem(std::make_unique<engine::Scheduler>(w));

@@ -209,7 +209,7 @@ TEST_F(ScriptRunTest, ABadLineStopsTheRunWithItsLineAndExitCodeTwo) {
     EXPECT_EQ(Launch("--script " + file), 2);
     EXPECT_EQ(errors, "pourball: " + file + ":2: \"key\" is missing\n");
     EXPECT_EQ(Launch("--script " + (dir / "missing.jsonl").string()), 2);
-    EXPECT_EQ(errors, "pourball: " + (dir / "missing.jsonl").string() + ": cannot be read\n");
+    EXPECT_EQ(errors, "pourball: " + (dir / "missing.jsonl").string() + ": cannot be read: No such file or directory\n");
 }
 
 TEST_F(ScriptRunTest, AScriptedSwipeShowsInTheTrace) {
