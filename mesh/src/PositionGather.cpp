@@ -1,0 +1,139 @@
+#include "PositionGather.h"
+
+namespace meshx::detail {
+
+template <bool Quads>
+void PositionGather::Unroll(const Step& s) {
+    if constexpr (!Quads) faceStart.assign(s.faceStart, s.faceStart + s.F + 1);
+    faceCorners.resize(static_cast<std::size_t>(s.C));
+    for (std::int32_t g = 0; g < s.C; ++g) faceCorners[static_cast<std::size_t>(g)] = s.pis[s.start[g]];
+    for (std::int32_t g = 0; g < s.C; ++g) {
+        const std::int8_t t = s.type[g];
+        if (t == kBack) continue;
+        edgePoint.push_back(PointOf(s, g));
+        edgeEnds.push_back(s.pis[s.start[g]]);
+        edgeEnds.push_back(s.pis[End<Quads>(s, g)]);
+        if (t == kBoundary) continue;
+        smoothEdges.push_back(PointOf(s, g));
+        smoothEdges.push_back(s.P + FaceOf<Quads>(s, g));
+        smoothEdges.push_back(s.P + FaceOf<Quads>(s, s.nb[g]));
+    }
+    rule.resize(static_cast<std::size_t>(s.P));
+    pointStart.resize(static_cast<std::size_t>(s.P) + 1);
+    faceCount.resize(static_cast<std::size_t>(s.P));
+    std::vector<std::int32_t> interior, boundary;
+    for (std::int32_t p = 0; p < s.P; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        pointStart[i] = static_cast<std::int32_t>(pointReads.size());
+        interior.clear();
+        boundary.clear();
+        const std::int32_t cornerCount = s.outgoingStart[p + 1] - s.outgoingStart[p];
+        for (std::int32_t q = s.outgoingStart[p]; q < s.outgoingStart[p + 1]; ++q) {
+            const std::int32_t c = s.outgoing[q];
+            for (const std::int32_t e : {c, PreviousCorner<Quads>(s, c)}) {
+                const std::int8_t t = s.type[e];
+                if (t == kBack) continue;
+                (t == kBoundary ? boundary : interior).push_back(PointOf(s, e));
+            }
+        }
+        if (cornerCount == 0 ||
+            (!boundary.empty() && (s.boundary == BI::fixBoundaries ||
+                                   (s.boundary == BI::fixCorners && cornerCount == 1)))) {
+            rule[i] = Rule::keep;
+            faceCount[i] = 0;
+            continue;
+        }
+        rule[i] = boundary.empty() ? Rule::smooth : Rule::boundary;
+        faceCount[i] = boundary.empty() ? cornerCount : 0;
+        if (boundary.empty()) {
+            for (std::int32_t q = s.outgoingStart[p]; q < s.outgoingStart[p + 1]; ++q)
+                pointReads.push_back(s.P + FaceOf<Quads>(s, s.outgoing[q]));
+            pointReads.insert(pointReads.end(), interior.begin(), interior.end());
+        } else {
+            pointReads.insert(pointReads.end(), boundary.begin(), boundary.end());
+        }
+    }
+    pointStart[static_cast<std::size_t>(s.P)] = static_cast<std::int32_t>(pointReads.size());
+}
+
+PositionGather::PositionGather(const Step& s, bool quadFaces) : P(s.P), F(s.F), quads(quadFaces) {
+    if (quads) Unroll<true>(s);
+    else Unroll<false>(s);
+}
+
+template <bool Unit>
+void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const {
+    using S = Sum<Vec3, Unit>;
+    const std::int32_t* corners = faceCorners.data();
+    if (quads) {
+        ParallelFor(threads, F, [&](std::int32_t f) {
+            const std::int32_t* c = corners + 4 * static_cast<std::ptrdiff_t>(f);
+            S acc;
+            acc.Add(src[c[0]]);
+            acc.Add(src[c[1]]);
+            acc.Add(src[c[2]]);
+            acc.Add(src[c[3]]);
+            dst[P + f] = acc.Finish();
+        });
+    } else {
+        const std::int32_t* starts = faceStart.data();
+        ParallelFor(threads, F, [&](std::int32_t f) {
+            S acc;
+            for (std::int32_t g = starts[f]; g < starts[f + 1]; ++g) acc.Add(src[corners[g]]);
+            dst[P + f] = acc.Finish();
+        });
+    }
+    const std::int32_t* points = edgePoint.data();
+    const std::int32_t* ends = edgeEnds.data();
+    ParallelFor(threads, static_cast<std::int64_t>(edgePoint.size()), [&](std::int32_t e) {
+        S m;
+        m.Add(src[ends[2 * static_cast<std::ptrdiff_t>(e)]]);
+        m.Add(src[ends[2 * static_cast<std::ptrdiff_t>(e) + 1]]);
+        dst[points[e]] = m.Finish();
+    });
+    const Rule* rules = rule.data();
+    const std::int32_t* starts = pointStart.data();
+    const std::int32_t* counts = faceCount.data();
+    const std::int32_t* reads = pointReads.data();
+    ParallelFor(threads, P, [&](std::int32_t p) {
+        const Vec3 at = src[p];
+        const Rule r = rules[p];
+        if (r == Rule::keep) {
+            dst[p] = at;
+            return;
+        }
+        const std::int32_t* read = reads + starts[p];
+        const std::int32_t* readEnd = reads + starts[p + 1];
+        if (r == Rule::boundary) {
+            S boundary;
+            boundary.Add(at);
+            for (; read < readEnd; ++read) boundary.Add(dst[*read]);
+            dst[p] = boundary.Finish();
+            return;
+        }
+        const std::int32_t cornerCount = counts[p];
+        S faces, interior;
+        const std::int32_t* facesEnd = read + cornerCount;
+        for (; read < facesEnd; ++read) faces.Add(dst[*read]);
+        for (; read < readEnd; ++read) interior.Add(dst[*read]);
+        S point;
+        point.Add(faces.Finish(), 1.0f);
+        point.Add(interior.Finish(), 2.0f);
+        point.Add(at, static_cast<float>(cornerCount - 3));
+        dst[p] = point.Finish();
+    });
+    const std::int32_t* edges = smoothEdges.data();
+    ParallelFor(threads, static_cast<std::int64_t>(smoothEdges.size() / 3), [&](std::int32_t e) {
+        const std::int32_t* x = edges + 3 * static_cast<std::ptrdiff_t>(e);
+        S ep;
+        ep.Add(dst[x[0]], 2.0f);
+        ep.Add(dst[x[1]]);
+        ep.Add(dst[x[2]]);
+        dst[x[0]] = ep.Finish();
+    });
+}
+
+template void PositionGather::Run<false>(const Vec3*, Vec3*, std::int32_t) const;
+template void PositionGather::Run<true>(const Vec3*, Vec3*, std::int32_t) const;
+
+}  // namespace meshx::detail
