@@ -2,6 +2,18 @@
 
 namespace meshx::detail {
 
+namespace {
+
+// Finishes a mean whose summed weights are known to be `total`, a power of two: multiplying by its
+// reciprocal is exact, so it gives the division's bits without the division.
+template <bool Unit>
+Vec3 FinishOver(const Sum<Vec3, Unit>& s, float total) {
+    if constexpr (Unit) return s.Finish();
+    else return Scale(s.sum, 1.0f / total);
+}
+
+}  // namespace
+
 template <bool Quads>
 void PositionGather::Unroll(const Step& s) {
     if constexpr (!Quads) faceStart.assign(s.faceStart, s.faceStart + s.F + 1);
@@ -73,7 +85,7 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
             acc.Add(src[c[1]]);
             acc.Add(src[c[2]]);
             acc.Add(src[c[3]]);
-            dst[P + f] = acc.Finish();
+            dst[P + f] = FinishOver(acc, 4.0f);
         });
     } else {
         const std::int32_t* starts = faceStart.data();
@@ -89,7 +101,7 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
         S m;
         m.Add(src[ends[2 * static_cast<std::ptrdiff_t>(e)]]);
         m.Add(src[ends[2 * static_cast<std::ptrdiff_t>(e) + 1]]);
-        dst[points[e]] = m.Finish();
+        dst[points[e]] = FinishOver(m, 2.0f);
     });
     const Rule* rules = rule.data();
     const std::int32_t* starts = pointStart.data();
@@ -117,10 +129,12 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
         for (; read < facesEnd; ++read) faces.Add(dst[*read]);
         for (; read < readEnd; ++read) interior.Add(dst[*read]);
         S point;
-        point.Add(faces.Finish(), 1.0f);
-        point.Add(interior.Finish(), 2.0f);
+        // Four faces and four edges, the regular point: every total is four.
+        const bool regular = cornerCount == 4 && readEnd - facesEnd == 4;
+        point.Add(regular ? FinishOver(faces, 4.0f) : faces.Finish(), 1.0f);
+        point.Add(regular ? FinishOver(interior, 4.0f) : interior.Finish(), 2.0f);
         point.Add(at, static_cast<float>(cornerCount - 3));
-        dst[p] = point.Finish();
+        dst[p] = regular ? FinishOver(point, 4.0f) : point.Finish();
     });
     const std::int32_t* edges = smoothEdges.data();
     ParallelFor(threads, static_cast<std::int64_t>(smoothEdges.size() / 3), [&](std::int32_t e) {
@@ -129,7 +143,7 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
         ep.Add(dst[x[0]], 2.0f);
         ep.Add(dst[x[1]]);
         ep.Add(dst[x[2]]);
-        dst[x[0]] = ep.Finish();
+        dst[x[0]] = FinishOver(ep, 4.0f);
     });
 }
 
