@@ -12,6 +12,16 @@ Vec3 FinishOver(const Sum<Vec3, Unit>& s, float total) {
     else return Scale(s.sum, 1.0f / total);
 }
 
+// A vertex point reads face and edge points scattered over the level, which misses the cache on large
+// meshes; its list says which ones ahead of time, so the reads this far ahead are asked for early.
+constexpr std::ptrdiff_t kReadAhead = 128;
+
+inline void ReadAhead(const Vec3* points, const std::int32_t* list, std::ptrdiff_t at, std::ptrdiff_t size,
+                      std::ptrdiff_t count) {
+    if (at + kReadAhead + count > size) return;
+    for (std::ptrdiff_t k = 0; k < count; ++k) __builtin_prefetch(points + list[at + kReadAhead + k]);
+}
+
 }  // namespace
 
 template <bool Quads>
@@ -107,7 +117,9 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
     const std::int32_t* starts = pointStart.data();
     const std::int32_t* counts = faceCount.data();
     const std::int32_t* reads = pointReads.data();
+    const auto readCount = static_cast<std::ptrdiff_t>(pointReads.size());
     ParallelFor(threads, P, [&](std::int32_t p) {
+        ReadAhead(dst, reads, starts[p], readCount, 8);
         const Vec3 at = src[p];
         const Rule r = rules[p];
         if (r == Rule::keep) {
