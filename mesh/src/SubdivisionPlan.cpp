@@ -1,9 +1,11 @@
 // A plan keeps every step's source topology and what the step found about its edges; evaluating
-// runs the same attribute passes as the full call over them, the levels in between in arrays the plan
-// keeps and the last level in the caller's.
+// runs the same attribute passes as the full call over them (the position-space ones unrolled into
+// flat read lists where a step has no creases), the levels in between in arrays the plan keeps and the
+// last level in the caller's.
 
 #include "meshx/SubdivisionPlan.h"
 
+#include "PositionGather.h"
 #include "PositionNormals.h"
 #include "SubdivisionPasses.h"
 
@@ -59,15 +61,21 @@ A LevelArrays(L& a) {
             {a.uvs[0].data(), a.uvs[1].data(), a.uvs[2].data(), a.uvs[3].data()}, a.colors.data()};
 }
 
+// `gather`, where the step has one, stands in for the position-space passes.
 template <bool Quads>
-void RunPasses(const detail::Step& s, VertexContent content, VertexContent wanted, const Source& src,
-               const Target& dst, std::size_t dstPositions) {
-    if (VC::HasPosition(wanted)) {
-        // Without positions in the content not every point is written: the full call's others are zero.
-        if (!VC::HasPosition(content)) std::fill(dst.positions, dst.positions + dstPositions, Vec3{});
-        detail::SmoothPositions<false, Quads>(s, src.positions, dst.positions, VC::HasPosition(content));
+void RunPasses(const detail::Step& s, const detail::PositionGather* gather, VertexContent content,
+               VertexContent wanted, const Source& src, const Target& dst, std::size_t dstPositions) {
+    if (gather) {
+        if (VC::HasPosition(wanted)) gather->Run<false>(src.positions, dst.positions, s.threads);
+        if (VC::HasNormal(wanted)) gather->Run<true>(src.normals, dst.normals, s.threads);
+    } else {
+        if (VC::HasPosition(wanted)) {
+            // Without positions in the content not every point is written: the full call's others are zero.
+            if (!VC::HasPosition(content)) std::fill(dst.positions, dst.positions + dstPositions, Vec3{});
+            detail::SmoothPositions<false, Quads>(s, src.positions, dst.positions, VC::HasPosition(content));
+        }
+        if (VC::HasNormal(wanted)) detail::SmoothPositions<true, Quads>(s, src.normals, dst.normals, true);
     }
-    if (VC::HasNormal(wanted)) detail::SmoothPositions<true, Quads>(s, src.normals, dst.normals, true);
     if (VC::HasTangent(wanted)) detail::SmoothVertices<Vec3, true, Quads>(s, src.tangents, dst.tangents);
     for (std::size_t k = 0; k < 4; ++k)
         if (VC::Has(wanted, kUvBits[k])) detail::SmoothVertices<Vec2, false, Quads>(s, src.uvs[k], dst.uvs[k]);
@@ -102,6 +110,9 @@ struct SubdivisionPlan::Levels {
     /// Per step after the first: the attributes of its source.
     std::vector<Attributes> between;
     std::vector<std::size_t> positionCounts;
+    /// Per step: its position-space passes unrolled, or none where the step has creases or the base no
+    /// positions.
+    std::vector<std::unique_ptr<detail::PositionGather>> gathers;
 };
 
 SubdivisionPlan::SubdivisionPlan(const MeshX& mesh, std::int32_t steps, Options options)
@@ -150,6 +161,20 @@ SubdivisionPlan::SubdivisionPlan(const MeshX& mesh, std::int32_t steps, Options 
         Size(l.between[static_cast<std::size_t>(i - 1)], l.content, l.positionCounts[static_cast<std::size_t>(i)],
              l.sources[static_cast<std::size_t>(i)].posIndices->size());
     if (l.sources[0].positionVertices) l.baseNormals.resize(l.basePositions);
+    l.gathers.resize(static_cast<std::size_t>(l.steps));
+    if (!VC::HasPosition(l.content)) return;
+    for (std::int32_t i = 0; i < l.steps; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const detail::StepRecord& rec = l.records[k];
+        if (!rec.edgeSharpness.empty()) continue;
+        const std::int32_t* resultPis =
+            i + 1 == l.steps ? l.result.posIndices->data() : l.sources[k + 1].posIndices->data();
+        const detail::Step s =
+            CatmullClark::StepOver(l.sources[k], rec.positions, rec.type.data(), rec.pointVertex.data(), resultPis,
+                                   rec.strays, rec.strayBase, rec.seamless, l.options, rec.edgeSharpness,
+                                   rec.vertexSharpness);
+        l.gathers[k] = std::make_unique<detail::PositionGather>(s, l.sources[k].corners.quadsOnly);
+    }
 }
 
 SubdivisionPlan::~SubdivisionPlan() = default;
@@ -218,8 +243,9 @@ void SubdivisionPlan::Evaluate(const MeshX& base, MeshX& out, VertexContent mask
         const Source from = i == 0 ? baseArrays : LevelArrays<Source>(std::as_const(l.between[k - 1]));
         const Target to = last ? ArraysOf<Target>(out) : LevelArrays<Target>(l.between[k]);
         const std::size_t positions = l.positionCounts[k + 1];
-        if (src.corners.quadsOnly) RunPasses<true>(s, l.content, wanted, from, to, positions);
-        else RunPasses<false>(s, l.content, wanted, from, to, positions);
+        const detail::PositionGather* gather = l.gathers[k].get();
+        if (src.corners.quadsOnly) RunPasses<true>(s, gather, l.content, wanted, from, to, positions);
+        else RunPasses<false>(s, gather, l.content, wanted, from, to, positions);
     }
 }
 
