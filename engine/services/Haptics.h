@@ -16,6 +16,10 @@ public:
     void HeavyImpact() {
         if (backend && enabled) backend->HeavyImpact();
     }
+    /// Whether the device can play an effect now, so that the game offers the switch only then.
+    bool available() const { return backend && backend->ready(); }
+    /// What an effect is felt as; only meaningful while available().
+    HapticsKind kind() const { return backend ? backend->kind() : HapticsKind::Vibration; }
     /// The player's switch: while off, effects are dropped.
     void SetEnabled(bool value) { enabled = value; }
     bool isEnabled() const { return enabled; }
