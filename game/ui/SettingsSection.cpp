@@ -48,6 +48,7 @@ void SettingsSection::Awake() {
     fullScreenLabel = WithIn<engine::Text>(fullScreenButton->gameObject());
     for (const auto& row : {muteButton, hapticsButton, motionButton, fullScreenButton})
         rowSlots.push_back(ui::With<engine::RectTransform>(row->gameObject()).anchoredPosition().y);
+    backGap = rowSlots.back() - ui::With<engine::RectTransform>(backButton->gameObject()).anchoredPosition().y;
     engine::GameObject& canvas = CanvasOf(root);
     gearButton = PartWith<engine::Button>(canvas, "GearButton");
     pause = PartWith<PauseSection>(canvas, PauseSection::kTypeName);
@@ -148,6 +149,8 @@ void SettingsSection::Refresh() {
         auto& rect = ui::With<engine::RectTransform>(row->gameObject());
         rect.SetAnchoredPosition({rect.anchoredPosition().x, rowSlots[slot++]});
     }
+    auto& back = ui::With<engine::RectTransform>(backButton->gameObject());
+    back.SetAnchoredPosition({back.anchoredPosition().x, rowSlots[slot - 1] - backGap});
 }
 
 void SettingsSection::Register(engine::ComponentRegistry& registry) {

@@ -4,7 +4,7 @@
 // overlay, which it hides while open; each change is stored and applied at once through GameSettings.
 // It offers only what the device has: haptics while they can be felt (named rumble on a pad, vibration
 // on a phone), full screen where the game can switch it, and the keys (M, F11) once a keyboard is known;
-// the rows shown close up from the top.
+// the rows shown close up from the top, and Back follows them.
 #include <string_view>
 #include <vector>
 #include "engine/core/Ref.h"
@@ -57,6 +57,7 @@ private:
     engine::Ref<engine::Button> volumeDown, volumeUp, muteButton, hapticsButton, motionButton, fullScreenButton,
         backButton;
     std::vector<float> rowSlots;  ///< the heights of the rows that can hide, from the top, as the content has them
+    float backGap = 0;            ///< how far Back stands below the last row
     engine::Ref<engine::Button> gearButton;  ///< in the main menu's corner
     engine::Ref<PauseSection> pause;
     ui::ButtonFocus focus;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <fmt/format.h>
 #include "engine/core/Scene.h"
+#include "engine/services/DeviceFeatures.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/GameSettings.h"
 #include "game/ui/PauseSection.h"
 #include "game/ui/SettingsSection.h"
 #include "game/ui/UiElements.h"
@@ -75,6 +77,13 @@ TEST_F(GameCanvasLayoutTest, EveryStateKeepsInsideTheSafeAreaAndClearOfItself) {
         StartInMainMenu(Stored{.level = 5, .coins = 123456, .device = c.device});
         RunSeconds(1);
         EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "main menu";
+        // With the cues the keyboard and a muted sound bring.
+        engine::DeviceFeatures::Of(host->world()).keyboard = true;
+        GameSettings::Find(host->world())->SetMuted(true);
+        host->Frame();
+        ASSERT_TRUE(At("SafeArea/CornerButtons/MuteIcon").activeSelf());
+        ASSERT_TRUE(At("SafeArea/ControllerSection/Keys").activeSelf());
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "main menu with its cues";
         auto& scene = host->world().scene();
         auto& pause = *scene.FindObjectOfType<PauseSection>();
         auto& settings = *scene.FindObjectOfType<SettingsSection>();

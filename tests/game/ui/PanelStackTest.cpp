@@ -117,6 +117,7 @@ TEST_F(PanelStack, TheSettingsOfferOnlyWhatTheDeviceHas) {
         EXPECT_EQ(names, c.rows);
         // The rows close up: each a row's height below the one before.
         for (size_t k = 1; k < rows.size(); ++k) EXPECT_NEAR(rows[k].first - rows[k - 1].first, 90, 0.5f) << k;
+        EXPECT_NEAR(-At(std::string(kSettings) + "Back").transform().position().y - rows.back().first, 100, 0.5f);
         EXPECT_EQ(TextOf(std::string(kSettings) + "Mute/Label"), c.muteLabel);
         if (c.hapticsLabel) {
             EXPECT_EQ(TextOf(std::string(kSettings) + "Haptics/Label"), c.hapticsLabel);
