@@ -23,14 +23,15 @@ const rects = (page) => page.evaluate(() => window.pourball.uiRects());
  * main menu loop for good, so only the named elements are waited for.
  */
 async function settledRects({ page, cdp }, names) {
-  let last = null;
-  for (;;) {
-    const now = await rects(page);
+  let last = null, now = [];
+  for (let look = 0; look < 600; ++look) {
+    now = await rects(page);
     const named = JSON.stringify(names.map((n) => now.find((e) => e.name === n) ?? null));
     if (named === last && !named.includes('null')) return now;
     last = named;
     await nextFrames(cdp, 3);
   }
+  throw new Error(`${names.join(', ')} did not settle in 1800 frames; showing: ${JSON.stringify(now)}`);
 }
 
 /** What is wrong with the UI now: elements outside `safe`, and elements of the top layer that overlap. */
@@ -151,6 +152,63 @@ test('settings over the pause overlay hide it, offer only what a phone has, and 
   assert.equal(later.filter((e) => e.kind === 'quit').length, 0, 'a page asked to quit');
   assert.deepEqual(later.filter((e) => e.kind === 'store' && (e.key === 'level' || e.key === 'lose_count')), []);
   assert.deepEqual(await page.evaluate(() => window.pourball.state()), { ui: 'MainMenu', level: 1 });
+  assert.deepEqual(problems, []);
+  await phone.context.close();
+});
+
+test('the cues: a mute icon while the sound is off, the keys named once a key is used, and a coin counter that says what it counts', async () => {
+  const phone = await notchedPhone({ top: 47, bottom: 34 });
+  const { page, cdp, safe, problems } = phone;
+  const find = (all, name) => all.find((e) => e.name === name);
+  let menu = await settledRects(phone, ['CollectibleBG', 'GearButton']);
+  assert.equal(find(menu, 'Keys'), undefined, 'a phone is told of keys');
+  assert.equal(find(menu, 'MuteIcon'), undefined);
+  assert.equal(find(menu, 'CollectibleCaption'), undefined);
+
+  // A key pressed: the controls hint names the keys. M: the icon shows while the sound is off.
+  await page.keyboard.press('Tab');
+  menu = await settledRects(phone, ['Keys']);
+  assert.match(find(menu, 'Keys').text, /Tab/);
+  await page.keyboard.press('KeyM');
+  menu = await settledRects(phone, ['MuteIcon', 'Keys', 'GearButton']);
+  await shot(page, 'cues-menu');
+  assert.deepEqual(faults(menu, safe), [], 'menu with the cues');
+  await page.keyboard.press('KeyM');
+  await page.waitForFunction(() => !window.pourball.uiRects().some((e) => e.name === 'MuteIcon'), null, { polling: 50 });
+
+  // In play the counter counts the level's coins, and says so.
+  const LEVEL_1 = [[[1, 1], 'Left'], [[5, 1], 'Right'], [[4, 5], 'Up']];
+  await swipeCell(cdp, page, ...LEVEL_1[0]);
+  await waitForUi(page, 'InGame');
+  const play = await settledRects(phone, ['CollectibleBG', 'CollectibleCaption', 'PauseButton']);
+  assert.equal(find(play, 'CollectibleBG').text, '0');
+  assert.equal(find(play, 'CollectibleCaption').text, 'this level');
+  for (const move of LEVEL_1.slice(1)) await swipeCell(cdp, page, ...move);
+  await waitForUi(page, 'SuccessLevel');
+  // The panel pays onto the stored total, which the caption no longer qualifies; the menu then shows
+  // the same number.
+  await settledRects(phone, ['CollectibleBG', 'ButtonBg', 'EarnedAmountText']);
+  // Nothing was stored before: the counter ends on the earned coins once they have flown in.
+  await page.waitForFunction(() => {
+    const all = window.pourball.uiRects();
+    const text = (n) => all.find((e) => e.name === n)?.text;
+    return text('CollectibleBG') === text('EarnedAmountText') && text('CollectibleBG') !== '0';
+  }, null, { polling: 100, timeout: 90000 });
+  const paid = await rects(page);
+  assert.equal(find(paid, 'CollectibleCaption'), undefined);
+  // The plain button grows in late: tapped until it answers with its sound.
+  const since = await page.evaluate(() => window.pourball.trace().length);
+  const pressed = () => page.evaluate(
+    (s) => window.pourball.trace(s).some((e) => e.kind === 'sound' && e.clip === 'Button'), since);
+  for (let tap = 0; tap < 60 && !(await pressed()); ++tap) {
+    await touchTap(cdp, page, await page.evaluate(() => window.pourball.objectToPage('ButtonNormal')));
+    await nextFrames(cdp, 6);
+  }
+  assert.ok(await pressed(), 'the plain button never took a tap');
+  await waitForUi(page, 'MainMenu');
+  const after = await settledRects(phone, ['CollectibleBG', 'GearButton']);
+  assert.equal(find(after, 'CollectibleBG').text, find(paid, 'CollectibleBG').text);
+  assert.ok(Number(find(after, 'CollectibleBG').text) > 0, 'level 1 pays coins');
   assert.deepEqual(problems, []);
   await phone.context.close();
 });
