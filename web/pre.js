@@ -4,6 +4,13 @@
   const query = new URLSearchParams(location.search);
   Module.arguments = Module.arguments || [];
   if (query.has('seed')) Module.arguments.push('--seed', query.get('seed'));
+  // A pack's puzzle by name ("easy/07"), or the puzzle of a day: today's (in UTC) when no date is given.
+  const puzzle = query.get('puzzle');
+  if (puzzle !== null) {
+    if (/^[a-z]+\/[0-9]{2}$/.test(puzzle)) Module.arguments.push('--puzzle', '/content/Puzzles/' + puzzle + '.json');
+    else Module.pourballNote('No such puzzle: ' + puzzle + ' (a pack and a number, as in easy/07)');
+  }
+  if (query.has('daily')) Module.arguments.push('--daily', query.get('daily') || new Date().toISOString().slice(0, 10));
   // Only a page opened for tests or debugging keeps the trace for window.pourball.trace().
   if (query.get('trace') === '1') Module.arguments.push('--page-trace');
   Module.canvas = document.getElementById('canvas');
@@ -122,6 +129,13 @@
     }
   });
 
+  // A puzzle won: its share line goes to the page's share call where there is one, else to the clipboard.
+  Module.pourballShare = (line) => {
+    window.pourball.shared = line;
+    if (navigator.share) navigator.share({ text: line }).catch(() => {});
+    else if (navigator.clipboard) navigator.clipboard.writeText(line).catch(() => {});
+  };
+
   const ask = (fn, ...args) => {
     if (!Module.calledRun) return null;
     return JSON.parse(UTF8ToString(fn(...args)));
@@ -139,5 +153,13 @@
     // under one, text is what it says.
     uiRects: () => ask(Module._pourball_ui_rects) || [],
     state: () => ask(Module._pourball_state),
+    // The digest of the file of a generated puzzle, made here in the page: the same as every build's.
+    puzzleDigest: (seed, difficulty) => {
+      if (!Module.calledRun) return null;
+      const text = allocateUTF8(String(difficulty));
+      try { return ask(Module._pourball_puzzle_digest, Number(seed), text); } finally { Module._free(text); }
+    },
+    // The share line of the last puzzle won on this page.
+    shared: null,
   };
 })();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include "apps/levelcheck/Bot.h"
+#include "apps/pourball/PuzzleOption.h"
 #include "apps/pourball/AppIcon.h"
 #include "apps/pourball/CommandLine.h"
 #include "apps/pourball/ContentDir.h"
@@ -50,6 +51,7 @@ game::GameConfig RunConfig(const pourball::Options& o, const std::filesystem::pa
     config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
     config.contentDir = contentDir;
     if (o.contentDir) config.contentOverlays.push_back(*o.contentDir);
+    config.puzzle = pourball::PuzzleRequestOf(o);
     return config;
 }
 
@@ -147,6 +149,12 @@ int main(int argc, char** argv) {
         engine::gl::GlRenderer* renderer = nullptr;
         if (window) {
             renderer = &window->Attach(host.world());
+            // A puzzle won: its share line goes to the clipboard.
+            engine::World& world = host.world();
+            world.trace().Subscribe([&window, &world](const engine::TraceEvent& e) {
+                if (e.kind == "puzzle.win" && !window->CopyToClipboard(e.data.value("share", "")))
+                    world.log().Warning("puzzle", "the share line could not be copied to the clipboard");
+            });
         } else if (screenshot) {
             offscreen = engine::OffscreenContext::Create();
             renderer = &host.world().AddSystem(std::make_unique<engine::gl::GlRenderer>(offscreen->info()));
@@ -183,6 +191,9 @@ int main(int argc, char** argv) {
         std::cout << summary.Text(host.world().time().frameCount(), host.world().time().time(),
                                   host.store().GetInt(game::PlayerPreferences::LEVEL, 1), storeFile, contentDir)
                   << '\n';
+    } catch (const pourball::PuzzleError& e) {
+        std::cerr << "pourball: " << e.what() << '\n';
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "pourball: " << e.what() << '\n';
         return 1;

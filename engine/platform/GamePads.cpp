@@ -37,7 +37,6 @@ public:
     explicit PadRumble(GamePads& gamePads) : pads(gamePads) {}
     void HeavyImpact() override { pads.Rumble(); }
     bool ready() const override { return pads.connected() > 0; }
-    HapticsKind kind() const override { return HapticsKind::Rumble; }
 
 private:
     GamePads& pads;

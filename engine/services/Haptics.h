@@ -1,5 +1,6 @@
 #pragma once
-// Haptic effects for the game. With no backend plugged in (no controller, a headless run) they do nothing.
+// Haptic effects for the game. With no backend plugged in (a headless run, a browser that cannot vibrate)
+// they do nothing.
 #include <memory>
 #include "engine/core/World.h"
 #include "engine/services/HapticsBackend.h"
@@ -18,11 +19,12 @@ public:
     }
     /// Whether the device can play an effect now, so that the game offers the switch only then.
     bool available() const { return backend && backend->ready(); }
-    /// What an effect is felt as; only meaningful while available().
-    HapticsKind kind() const { return backend ? backend->kind() : HapticsKind::Vibration; }
     /// The player's switch: while off, effects are dropped.
     void SetEnabled(bool value) { enabled = value; }
     bool isEnabled() const { return enabled; }
+    /// Whether the device itself can vibrate (a phone's browser that offers it): what a haptics switch
+    /// means there. A controller's rumble is not this.
+    bool deviceCanVibrate() const { return backend && backend->VibratesDevice(); }
     /// Plugs in (or, with nullptr, removes) the backend, e.g. when a controller connects.
     void SetBackend(std::unique_ptr<HapticsBackend> haptics) { backend = std::move(haptics); }
 

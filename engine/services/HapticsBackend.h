@@ -2,17 +2,16 @@
 
 namespace engine {
 
-/// What a haptic effect is felt as: a phone's vibration or a game pad's rumble.
-enum class HapticsKind { Vibration, Rumble };
-
-/// What plays a haptic effect: the desktop platform rumbles its game controllers, tests record.
+/// What plays a haptic effect: the desktop platform rumbles its game controllers, the page vibrates the
+/// phone, tests record.
 class HapticsBackend {
 public:
     virtual ~HapticsBackend() = default;
     virtual void HeavyImpact() = 0;
     /// Whether an effect can be felt now (a pad rumbles only while one is plugged in).
     virtual bool ready() const { return true; }
-    virtual HapticsKind kind() const { return HapticsKind::Vibration; }
+    /// Whether it shakes the device itself (a phone), rather than a controller held beside it.
+    virtual bool VibratesDevice() const { return false; }
 };
 
 }  // namespace engine

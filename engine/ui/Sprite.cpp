@@ -32,8 +32,10 @@ void DecodeGlyph(const nlohmann::json& value, DecodeContext& ctx, SpriteRecipe& 
     for (const auto& [key, field] : value.items()) {
         auto step = ctx.Enter(key);
         if (key == "shape") {
-            if (DecodeString(field, ctx) != "check") ctx.Fail("expected \"check\"");
-            recipe.glyph = SpriteGlyph::Check;
+            const std::string shape = DecodeString(field, ctx);
+            if (shape == "check") recipe.glyph = SpriteGlyph::Check;
+            else if (shape == "rays") recipe.glyph = SpriteGlyph::Rays;
+            else ctx.Fail("expected \"check\" or \"rays\"");
         } else if (key == "color") {
             recipe.glyphColor = DecodeRgba(field, ctx);
         } else if (key == "rect") {

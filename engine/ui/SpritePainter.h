@@ -7,7 +7,8 @@
 
 namespace engine {
 
-enum class SpriteGlyph { None, Check };
+/// Check: a tick mark. Rays: light rays from the middle of the glyph's rectangle, fading outwards.
+enum class SpriteGlyph { None, Check, Rays };
 
 struct SpriteRecipe {
     int width = 64;

@@ -50,6 +50,7 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
     // After the tweens, so particles and animators start from where the tweens left things.
     w.AddSystem(std::make_unique<engine::AnimationSystem>());
     w.AddSystem(std::make_unique<GameSettings>(w, *keyValues));
+    if (config.puzzle) w.AddSystem(std::make_unique<PuzzleSession>(*config.puzzle, *resourceStore, components));
 
     GameContext& context = GameContext::Of(w);
     context.UseStore(*keyValues);

@@ -137,8 +137,8 @@ void SettingsSection::Refresh() {
     volumeBar->SetValue(static_cast<float>(s.volume()));
     volumeText->SetText(fmt::format("Effects volume {}", s.volume()));
     muteLabel->SetText(fmt::format("Sound: {}{}", OnOff(!s.muted()), keys ? " (M)" : ""));
-    const bool rumble = canFeel && haptics->kind() == engine::HapticsKind::Rumble;
-    hapticsLabel->SetText(fmt::format("{}: {}", rumble ? "Rumble" : "Vibration", OnOff(s.haptics())));
+    const bool vibrates = canFeel && haptics->deviceCanVibrate();
+    hapticsLabel->SetText(fmt::format("{}: {}", vibrates ? "Vibration" : "Rumble", OnOff(s.haptics())));
     motionLabel->SetText(fmt::format("Reduced motion: {}", OnOff(s.reducedMotion())));
     fullScreenLabel->SetText(fmt::format("Full screen: {}{}", OnOff(s.fullScreen()), keys ? " (F11)" : ""));
     hapticsButton->gameObject().SetActive(canFeel);

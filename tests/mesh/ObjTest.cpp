@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <limits>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "mesh/io/FileError.h"
 #include "mesh/io/ObjReader.h"
+#include "mesh/io/MeshFile.h"
 #include "mesh/io/ObjWriter.h"
 #include "meshx/CatmullClark.h"
 
@@ -68,6 +71,9 @@ const ImportCase kImports[] = {
      "f 1 2 3 4 5 # trailing\r\nl 1 2\nvp 0.5\nf 1 3 5\n",
      {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 1, 0}}, {0, 1, 2, 3, 4}, VertexContent::pos,
      {{{0, 1, 2, 3, 4}, {0, 2, 4}}}},
+    {"a backslash at the end of a line continues the statement on the next",
+     "v 0 0 \\\n0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 \\\r\n 3 \\\n4\n",
+     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 1, 2, 3}, VertexContent::pos, {{{0, 1, 2, 3}}}},
 };
 
 TEST(ObjImport, FollowsTheImportRule) {
@@ -129,6 +135,7 @@ const ErrorCase kErrors[] = {
     {"v 0 0 0\nvt nan 0\n", "t.obj:2: coordinate is not finite"},
     {"v 0 0 0\nvn 0 1e40 0\n", "t.obj:2: coordinate is not finite"},
     {"v 0 0 0\n\x7f" "ELF\x02\x01", "t.obj:2: binary data where text was expected"},
+    {"v 0 0 \\\n", "t.obj:2: v needs three coordinates"},
 };
 
 TEST(ObjImport, BadFilesNameFileAndLine) {
@@ -142,6 +149,34 @@ TEST(ObjImport, BadFilesNameFileAndLine) {
             EXPECT_EQ(e.file(), "t.obj");
         }
     }
+}
+
+// A message quotes at most 80 bytes of the file, however long the token.
+TEST(ObjImport, MessagesQuoteAShortPieceOfTheFile) {
+    const std::string token(100000, '7');
+    try {
+        ParseObj("v 0 0 x" + token + "\n", "t.obj", "t");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "t.obj:1: bad number 'x" + token.substr(0, 79) + "...'");
+    }
+}
+
+// A face of a million corners reads as one face with every corner in order.
+TEST(ObjImport, AMillionCornerFaceReadsWhole) {
+    constexpr int kCorners = 1000000;
+    std::string text;
+    for (int i = 0; i < kCorners; ++i) text += "v " + std::to_string(i) + " " + std::to_string(i % 7) + " 0\n";
+    text += "f";
+    for (int i = 1; i <= kCorners; ++i) text += " " + std::to_string(i);
+    text += "\n";
+    const MeshX mesh = Import(text);
+    ASSERT_EQ(mesh.submeshes.size(), 1u);
+    ASSERT_EQ(mesh.submeshes[0].faces.Count(), 1);
+    const std::span<const int32_t> face = mesh.submeshes[0].faces[0];
+    ASSERT_EQ(face.size(), size_t{kCorners});
+    for (int i = 0; i < kCorners; ++i) ASSERT_EQ(face[static_cast<size_t>(i)], i);
+    EXPECT_EQ(mesh.positions.back(), (Vec3{static_cast<float>(kCorners - 1), static_cast<float>((kCorners - 1) % 7), 0}));
 }
 
 TEST(ObjImport, LargeFiniteCoordinatesAreKept) {
@@ -182,6 +217,69 @@ TEST_F(ObjFileTest, MissingFileIsAnError) {
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()), path + ": cannot open the file");
     }
+}
+
+// An OBJ output gets its material library beside it: the input's, copied, or one made from the
+// materials read; standard output gets none.
+TEST_F(ObjFileTest, TheMaterialLibraryIsWrittenBesideTheOutput) {
+    const std::string library = "newmtl wood\nKd 0.5 0.25 0.125\nd 0.5\nmap_Kd -s 2 2 2 maps/wood.png\n";
+    Write("parts.mtl", library);
+    std::filesystem::create_directories(dir / "maps");
+    Write("maps/wood.png", "grain");
+    const std::string input = Write("box.obj", "mtllib parts.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl wood\nf 1 2 3\n");
+    std::filesystem::create_directories(dir / "out");
+    auto contents = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::ostringstream unused;
+    WriteObjFile(ReadMeshFile(input, false), (dir / "out" / "smooth.obj").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "parts.mtl"), library);
+    EXPECT_EQ(contents(dir / "out" / "maps" / "wood.png"), "grain");
+    EXPECT_EQ(contents(dir / "out" / "smooth.obj").substr(0, 17), "mtllib parts.mtl\n");
+    // The library's look goes into glTF.
+    const NamedMesh read = ReadMeshFile(input, false);
+    ASSERT_EQ(read.looks.size(), 1u);
+    EXPECT_EQ(read.looks[0].baseColor, (Vec4{0.5f, 0.25f, 0.125f, 0.5f}));
+    EXPECT_EQ(read.looks[0].imageFile, (dir / "maps" / "wood.png").string());
+    WriteMeshFile(read, (dir / "out" / "wood.glb").string(), unused);
+    const NamedMesh glb = ReadMeshFile((dir / "out" / "wood.glb").string(), false);
+    ASSERT_EQ(glb.looks.size(), 1u);
+    EXPECT_EQ(glb.looks[0].imageBytes, "grain");
+    EXPECT_EQ(glb.looks[0].baseColor, (Vec4{0.5f, 0.25f, 0.125f, 0.5f}));
+    // Written beside its own input, the library is left as it is.
+    WriteObjFile(ReadMeshFile(input, false), (dir / "again.obj").string(), unused);
+    EXPECT_EQ(contents(dir / "parts.mtl"), library);
+
+    // Materials without a library (as glTF and most other formats give them), and a library named but missing.
+    NamedMesh named = ReadMeshFile(input, false);
+    named.names.materialLibrary.clear();
+    named.mesh.submeshes.push_back(named.mesh.submeshes[0]);
+    named.names.materials.push_back("");
+    for (const std::string& from : {std::string(), std::string("gone.mtl")}) {
+        SCOPED_TRACE(from);
+        named.names.materialLibrary = from;
+        const std::filesystem::path made = dir / "out" / (from.empty() ? "made.mtl" : from);
+        WriteObjFile(named, (dir / "out" / "made.obj").string(), unused);
+        EXPECT_EQ(contents(made), "# materials of made.obj\n\nnewmtl wood\nKd 0.5 0.25 0.125\nd 0.5\nmap_Kd wood.png\n"
+                                  "\nnewmtl submesh1\nKd 0.8 0.8 0.8\n");
+        EXPECT_EQ(ReadMeshFile((dir / "out" / "made.obj").string(), false).names.materials,
+                  (std::vector<std::string>{"wood", "submesh1"}));
+    }
+    // A library named outside the input's folder is neither read nor copied: one is made instead.
+    Write("outside.mtl", "newmtl wood\nKd 0 0 1\n");
+    std::filesystem::create_directories(dir / "in");
+    const std::string escaping = (dir / "in" / "box.obj").string();
+    std::ofstream(escaping) << "mtllib ../outside.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl wood\nf 1 2 3\n";
+    const NamedMesh escaped = ReadMeshFile(escaping, false);
+    EXPECT_TRUE(escaped.looks.empty());
+    WriteObjFile(escaped, (dir / "out" / "escaped.obj").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "outside.mtl"), "# materials of escaped.obj\n\nnewmtl wood\nKd 0.8 0.8 0.8\n");
+    const std::string before = contents(dir / "out" / "made.mtl");
+    std::ostringstream standardOutput;
+    WriteObjFile(named, "-", standardOutput);
+    EXPECT_EQ(standardOutput.str().substr(0, 16), "mtllib gone.mtl\n");
+    EXPECT_EQ(contents(dir / "out" / "made.mtl"), before);
 }
 
 // A seamed, hard-edged cube in two materials: every attribute the format carries is exercised.

@@ -8,6 +8,8 @@
 #include <string_view>
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformError.h"
+#include "engine/platform/web/WebVibration.h"
+#include "engine/services/Haptics.h"
 #include "engine/ui/Screen.h"
 
 namespace {
@@ -22,6 +24,11 @@ EM_JS(void, ReadSafeAreaInsets, (double* out), {
     const style = probe ? getComputedStyle(probe) : null;
     const sides = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'];
     for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = style ? (parseFloat(style[sides[i]]) || 0) : 0;
+});
+
+// The page's prefers-reduced-motion media query.
+EM_JS(int, PrefersReducedMotion, (), {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
 
 // Browsers start sound only from a user gesture: the first touch or click resumes OpenAL's audio contexts.
@@ -84,6 +91,8 @@ gl::GlRenderer& WebPlatform::Attach(World& w) {
     world = &w;
     Resize(w);
     renderer = &w.AddSystem(std::make_unique<gl::GlRenderer>(gl::ContextInfo{&LoadProc, true}));
+    if (Haptics* haptics = w.GetSystem<Haptics>(); haptics && WebVibration::Available())
+        haptics->SetBackend(std::make_unique<WebVibration>());
 
     auto touch = [](int type, const EmscriptenTouchEvent* e, void* self) -> EM_BOOL {
         static_cast<WebPlatform*>(self)->OnTouch(type, *e);
@@ -240,6 +249,8 @@ void WebPlatform::Frame() {
     // The first frame, and the first after the page was hidden, count as one frame at 60 per second.
     if (!simulated && lastFrameMs >= 0) seconds = std::clamp(static_cast<float>((now - lastFrameMs) / 1000.0), 0.0f, kMaxFrameSeconds);
     lastFrameMs = now;
+    // Read every frame: the user may change it while the page is open.
+    Screen::In(*world).SetDeviceReducedMotion(PrefersReducedMotion() != 0);
     world->Frame(seconds);
     const Screen& screen = Screen::In(*world);
     mapping = DisplayMapping(bufferWidth, bufferHeight, screen.width(), screen.height());

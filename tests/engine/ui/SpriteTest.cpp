@@ -1,5 +1,6 @@
 #include "engine/ui/Sprite.h"
 
+#include <cmath>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,25 @@ TEST(SpritePainter, RoundedBoxWithBorderAndCheck) {
     EXPECT_EQ(At(checked, 30, 5), (Pixel{255, 0, 0, 255})) << "away from the strokes";
 }
 
+TEST(SpritePainter, RaysShineFromTheMiddleAndFadeTowardsTheRim) {
+    SpriteRecipe r;
+    r.fill = {0, 0, 0, 0};
+    r.glyph = SpriteGlyph::Rays;
+    r.glyphColor = {1, 1, 1, 1};
+    r.glyphRect = {0, 0, 1, 1};
+    const Sprite s = PaintSprite(r);
+    // Rays of a 64-pixel sprite stand 30 degrees apart, the first 15 degrees above the x axis.
+    auto alphaAt = [&](float degrees, float distance) {
+        const float a = degrees * 3.14159265f / 180;
+        return At(s, static_cast<int>(32 + distance * std::cos(a)), static_cast<int>(32 + distance * std::sin(a))).a;
+    };
+    EXPECT_GT(alphaAt(15, 8), 150) << "on a ray near the middle";
+    EXPECT_EQ(alphaAt(0, 8), 0) << "between two rays";
+    EXPECT_LT(alphaAt(15, 28), alphaAt(15, 8) / 3) << "fading outwards";
+    EXPECT_EQ(At(s, 0, 0).a, 0) << "nothing beyond the rim";
+    EXPECT_EQ(s.corner, 0) << "a glyph stretches with its sprite";
+}
+
 TEST(SpriteKind, TheLevelBoxSpritesLoadFromTheContentFolder) {
     ResourceStore store(std::filesystem::path(POURBALL_SOURCE_DIR) / "content");
     Sprite::RegisterKind(store);
@@ -74,7 +94,7 @@ TEST(SpriteKind, AFaultyFileIsReportedWithItsNameAndPointer) {
         {R"({ "size": [10.5, 10] })", "/size: expected whole numbers of pixels"},
         {R"({ "fill": "red" })", "/fill: expected a colour"},
         {R"({ "radius": -1 })", "/radius: expected a length of 0 or more"},
-        {R"({ "glyph": { "shape": "star" } })", "/glyph/shape: expected \"check\""},
+        {R"({ "glyph": { "shape": "star" } })", "/glyph/shape: expected \"check\" or \"rays\""},
         {R"({ "glyph": { "color": "#fff000" } })", "/glyph: a glyph needs a \"shape\""},
         {R"({ "shadow": 2 })", "/shadow: unknown field of sprite"},
         {"[1, 2]", ": expected an object"},

@@ -20,17 +20,18 @@ namespace {
 
 constexpr const char* kSettings = "SafeArea/SettingsSection/Panel/";
 
-/// Haptics that can or cannot be felt now, as a pad or a phone's vibration.
+/// Haptics that can or cannot be felt now, as a pad's rumble or a phone's vibration.
 class TestHaptics final : public engine::HapticsBackend {
 public:
-    TestHaptics(bool ready, engine::HapticsKind kind) : canFeel(ready), felt(kind) {}
+    enum Kind { Rumble, Vibration };
+    TestHaptics(bool ready, Kind kind) : canFeel(ready), felt(kind) {}
     void HeavyImpact() override {}
     bool ready() const override { return canFeel; }
-    engine::HapticsKind kind() const override { return felt; }
+    bool VibratesDevice() const override { return felt == Vibration; }
 
 private:
     bool canFeel;
-    engine::HapticsKind felt;
+    Kind felt;
 };
 
 class PanelStack : public GameUiFixture {
@@ -90,7 +91,7 @@ TEST_F(PanelStack, TheSettingsOfferOnlyWhatTheDeviceHas) {
         const char* hapticsLabel;
         const char* muteLabel;
     };
-    using K = engine::HapticsKind;
+    using K = TestHaptics;
     const Case cases[] = {
         {"phone without vibration", false, false, std::nullopt, {"Mute", "ReducedMotion"}, nullptr, "Sound: on"},
         {"phone that vibrates", false, false, TestHaptics(true, K::Vibration), {"Mute", "Haptics", "ReducedMotion"},
