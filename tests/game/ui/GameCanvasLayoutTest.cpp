@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 #include "engine/core/Scene.h"
 #include "engine/services/DeviceFeatures.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/RecordingHaptics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameSettings.h"
@@ -77,8 +79,10 @@ TEST_F(GameCanvasLayoutTest, EveryStateKeepsInsideTheSafeAreaAndClearOfItself) {
         StartInMainMenu(Stored{.level = 5, .coins = 123456, .device = c.device});
         RunSeconds(1);
         EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "main menu";
-        // With the cues the keyboard and a muted sound bring.
+        // With the cues the keyboard and a muted sound bring, and every row of the settings (a pad).
         engine::DeviceFeatures::Of(host->world()).keyboard = true;
+        engine::Haptics::Of(host->world()).SetBackend(
+            std::make_unique<engine::RecordingHaptics>(std::make_shared<std::vector<std::string>>()));
         GameSettings::Find(host->world())->SetMuted(true);
         host->Frame();
         ASSERT_TRUE(At("SafeArea/CornerButtons/MuteIcon").activeSelf());
@@ -89,6 +93,8 @@ TEST_F(GameCanvasLayoutTest, EveryStateKeepsInsideTheSafeAreaAndClearOfItself) {
         auto& settings = *scene.FindObjectOfType<SettingsSection>();
         settings.Open();
         RunSeconds(0.5);
+        ASSERT_TRUE(At("SafeArea/SettingsSection/Panel/Haptics").activeSelf());
+        ASSERT_TRUE(At("SafeArea/SettingsSection/Panel/FullScreen").activeSelf());
         EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "settings from the menu";
         settings.Close();
         pause.AskQuit();
