@@ -34,8 +34,12 @@ async function settledRects({ page, cdp }, names) {
   throw new Error(`${names.join(', ')} did not settle in 1800 frames; showing: ${JSON.stringify(now)}`);
 }
 
+// Marks that follow the board rather than the layout: the keyboard's ring round a ball, the praise word.
+const ON_THE_BOARD = new Set(['Ring', 'PopUpText']);
+
 /** What is wrong with the UI now: elements outside `safe`, and elements of the top layer that overlap. */
-function faults(elements, safe) {
+function faults(all, safe) {
+  const elements = all.filter((e) => !ON_THE_BOARD.has(e.name));
   const out = [];
   const top = Math.max(0, ...elements.map((e) => e.layer));
   const slack = 0.5;
@@ -53,9 +57,10 @@ function faults(elements, safe) {
   return out;
 }
 
-/** A phone with these safe-area insets (CSS pixels), at the main menu. */
-async function notchedPhone(insets) {
+/** A phone with these safe-area insets (CSS pixels), at the main menu; `vibrate`: its browser can vibrate. */
+async function notchedPhone(insets, { vibrate = true } = {}) {
   const phone = await openPhone(site.browser);
+  if (!vibrate) await phone.context.addInitScript(() => { delete Navigator.prototype.vibrate; });
   const all = { top: 0, bottom: 0, left: 0, right: 0, ...insets };
   await phone.cdp.send('Emulation.setSafeAreaInsetsOverride', {
     insets: { ...all, topMax: all.top, bottomMax: all.bottom, leftMax: all.left, rightMax: all.right },
@@ -105,14 +110,17 @@ for (const { name, insets } of INSETS) {
     await tapAndWait(phone, 'PauseButton', "e.kind === 'pause'");
     await check('paused', ['Resume', 'Quit']);
     await tapAndWait(phone, 'Settings', "e.kind === 'settings' && e.open === true");
-    await check('settings over the pause overlay', ['Back']);
+    const settings = await check('settings over the pause overlay', ['Back']);
+    // This browser can vibrate the phone: the settings offer it, by that name.
+    assert.equal(await page.evaluate(() => typeof navigator.vibrate), 'function');
+    assert.match(settings.find((e) => e.name === 'Haptics')?.text ?? 'no Haptics row', /^Vibration: on$/);
     assert.deepEqual(problems, []);
     await phone.context.close();
   });
 }
 
 test('settings over the pause overlay hide it, offer only what a phone has, and Back returns to it; the page\'s overlay offers the main menu instead of quitting', async () => {
-  const phone = await notchedPhone({ top: 47, bottom: 34 });
+  const phone = await notchedPhone({ top: 47, bottom: 34 }, { vibrate: false });
   const { page, cdp, problems } = phone;
   await pauseInPlay(phone);
   await tapAndWait(phone, 'PauseButton', "e.kind === 'pause'");
@@ -125,8 +133,8 @@ test('settings over the pause overlay hide it, offer only what a phone has, and 
   for (const under of ['Resume', 'Restart', 'Quit'])
     assert.ok(!names.includes(under), `${under} of the overlay shows through the settings: ${names.join(', ')}`);
   assert.ok(!shown.some((e) => e.text === 'PAUSED'), 'PAUSED shows through the settings');
-  // A phone has no keys to name, no pad to rumble, and this browser no vibration; the page cannot switch
-  // its full screen itself.
+  // A phone has no keys to name, no pad to rumble, and this one no vibration; the page cannot switch its
+  // full screen itself.
   for (const row of ['Haptics', 'FullScreen'])
     assert.ok(!names.includes(row), `the settings offer ${row} on a phone: ${names.join(', ')}`);
   assert.ok(names.includes('Mute') && names.includes('ReducedMotion'), names.join(', '));
