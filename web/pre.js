@@ -204,6 +204,9 @@
       const text = allocateUTF8(String(name));
       try { return ask(Module._pourball_object_to_page, text); } finally { Module._free(text); }
     },
+    // The UI elements in view: [{name, x, y, w, h, layer, text}] in page pixels; layer counts the dims
+    // under one, text is what it says.
+    uiRects: () => ask(Module._pourball_ui_rects) || [],
     state: () => ask(Module._pourball_state),
     // The digest of the file of a generated puzzle, made here in the page: the same as every build's.
     puzzleDigest: (seed, difficulty) => {

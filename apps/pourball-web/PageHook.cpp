@@ -1,18 +1,21 @@
 #include "apps/pourball-web/PageHook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 #include "apps/pourball/TraceFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PuzzleFile.h"
 #include "game/core/RootManager.h"
 #include "game/pieces/SwipeDelta.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/UiElements.h"
 
 namespace pourball {
 namespace {
@@ -68,6 +71,22 @@ std::string PageHook::ObjectToPage(const std::string& name) const {
     return rect ? PointJson(platform.RenderToPage(rect->canvasRect().center())) : "null";
 }
 
+std::string PageHook::UiRects() const {
+    const game::GUIManager* ui = game::RootManager::Of(world).uiManager();
+    const auto* canvas = ui ? ui->gameObject().GetComponent<engine::Canvas>() : nullptr;
+    nlohmann::json out = nlohmann::json::array();
+    if (!canvas) return out.dump();
+    for (const game::ui::UiElement& e : game::ui::VisibleElements(*canvas)) {
+        // Canvas pixels run up the screen, page pixels down it.
+        const engine::Vec2 a = platform.RenderToPage({e.rect.x, e.rect.yMax()});
+        const engine::Vec2 b = platform.RenderToPage({e.rect.xMax(), e.rect.y});
+        out.push_back({{"name", e.name}, {"x", std::min(a.x, b.x)}, {"y", std::min(a.y, b.y)},
+                       {"w", std::abs(b.x - a.x)}, {"h", std::abs(b.y - a.y)}, {"layer", e.layer},
+                       {"text", e.text}});
+    }
+    return out.dump();
+}
+
 std::string PageHook::State() const {
     const game::RootManager& root = game::RootManager::Of(world);
     const game::GUIManager* ui = root.uiManager();
@@ -93,6 +112,9 @@ EMSCRIPTEN_KEEPALIVE const char* pourball_cell_to_page(int i, int j) {
 }
 EMSCRIPTEN_KEEPALIVE const char* pourball_object_to_page(const char* name) {
     return pourball::Answer(pourball::page ? pourball::page->ObjectToPage(name) : "null");
+}
+EMSCRIPTEN_KEEPALIVE const char* pourball_ui_rects() {
+    return pourball::Answer(pourball::page ? pourball::page->UiRects() : "[]");
 }
 EMSCRIPTEN_KEEPALIVE const char* pourball_puzzle_digest(double seed, const char* difficulty) {
     return pourball::Answer(pourball::PageHook::PuzzleDigest(seed, difficulty));

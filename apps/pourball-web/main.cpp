@@ -19,6 +19,7 @@
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/web/BrowserStorage.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/services/DeviceFeatures.h"
 #include "engine/store/StoreError.h"
 #include "game/core/GameHost.h"
 
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
             page->host = std::make_unique<game::GameHost>(Config(o, page->audioLog, kMemoryFolder));
         }
         engine::World& world = page->host->world();
+        // A page cannot close itself, and its full screen is the browser's.
+        auto& features = engine::DeviceFeatures::Of(world);
+        features.canQuit = false;
+        features.canSwitchFullScreen = false;
         page->hook = std::make_unique<pourball::PageHook>(world, *page->platform, keepTrace);
         if (problem.empty()) {
             page->storage = std::make_unique<engine::BrowserStorage>(world.trace());

@@ -35,6 +35,10 @@ void Input::OnInput(World& world) {
 
 bool Input::Apply(const InputEvent& e) {
     using Type = InputEvent::Type;
+    const bool keyOrFocus = e.type == Type::KeyDown || e.type == Type::KeyUp || e.type == Type::FocusLost ||
+                            e.type == Type::FocusGained;
+    if (!keyOrFocus) pointerSeen = true;
+    if (e.type == Type::KeyDown && IsKeyboardKey(e.key)) keyboardSeen = true;
     auto changed = [&](int finger) {
         return std::find(fingersChanged.begin(), fingersChanged.end(), finger) != fingersChanged.end();
     };

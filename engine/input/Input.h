@@ -34,6 +34,10 @@ public:
     bool GetKeyDown(Key key) const { return Has(keysDown, key); }  ///< went down this frame
     bool GetKey(Key key) const { return Has(keysHeld, key); }      ///< is held
     bool GetKeyUp(Key key) const { return Has(keysUp, key); }      ///< went up this frame
+    /// Whether a keyboard key (not a pad's button) has gone down since the run began.
+    bool keyboardUsed() const { return keyboardSeen; }
+    /// Whether a pointer or a finger has moved or pressed since the run began.
+    bool pointerUsed() const { return pointerSeen; }
     /// Whether the window has the player's attention; true until a backend says otherwise.
     bool hasFocus() const { return focused; }
     /// The focus changed in this frame.
@@ -57,6 +61,8 @@ private:
     std::vector<int> fingersChanged;  // fingers that began or ended this frame
     std::vector<Key> keysDown, keysUp, keysHeld;
     bool focused = true;
+    bool keyboardSeen = false;
+    bool pointerSeen = false;
     bool focusFlipped = false;
 };
 

@@ -17,4 +17,7 @@ enum class Key {
     RightStickLeft, RightStickRight, RightStickUp, RightStickDown,
 };
 
+/// A key of a keyboard, as against a pad's button or stick.
+constexpr bool IsKeyboardKey(Key key) { return key != Key::Unknown && key < Key::PadA; }
+
 }  // namespace engine

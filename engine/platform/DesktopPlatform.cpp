@@ -12,6 +12,7 @@
 #include "engine/platform/DisplayMapping.h"
 #include "engine/platform/GamePads.h"
 #include "engine/platform/PlatformError.h"
+#include "engine/services/DeviceFeatures.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Screen.h"
 
@@ -161,6 +162,7 @@ gl::GlRenderer& DesktopPlatform::Attach(World& world) {
     }
     renderer = &world.AddSystem(std::make_unique<gl::GlRenderer>(gl::ContextInfo{&LoadProc, window->gles}));
     if (Haptics* haptics = world.GetSystem<Haptics>()) haptics->SetBackend(window->pads.RumbleBackend());
+    DeviceFeatures::Of(world).keyboard = true;
     return *renderer;
 }
 

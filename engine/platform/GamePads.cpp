@@ -36,6 +36,7 @@ class PadRumble final : public HapticsBackend {
 public:
     explicit PadRumble(GamePads& gamePads) : pads(gamePads) {}
     void HeavyImpact() override { pads.Rumble(); }
+    bool ready() const override { return pads.connected() > 0; }
 
 private:
     GamePads& pads;

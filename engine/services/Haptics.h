@@ -17,6 +17,8 @@ public:
     void HeavyImpact() {
         if (backend && enabled) backend->HeavyImpact();
     }
+    /// Whether the device can play an effect now, so that the game offers the switch only then.
+    bool available() const { return backend && backend->ready(); }
     /// The player's switch: while off, effects are dropped.
     void SetEnabled(bool value) { enabled = value; }
     bool isEnabled() const { return enabled; }

@@ -8,6 +8,8 @@ class HapticsBackend {
 public:
     virtual ~HapticsBackend() = default;
     virtual void HeavyImpact() = 0;
+    /// Whether an effect can be felt now (a pad rumbles only while one is plugged in).
+    virtual bool ready() const { return true; }
     /// Whether it shakes the device itself (a phone), rather than a controller held beside it.
     virtual bool VibratesDevice() const { return false; }
 };

@@ -65,6 +65,11 @@ void CoinCounter::FindParts(engine::Ref<engine::GameObject> mainCamera) {
     icon = ui::Part(section, "CollectibleIcon");
     number = PartWith<engine::Text>(section, "CollectibleText");
     floating = PartWith<engine::Text>(section, "CollectedAmountText");
+    caption = PartWith<engine::Text>(section, "CollectibleCaption");
+}
+
+void CoinCounter::LabelLevelCoins(bool levelCoins) {
+    caption->SetText(levelCoins ? std::string(LevelCoinsCaption) : std::string());
 }
 
 engine::TweenSystem& CoinCounter::Tweens() const { return engine::TweenSystem::In(world()); }

@@ -1,8 +1,10 @@
 #pragma once
 // The coin counter: a background, a coin icon and a whole number, and the floating "+N" beside it; a
-// section of the UI that holds its parts. Each add flies one copy of the icon from near where the coins
+// section of the UI that holds its parts. In play it counts the level's own coins from 0, and a caption
+// under it says so; elsewhere it shows the stored total, without the caption. Each add flies one copy of the icon from near where the coins
 // were earned to the counter, and counts the number up. GUIManager adds it to the section's object and
 // hands on to it.
+#include <string_view>
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -18,6 +20,7 @@ namespace game {
 class CoinCounter : public engine::Component {
 public:
     static constexpr int MaxIconAmount = 1;
+    static constexpr std::string_view LevelCoinsCaption = "this level";
 
     bool _floatingTextOnGoing = false;
 
@@ -30,6 +33,8 @@ public:
     void ResetCoinNumerator(int amount);
     /// Flies one icon from a world position to the counter and counts the amount up.
     void Add(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, engine::Vec3 fromPosition);
+    /// Whether the number is the level's coins (captioned so) rather than the stored total.
+    void LabelLevelCoins(bool levelCoins);
     /// The counter's pop when an icon arrives.
     void CollectibleUpdatedAnim();
     /// A floating "+N" beside the counter; calls within 1.75 s add up. Whole amounts only.
@@ -42,7 +47,7 @@ private:
 
     engine::Ref<engine::GameObject> camera;
     engine::Ref<engine::GameObject> background, icon;
-    engine::Ref<engine::Text> number, floating;
+    engine::Ref<engine::Text> number, floating, caption;
 };
 
 }  // namespace game

@@ -33,6 +33,11 @@ void ControlsHint::FindParts() {
     text = PartWith<engine::Text>(hint, "Text");
     area = PartWith<engine::Image>(hint, "Area");
     infinity = PartWith<engine::Image>(hint, "Infinity");
+    keys = ui::Part(hint, "Keys");
+}
+
+void ControlsHint::MentionKeys(bool value) {
+    if (engine::GameObject* line = keys.Get(); line && line->activeSelf() != value) line->SetActive(value);
 }
 
 engine::TweenSystem& ControlsHint::Tweens() const { return engine::TweenSystem::In(world()); }

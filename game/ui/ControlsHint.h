@@ -1,7 +1,8 @@
 #pragma once
 // The main menu's looping controls hint, in four kinds: a section of the UI that holds its parts and its
 // loops. Its loops carry string ids, so that the outro can put them back to their start and stop them
-// without holding on to them. GUIManager adds it to the section's object and calls Show and Hide.
+// without holding on to them. GUIManager adds it to the section's object and calls Show and Hide, and
+// says when to name the keys as well.
 #include <string>
 #include <string_view>
 #include "engine/core/Component.h"
@@ -34,6 +35,8 @@ public:
     void Show();
     /// Fades the hint out; then puts its loops back to their start and hides the section.
     void Hide();
+    /// Shows or hides the line that names the keys (while the hint shows).
+    void MentionKeys(bool value);
     /// Returns every tween with this id to its start and kills it.
     static void KillObjAnimLoop(engine::TweenSystem& tweens, const std::string& animName);
 
@@ -42,6 +45,7 @@ private:
 
     engine::Ref<engine::Image> arrow, finger, area, infinity;
     engine::Ref<engine::Text> text;
+    engine::Ref<engine::GameObject> keys;
 };
 
 }  // namespace game

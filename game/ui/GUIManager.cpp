@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/services/DeviceFeatures.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Screen.h"
@@ -12,6 +13,7 @@
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GamePlayManager.h"
+#include "game/core/GameSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPreferences.h"
 #include "game/ui/UiParts.h"
@@ -57,6 +59,7 @@ void GUIManager::Awake() {
     headsUpDisplay = Part(safeArea, LevelProgressSectionObjName).AddComponent<HeadsUpDisplay>();
     headsUpDisplay->FindParts(Part(root, "PuzzleIngame"), reset);
 
+    muteIcon = Part(safeArea, "MuteIcon");
     coinCounter = Part(safeArea, CollectibleUiObjName).AddComponent<CoinCounter>();
     coinCounter->FindParts(_mainCamera);
 
@@ -72,6 +75,14 @@ void GUIManager::Start() {
 void GUIManager::Update() {
     auto* input = world().GetSystem<engine::Input>();
     if (input && input->GetKeyDown(engine::Key::H)) SetUIState(UIState::InGame, true, 0, 1);
+    const GameSettings* settings = GameSettings::Find(world());
+    if (engine::GameObject* icon = muteIcon.Get()) {
+        const bool show = settings && settings->muted();
+        if (icon->activeSelf() != show) icon->SetActive(show);
+    }
+    const bool keysUsed = input && input->keyboardUsed();
+    const bool keyboard = keysUsed || engine::DeviceFeatures::Of(world()).keyboard;
+    controlsHint->MentionKeys(keyboard && (keysUsed || !(input && input->pointerUsed())));
 }
 
 void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float levelCoinCollectedAmount,
@@ -90,6 +101,7 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
             animManager->CallAfter(
                 WhileAlive([this] {
                     ResetCoinNumerator(_currentCoinAmount);
+                    coinCounter->LabelLevelCoins(false);
                     InitLevelsSection();
                     InitControlsSection();
                     InitCollectibleSection();
@@ -98,6 +110,7 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
             return;
         case UIState::InGame:
             ResetCoinNumerator(0);
+            coinCounter->LabelLevelCoins(true);
             KillLevelsSection();
             KillControlsSection();
             KillLevelSuccessSectionUi();

@@ -71,12 +71,14 @@ public:
     engine::Ref<LevelStrip> levelStrip;                  ///< the main menu's level strip section
     engine::Ref<DimPanel> dimPanel;                      ///< the dimming panel section
     engine::Ref<engine::Button> resetButton;
+    engine::Ref<engine::GameObject> muteIcon;           ///< shows while the sound is off
 
     /// Sets up the display and finds the UI parts; a missing part fails, naming it.
     void Awake() override;
     /// Asks for the main menu.
     void Start() override;
-    /// The key H asks for play directly.
+    /// The key H asks for play directly; the mute icon follows the sound setting, and the controls hint
+    /// names the keys once a keyboard is known and keys were used or no pointer has moved.
     void Update() override;
 
     // ---- State machine, cover and dim ----

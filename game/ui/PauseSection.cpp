@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/services/DeviceFeatures.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ui/GUIManager.h"
@@ -27,6 +28,7 @@ void PauseSection::Awake() {
     settingsButton = PartWith<engine::Button>(*panel.Get(), "Settings");
     quitButton = PartWith<engine::Button>(*panel.Get(), "Quit");
     resumeLabel = WithIn<engine::Text>(resumeButton->gameObject());
+    quitLabel = WithIn<engine::Text>(quitButton->gameObject());
     engine::GameObject& canvas = CanvasOf(root);
     pauseButton = PartWith<engine::Button>(canvas, "PauseButton");
     settings = PartWith<SettingsSection>(canvas, SettingsSection::kTypeName);
@@ -53,7 +55,9 @@ void PauseSection::Update() {
     if (input && input->GetKeyDown(engine::Key::Escape) && lastChange != frame) {
         if (settingsOpen) panelAbove->Close();
         else if (isOpen()) Resume();
-        else if (inMenu) AskQuit();
+        else if (inMenu) {
+            if (CanQuit()) AskQuit();
+        }
         else Pause("key");
     } else if (input && input->GetKeyDown(engine::Key::PadStart) && lastChange != frame && !settingsOpen) {
         if (isOpen()) Resume();
@@ -85,14 +89,21 @@ void PauseSection::Open(Mode mode, std::string_view reason) {
     const bool asking = mode == Mode::AskQuit;
     title->SetText(asking ? "QUIT THE GAME?" : "PAUSED");
     resumeLabel->SetText(asking ? "Back" : "Resume");
+    quitLabel->SetText(CanQuit() ? "Quit" : "Main menu");
     restartButton->gameObject().SetActive(!asking);
     settingsButton->gameObject().SetActive(!asking);
+    covered = false;
     panel->SetActive(true);
     std::vector<engine::Ref<engine::Button>> order{resumeButton};
     if (!asking) order.insert(order.end(), {restartButton, settingsButton});
     order.push_back(quitButton);
     focus.SetButtons(std::move(order));
     world().trace().Emit("pause", {{"reason", std::string(reason)}});
+}
+
+void PauseSection::SetCovered(bool value) {
+    covered = value;
+    panel->SetActive(isOpen() && !covered);
 }
 
 void PauseSection::Resume() {
@@ -115,9 +126,16 @@ void PauseSection::OnRestart() {
 }
 
 void PauseSection::OnQuit() {
-    world().trace().Emit("quit", {});
-    world().RequestQuit();
+    if (CanQuit()) {
+        world().trace().Emit("quit", {});
+        world().RequestQuit();
+        return;
+    }
+    world().trace().Emit("main_menu", {{"reason", "pause"}});
+    OnRestart();
 }
+
+bool PauseSection::CanQuit() const { return engine::DeviceFeatures::Of(world()).canQuit; }
 
 void PauseSection::Register(engine::ComponentRegistry& registry) { registry.Register<PauseSection>(std::string(kTypeName)); }
 

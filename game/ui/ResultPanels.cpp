@@ -114,6 +114,7 @@ bool ResultPanels::ShowSuccess(float levelCoinCollectedAmount, float gainedMulti
     // The counter showed the level's own coins during play; the earned ones count onto the stored total,
     // so that it ends on what the plain choice will store.
     manager->ResetCoinNumerator(storedCoins);
+    manager->coinCounter->LabelLevelCoins(false);
     tweens.Fade(icon, 1, 0.25f).OnComplete([self = engine::Ref(this), earned, iconPosition] {
         ResultPanels* me = self.Get();
         if (!me || !me->manager || !me->camera) return;

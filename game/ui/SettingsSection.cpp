@@ -5,6 +5,9 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/services/DeviceFeatures.h"
+#include "engine/services/Haptics.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -43,6 +46,9 @@ void SettingsSection::Awake() {
     hapticsLabel = WithIn<engine::Text>(hapticsButton->gameObject());
     motionLabel = WithIn<engine::Text>(motionButton->gameObject());
     fullScreenLabel = WithIn<engine::Text>(fullScreenButton->gameObject());
+    for (const auto& row : {muteButton, hapticsButton, motionButton, fullScreenButton})
+        rowSlots.push_back(ui::With<engine::RectTransform>(row->gameObject()).anchoredPosition().y);
+    backGap = rowSlots.back() - ui::With<engine::RectTransform>(backButton->gameObject()).anchoredPosition().y;
     engine::GameObject& canvas = CanvasOf(root);
     gearButton = PartWith<engine::Button>(canvas, "GearButton");
     pause = PartWith<PauseSection>(canvas, PauseSection::kTypeName);
@@ -92,10 +98,11 @@ void SettingsSection::Open() {
     open = true;
     lastChange = world().time().frameCount();
     panel->SetActive(true);
+    if (auto* overlay = pause.Get()) overlay->SetCovered(true);
     balls.Hold(gameObject().scene());
     Refresh();
     focus.SetButtons({volumeDown, volumeUp, muteButton, hapticsButton, motionButton, fullScreenButton, backButton});
-    focus.Move(6);  // start on Back: a stray Enter changes nothing
+    focus.Move(-1);  // start on Back: a stray Enter changes nothing
     world().trace().Emit("settings", {{"open", true}});
 }
 
@@ -105,6 +112,7 @@ void SettingsSection::Close() {
     lastChange = world().time().frameCount();
     focus.Clear();
     panel->SetActive(false);
+    if (auto* overlay = pause.Get()) overlay->SetCovered(false);
     balls.Release();
     world().trace().Emit("settings", {{"open", false}});
 }
@@ -115,14 +123,34 @@ GameSettings& SettingsSection::Settings() const {
     return *settings;
 }
 
+bool SettingsSection::KeyboardKnown() const {
+    const auto* input = world().GetSystem<engine::Input>();
+    return engine::DeviceFeatures::Of(world()).keyboard || (input && input->keyboardUsed());
+}
+
 void SettingsSection::Refresh() {
     const GameSettings& s = Settings();
+    const bool keys = KeyboardKnown();
+    const engine::Haptics* haptics = world().GetSystem<engine::Haptics>();
+    const bool canFeel = haptics && haptics->available();
+    const bool canSwitch = engine::DeviceFeatures::Of(world()).canSwitchFullScreen;
     volumeBar->SetValue(static_cast<float>(s.volume()));
     volumeText->SetText(fmt::format("Effects volume {}", s.volume()));
-    muteLabel->SetText(fmt::format("Sound: {} (M)", OnOff(!s.muted())));
-    hapticsLabel->SetText(fmt::format("Rumble: {}", OnOff(s.haptics())));
+    muteLabel->SetText(fmt::format("Sound: {}{}", OnOff(!s.muted()), keys ? " (M)" : ""));
+    const bool vibrates = canFeel && haptics->deviceCanVibrate();
+    hapticsLabel->SetText(fmt::format("{}: {}", vibrates ? "Vibration" : "Rumble", OnOff(s.haptics())));
     motionLabel->SetText(fmt::format("Reduced motion: {}", OnOff(s.reducedMotion())));
-    fullScreenLabel->SetText(fmt::format("Full screen: {} (F11)", OnOff(s.fullScreen())));
+    fullScreenLabel->SetText(fmt::format("Full screen: {}{}", OnOff(s.fullScreen()), keys ? " (F11)" : ""));
+    hapticsButton->gameObject().SetActive(canFeel);
+    fullScreenButton->gameObject().SetActive(canSwitch);
+    size_t slot = 0;
+    for (const auto& row : {muteButton, hapticsButton, motionButton, fullScreenButton}) {
+        if (!row->gameObject().activeSelf()) continue;
+        auto& rect = ui::With<engine::RectTransform>(row->gameObject());
+        rect.SetAnchoredPosition({rect.anchoredPosition().x, rowSlots[slot++]});
+    }
+    auto& back = ui::With<engine::RectTransform>(backButton->gameObject());
+    back.SetAnchoredPosition({back.anchoredPosition().x, rowSlots[slot - 1] - backGap});
 }
 
 void SettingsSection::Register(engine::ComponentRegistry& registry) {

@@ -1,8 +1,12 @@
 #pragma once
-// The settings panel: effects volume (a slider with - and +), sound on or off, rumble, reduced motion and
+// The settings panel: effects volume (a slider with - and +), sound on or off, haptics, reduced motion and
 // full screen, and Back. Reached from the gear button in the main menu's corner and from the pause
-// overlay; each change is stored and applied at once through GameSettings.
+// overlay, which it hides while open; each change is stored and applied at once through GameSettings.
+// It offers only what the device has: haptics while they can be felt (named rumble on a pad, vibration
+// on a phone), full screen where the game can switch it, and the keys (M, F11) once a keyboard is known;
+// the rows shown close up from the top, and Back follows them.
 #include <string_view>
+#include <vector>
 #include "engine/core/Ref.h"
 #include "game/core/TandroBehavior.h"
 #include "game/ui/BallHold.h"
@@ -41,8 +45,9 @@ public:
 
 private:
     GameSettings& Settings() const;
-    /// Labels and the slider from the current settings.
+    /// Labels, the slider and the rows shown, from the current settings and device.
     void Refresh();
+    bool KeyboardKnown() const;
 
     bool open = false;
     int64_t lastChange = -1;
@@ -51,6 +56,8 @@ private:
     engine::Ref<engine::Text> volumeText, muteLabel, hapticsLabel, motionLabel, fullScreenLabel;
     engine::Ref<engine::Button> volumeDown, volumeUp, muteButton, hapticsButton, motionButton, fullScreenButton,
         backButton;
+    std::vector<float> rowSlots;  ///< the heights of the rows that can hide, from the top, as the content has them
+    float backGap = 0;            ///< how far Back stands below the last row
     engine::Ref<engine::Button> gearButton;  ///< in the main menu's corner
     engine::Ref<PauseSection> pause;
     ui::ButtonFocus focus;

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/RecordingHaptics.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Screen.h"
 #include "game/core/GamePlayManager.h"
@@ -201,6 +202,9 @@ TEST(Settings, EachSettingLastsIntoTheNextRunAndTakesEffect) {
 
 TEST(Settings, ThePanelChangesAndStoresThemAndMAndF11WorkAnywhere) {
     PlayHarness game;
+    // A pad to rumble, so that the panel offers it.
+    engine::Haptics::Of(game.world()).SetBackend(
+        std::make_unique<engine::RecordingHaptics>(std::make_shared<std::vector<std::string>>()));
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
     game.Frame();  // the gear shows from the frame after
     game.Click("GearButton");

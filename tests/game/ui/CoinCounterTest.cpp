@@ -12,7 +12,8 @@ constexpr const char* kNumber = "SafeArea/CollectibleSection/CollectibleText";
 
 class CoinCounter : public GameUiFixture {
 protected:
-    size_t Icons() const { return At(kSection).transform().GetChildren().size() - 4; }
+    // Beside the flying copies: background, icon, number, caption and floating amount.
+    size_t Icons() const { return At(kSection).transform().GetChildren().size() - 5; }
     int CoinSounds() const {
         const auto names = Sounds();
         return static_cast<int>(std::count(names.begin(), names.end(), std::string("CoinCollect")));
@@ -46,7 +47,7 @@ TEST_F(CoinCounter, TheIconSpringsOutNearTheCoinsScreenPointAndEndsOnTheCounter)
     const engine::Vec3 screen = host->world().scene().FindWithTag("MainCamera")->GetComponent<engine::Camera>()
                                     ->WorldToScreenPoint(coin);
     ui().AddCollectibleToUI(1, -5, 1.5f, false, false, coin);
-    engine::Transform& copy = At(kSection).transform().GetChild(4);
+    engine::Transform& copy = *At(kSection).transform().GetChildren().back();  // the newest child
     EXPECT_FLOAT_EQ(copy.position().x, screen.x);
     EXPECT_FLOAT_EQ(copy.position().y, screen.y + 50);
     EXPECT_FLOAT_EQ(copy.localScale().x, 0.1f);

@@ -60,8 +60,8 @@ TEST_F(GUIManagerTest, ARequestedInGameShowsTheDisplayAndTheRestartButton) {
     EXPECT_EQ(ui().guiActiveState, UIState::InGame);
     RunSeconds(0.2);  // the button grows for 0.75 s
     EXPECT_FLOAT_EQ(reset.transform().localScale().x, 0.55f);
-    EXPECT_FLOAT_EQ(Alpha("PuzzleIngame/Image"), 1);
-    EXPECT_FLOAT_EQ(Alpha("PuzzleIngame/LevelText"), 1);
+    EXPECT_FLOAT_EQ(Alpha("SafeArea/PuzzleIngame/Image"), 1);
+    EXPECT_FLOAT_EQ(Alpha("SafeArea/PuzzleIngame/LevelText"), 1);
     EXPECT_EQ(PublishedStates(), (V{"MainMenu", "InGame"}));
     EXPECT_EQ(Managers().gameplayManager()->state, SceneState::MainMenu);  // the UI alone was asked
 }

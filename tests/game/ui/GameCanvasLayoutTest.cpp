@@ -1,7 +1,17 @@
-// The game's UI content: every visible part of each state lies on a portrait screen at the render width.
+// The game's UI content: in every state each visible element lies inside the screen's safe area, clear
+// of every other element of its layer, whatever the insets.
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+#include "engine/core/Scene.h"
+#include "engine/services/DeviceFeatures.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/RecordingHaptics.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
+#include "game/core/GameSettings.h"
+#include "game/ui/PauseSection.h"
+#include "game/ui/SettingsSection.h"
+#include "game/ui/UiElements.h"
 #include "tests/game/ui/GameUiFixture.h"
 
 namespace game::test {
@@ -9,45 +19,105 @@ namespace {
 
 using GameCanvasLayoutTest = GameUiFixture;
 
-/// The visible graphics that reach past the screen; the dim and the cover are meant to cover it all.
-std::vector<std::string> OffScreen(const GUIManager& ui, const engine::Screen& screen) {
+std::string Show(const ui::UiElement& e) {
+    return fmt::format("{} ({}, {}, {} x {})", e.name, e.rect.x, e.rect.y, e.rect.width, e.rect.height);
+}
+
+/// What is wrong with the layout now: elements reaching out of the safe area, and pairs of one layer
+/// that overlap. Only the top layer counts for the pairs: what a dim covers may lie under the panel.
+std::vector<std::string> Faults(const GUIManager& ui) {
+    const auto& canvas = *ui.gameObject().GetComponent<engine::Canvas>();
+    const engine::Rect safe = engine::Screen::In(ui.world()).safeArea();
+    const std::vector<ui::UiElement> elements = ui::VisibleElements(canvas);
+    int top = 0;
+    for (const ui::UiElement& e : elements) top = std::max(top, e.layer);
     std::vector<std::string> out;
-    const auto* canvas = ui.gameObject().GetComponent<engine::Canvas>();
-    for (const engine::Canvas::Item& item : canvas->Items()) {
-        const engine::Graphic* g = item.graphic;
-        const std::string& name = g->gameObject().name();
-        if (name == "DIMBg" || g->transform().IsChildOf(ui.transitionObj->transform())) continue;
-        if (g->color().a < 0.01f) continue;
-        const engine::Rect r = item.canvasRect();
-        if (r.width <= 0 || r.height <= 0) continue;
-        if (r.x < -0.5f || r.y < -0.5f || r.xMax() > static_cast<float>(screen.width()) + 0.5f ||
-            r.yMax() > static_cast<float>(screen.height()) + 0.5f)
-            out.push_back(name);
+    constexpr float kSlack = 0.5f;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const ui::UiElement& a = elements[i];
+        const engine::Rect& r = a.rect;
+        if (r.x < safe.x - kSlack || r.y < safe.y - kSlack || r.xMax() > safe.xMax() + kSlack ||
+            r.yMax() > safe.yMax() + kSlack)
+            out.push_back("outside the safe area: " + Show(a));
+        if (a.layer != top) continue;
+        for (size_t j = i + 1; j < elements.size(); ++j)
+            if (elements[j].layer == top && ui::Overlap(r, elements[j].rect))
+                out.push_back("overlap: " + Show(a) + " and " + Show(elements[j]));
     }
     return out;
 }
 
-TEST_F(GameCanvasLayoutTest, EveryStateFitsOnTheScreen) {
-    const int heights[] = {1920, 2340};
-    for (int height : heights) {
-        SCOPED_TRACE(height);
-        engine::Screen::Device device;
-        device.height = height;
-        device.safeArea = {0, 0, 1080, static_cast<float>(height)};
-        StartInMainMenu(Stored{.level = 5, .coins = 123456, .device = device});
-        const auto& screen = engine::Screen::In(host->world());
+/// A 390 x 844 point phone at 3 pixels a point, with these insets in points.
+engine::Screen::Device Phone(float top, float bottom) {
+    engine::Screen::Device d;
+    d.width = 1170;
+    d.height = 2532;
+    d.safeArea = {0, bottom * 3, 1170, 2532 - (top + bottom) * 3};
+    return d;
+}
+
+engine::Screen::Device Tall() {
+    engine::Screen::Device d;
+    d.height = 2340;
+    d.safeArea = {0, 0, 1080, 2340};
+    return d;
+}
+
+struct Insets {
+    const char* name;
+    engine::Screen::Device device;
+};
+
+TEST_F(GameCanvasLayoutTest, EveryStateKeepsInsideTheSafeAreaAndClearOfItself) {
+    const Insets cases[] = {{"no insets", Stored{}.device},
+                            {"taller screen", Tall()},
+                            {"notch and home bar", Phone(47, 34)},
+                            {"island", Phone(59, 34)},
+                            {"status bar only", Phone(24, 0)}};
+    for (const Insets& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartInMainMenu(Stored{.level = 5, .coins = 123456, .device = c.device});
         RunSeconds(1);
-        EXPECT_EQ(OffScreen(ui(), screen), std::vector<std::string>{}) << "main menu";
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "main menu";
+        // With the cues the keyboard and a muted sound bring, and every row of the settings (a pad).
+        engine::DeviceFeatures::Of(host->world()).keyboard = true;
+        engine::Haptics::Of(host->world()).SetBackend(
+            std::make_unique<engine::RecordingHaptics>(std::make_shared<std::vector<std::string>>()));
+        GameSettings::Find(host->world())->SetMuted(true);
+        host->Frame();
+        ASSERT_TRUE(At("SafeArea/CornerButtons/MuteIcon").activeSelf());
+        ASSERT_TRUE(At("SafeArea/ControllerSection/Keys").activeSelf());
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "main menu with its cues";
+        auto& scene = host->world().scene();
+        auto& pause = *scene.FindObjectOfType<PauseSection>();
+        auto& settings = *scene.FindObjectOfType<SettingsSection>();
+        settings.Open();
+        RunSeconds(0.5);
+        ASSERT_TRUE(At("SafeArea/SettingsSection/Panel/Haptics").activeSelf());
+        ASSERT_TRUE(At("SafeArea/SettingsSection/Panel/FullScreen").activeSelf());
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "settings from the menu";
+        settings.Close();
+        pause.AskQuit();
+        RunSeconds(0.5);
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "asking to quit";
+        pause.Resume();
         EnterPlay();
-        EXPECT_EQ(OffScreen(ui(), screen), std::vector<std::string>{}) << "play";
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "play";
+        pause.Pause("key");
+        RunSeconds(0.5);
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "paused";
+        settings.Open();
+        RunSeconds(0.5);
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "settings over the pause overlay";
+        pause.Resume();
         ui().SetUIState(UIState::SuccessLevel, true, 1234, 1.5f);
         RunSeconds(3);
-        EXPECT_EQ(OffScreen(ui(), screen), std::vector<std::string>{}) << "success";
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "success";
         ui().SetUIState(UIState::InGame, true, 0, 1);
         RunSeconds(1);
         ui().SetUIState(UIState::FailLevel, true, 0, 1);
         RunSeconds(3);
-        EXPECT_EQ(OffScreen(ui(), screen), std::vector<std::string>{}) << "failure";
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "failure";
     }
 }
 

@@ -30,11 +30,11 @@ TEST_F(HeadsUpDisplayTest, TheMainMenuHidesTheDisplayAndShrinksTheRestartButton)
     ui().SetUIState(UIState::MainMenu, true, 0, 1);
     RunSeconds(0.5);
     EXPECT_TRUE(ui().resetButton->gameObject().activeSelf());
-    EXPECT_LT(Alpha("PuzzleIngame/LevelText"), 0.5f);
+    EXPECT_LT(Alpha("SafeArea/PuzzleIngame/LevelText"), 0.5f);
     RunSeconds(0.3);
     EXPECT_FALSE(ui().resetButton->gameObject().activeSelf());
     EXPECT_FALSE(Active(kSection));
-    EXPECT_FLOAT_EQ(Alpha("PuzzleIngame/Image"), 0);
+    EXPECT_FLOAT_EQ(Alpha("SafeArea/PuzzleIngame/Image"), 0);
 }
 
 TEST_F(HeadsUpDisplayTest, TheNormalKindShowsTheLevelInItsBoxAndAnEmptyBar) {

@@ -34,15 +34,15 @@ TEST_F(ResultPanelsTest, TheSuccessPanelShowsTheLevelsCoinsAndTheRewardedFigures
         ASSERT_TRUE(Active("LevelSuccessSection"));
         EXPECT_EQ(ui().guiActiveState, UIState::InGame);
         RunSeconds(1);
-        const std::string title = TextOf("LevelSuccessSection/TitleText");
+        const std::string title = TextOf("SafeArea/LevelSuccessSection/TitleText");
         EXPECT_NE(std::find(ui().SuccessTexts.begin(), ui().SuccessTexts.end(), title), ui().SuccessTexts.end());
-        EXPECT_EQ(TextOf("LevelSuccessSection/MultiplierAmountText"), c.multiplier);
-        EXPECT_EQ(TextOf("LevelSuccessSection/EarnedAmountText"), c.earned);
-        EXPECT_EQ(TextOf("LevelSuccessSection/ButtonRewarded/RewardedMultiplierAmountText"), c.rewardedMultiplier);
-        EXPECT_EQ(TextOf("LevelSuccessSection/ButtonRewarded/EarnedAmountTextButtonRewarded"), c.rewardedEarned);
-        EXPECT_EQ(TextOf("LevelSuccessSection/ButtonNormal/NormalMultiplierAmountText"), c.multiplier);
-        EXPECT_EQ(TextOf("LevelSuccessSection/ButtonNormal/EarnedAmountTextButtonNormal"), c.normalEarned);
-        EXPECT_FLOAT_EQ(Alpha("LevelSuccessSection/ButtonBg"), 1);
+        EXPECT_EQ(TextOf("SafeArea/LevelSuccessSection/MultiplierAmountText"), c.multiplier);
+        EXPECT_EQ(TextOf("SafeArea/LevelSuccessSection/EarnedAmountText"), c.earned);
+        EXPECT_EQ(TextOf("SafeArea/LevelSuccessSection/ButtonRewarded/RewardedMultiplierAmountText"), c.rewardedMultiplier);
+        EXPECT_EQ(TextOf("SafeArea/LevelSuccessSection/ButtonRewarded/EarnedAmountTextButtonRewarded"), c.rewardedEarned);
+        EXPECT_EQ(TextOf("SafeArea/LevelSuccessSection/ButtonNormal/NormalMultiplierAmountText"), c.multiplier);
+        EXPECT_EQ(TextOf("SafeArea/LevelSuccessSection/ButtonNormal/EarnedAmountTextButtonNormal"), c.normalEarned);
+        EXPECT_FLOAT_EQ(Alpha("SafeArea/LevelSuccessSection/ButtonBg"), 1);
         EXPECT_EQ(ui().guiActiveState, UIState::SuccessLevel);
     }
 }
@@ -60,7 +60,7 @@ TEST_F(ResultPanelsTest, TheEarnedCoinsFlyToTheCounterWhichCountsThemOntoTheStor
     auto& section = At("SafeArea/CollectibleSection").transform();
     for (int i = 0; i < 60 && section.GetChildren().size() == sectionChildren; ++i) host->Frame();
     ASSERT_EQ(section.GetChildren().size(), sectionChildren + 1);
-    const engine::Vec3 icon = At("LevelSuccessSection/CollectibleIcon").transform().position();
+    const engine::Vec3 icon = At("SafeArea/LevelSuccessSection/CollectibleIcon").transform().position();
     EXPECT_NEAR(section.GetChildren().back()->position().x, icon.x + 75, 0.05f);
     EXPECT_NEAR(section.GetChildren().back()->position().y, icon.y - 50 + 50, 0.05f);
     RunSeconds(0.05);
@@ -125,12 +125,12 @@ TEST_F(ResultPanelsTest, TheFailurePanelKeepsTheLevelAndCountsALoss) {
     ASSERT_TRUE(Active("LevelFailedSection"));
     RunSeconds(0.6);
     EXPECT_EQ(ui().guiActiveState, UIState::FailLevel);
-    const std::string title = TextOf("LevelFailedSection/TitleText");
+    const std::string title = TextOf("SafeArea/LevelFailedSection/TitleText");
     EXPECT_NE(std::find(ui().resultPanels->FailTexts.begin(), ui().resultPanels->FailTexts.end(), title), ui().resultPanels->FailTexts.end());
-    EXPECT_FLOAT_EQ(Alpha("LevelFailedSection/SadFace"), 1);
-    EXPECT_FLOAT_EQ(ScaleOf("LevelFailedSection/ButtonNormal"), 0);  // grows in after 1.5 s
+    EXPECT_FLOAT_EQ(Alpha("SafeArea/LevelFailedSection/SadFace"), 1);
+    EXPECT_FLOAT_EQ(ScaleOf("SafeArea/LevelFailedSection/ButtonNormal"), 0);  // grows in after 1.5 s
     RunSeconds(1.4);
-    EXPECT_FLOAT_EQ(ScaleOf("LevelFailedSection/ButtonNormal"), 0.65f);
+    EXPECT_FLOAT_EQ(ScaleOf("SafeArea/LevelFailedSection/ButtonNormal"), 0.65f);
 
     ui().resultPanels->normalFailButton->onClick.Invoke();
     RunSeconds(0.7);
@@ -138,7 +138,7 @@ TEST_F(ResultPanelsTest, TheFailurePanelKeepsTheLevelAndCountsALoss) {
     EXPECT_EQ(host->store().GetInt(PlayerPreferences::LOSE_COUNT, 0), 1);
     RunSeconds(0.4);
     EXPECT_FALSE(Active("LevelFailedSection"));
-    EXPECT_FLOAT_EQ(ScaleOf("LevelFailedSection/ButtonNormal"), 0);
+    EXPECT_FLOAT_EQ(ScaleOf("SafeArea/LevelFailedSection/ButtonNormal"), 0);
 }
 
 TEST_F(ResultPanelsTest, ClosingTheSuccessPanelEarlyCancelsTheNormalButtonsGrowIn) {
@@ -148,8 +148,8 @@ TEST_F(ResultPanelsTest, ClosingTheSuccessPanelEarlyCancelsTheNormalButtonsGrowI
     ui().SetUIState(UIState::MainMenu, true, 0, 1);
     RunSeconds(2.5);
     EXPECT_FALSE(Active("LevelSuccessSection"));
-    EXPECT_FLOAT_EQ(ScaleOf("LevelSuccessSection/ButtonNormal"), 0);
-    EXPECT_FLOAT_EQ(ScaleOf("LevelSuccessSection/ButtonRewarded"), 0);
+    EXPECT_FLOAT_EQ(ScaleOf("SafeArea/LevelSuccessSection/ButtonNormal"), 0);
+    EXPECT_FLOAT_EQ(ScaleOf("SafeArea/LevelSuccessSection/ButtonRewarded"), 0);
 }
 
 TEST_F(ResultPanelsTest, AButtonKindOutsideTheEnumerationIsRejectedAndTheButtonsStayOff) {
