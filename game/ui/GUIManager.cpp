@@ -65,6 +65,9 @@ void GUIManager::Awake() {
 
     resultPanels = root.AddComponent<ResultPanels>();
     resultPanels->FindParts(engine::Ref(this), _mainCamera);
+
+    saveNote = root.AddComponent<SaveNote>();
+    saveNote->FindParts(Part(safeArea, "SaveNote"));
 }
 
 void GUIManager::Start() {

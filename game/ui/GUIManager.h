@@ -26,6 +26,7 @@
 #include "game/ui/LevelStrip.h"
 #include "game/ui/PraiseWord.h"
 #include "game/ui/ResultPanels.h"
+#include "game/ui/SaveNote.h"
 #include "game/ui/TransitionCover.h"
 #include "game/ui/UIState.h"
 
@@ -65,6 +66,7 @@ public:
     engine::Ref<TransitionCover> transitionCover;       ///< the cover on transitionObj
     bool isTransition = false;                          ///< while set, the restart button is ignored
     engine::Ref<ResultPanels> resultPanels;             ///< the success and failure panels section
+    engine::Ref<SaveNote> saveNote;                     ///< says when progress could not be saved
     engine::Ref<HeadsUpDisplay> headsUpDisplay;          ///< the heads-up display section
     engine::Ref<CoinCounter> coinCounter;                ///< the coin counter section
     engine::Ref<ControlsHint> controlsHint;             ///< the main menu's controls hint section
