@@ -4,6 +4,7 @@
   const query = new URLSearchParams(location.search);
   Module.arguments = Module.arguments || [];
   if (query.has('seed')) Module.arguments.push('--seed', query.get('seed'));
+  if (query.has('level')) Module.arguments.push('--level', query.get('level'));
   // Only a page opened for tests or debugging keeps the trace for window.pourball.trace().
   if (query.get('trace') === '1') Module.arguments.push('--page-trace');
   Module.canvas = document.getElementById('canvas');
@@ -135,6 +136,9 @@
       const text = allocateUTF8(String(name));
       try { return ask(Module._pourball_object_to_page, text); } finally { Module._free(text); }
     },
+    // The board in play: {balls, traps, walls, tiles, gates, finish, coins, floor}, each a list of
+    // {cell: [i, j], x, y} with the page point where that cell's ball or prop is drawn.
+    board: () => ask(Module._pourball_board),
     state: () => ask(Module._pourball_state),
   };
 })();

@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::filesystem::path> scriptFile;  ///< timed input, JSON lines
     std::optional<std::filesystem::path> screenshotFile;  ///< PNG of the last frame
     std::optional<bool> fullScreen;  ///< --fullscreen or --windowed: chosen for this run and remembered
+    int level = 0;  ///< --level N: open level N on a store in memory, the stored progress untouched
     std::optional<std::filesystem::path> contentDir;  ///< resources read before the shipped ones
     std::optional<int> botLevels;  ///< the bot plays this many levels, then the run ends
     double botMistakes = 0;        ///< probability of a random move instead of the solver's
