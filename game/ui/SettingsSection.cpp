@@ -11,6 +11,7 @@
 #include "game/core/GameSettings.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PauseSection.h"
+#include "game/ui/TeachSection.h"
 #include "game/ui/UiParts.h"
 
 namespace game {
@@ -39,6 +40,7 @@ void SettingsSection::Awake() {
     motionButton = PartWith<engine::Button>(p, "ReducedMotion");
     fullScreenButton = PartWith<engine::Button>(p, "FullScreen");
     backButton = PartWith<engine::Button>(p, "Back");
+    propCardsButton = PartWith<engine::Button>(p, "PropCards");
     muteLabel = WithIn<engine::Text>(muteButton->gameObject());
     hapticsLabel = WithIn<engine::Text>(hapticsButton->gameObject());
     motionLabel = WithIn<engine::Text>(motionButton->gameObject());
@@ -46,6 +48,7 @@ void SettingsSection::Awake() {
     engine::GameObject& canvas = CanvasOf(root);
     gearButton = PartWith<engine::Button>(canvas, "GearButton");
     pause = PartWith<PauseSection>(canvas, PauseSection::kTypeName);
+    teach = PartWith<TeachSection>(canvas, TeachSection::kTypeName);
 }
 
 void SettingsSection::Start() {
@@ -63,6 +66,10 @@ void SettingsSection::Start() {
     motionButton->onClick.AddListener(change([](GameSettings& s) { s.SetReducedMotion(!s.reducedMotion()); }));
     fullScreenButton->onClick.AddListener(change([](GameSettings& s) { s.SetFullScreen(!s.fullScreen()); }));
     backButton->onClick.AddListener([this] { Close(); });
+    propCardsButton->onClick.AddListener([this] {
+        Close();
+        teach->ShowAll();
+    });
     gearButton->onClick.AddListener([this] { Open(); });
 }
 
@@ -94,7 +101,8 @@ void SettingsSection::Open() {
     panel->SetActive(true);
     balls.Hold(gameObject().scene());
     Refresh();
-    focus.SetButtons({volumeDown, volumeUp, muteButton, hapticsButton, motionButton, fullScreenButton, backButton});
+    focus.SetButtons({volumeDown, volumeUp, muteButton, hapticsButton, motionButton, fullScreenButton, backButton,
+                     propCardsButton});
     focus.Move(6);  // start on Back: a stray Enter changes nothing
     world().trace().Emit("settings", {{"open", true}});
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel: effects volume (a slider with - and +), sound on or off, rumble, reduced motion and
-// full screen, and Back. Reached from the gear button in the main menu's corner and from the pause
+// full screen, Back, and the prop cards shown again (TeachSection). Reached from the gear button in the main menu's corner and from the pause
 // overlay; each change is stored and applied at once through GameSettings.
 #include <string_view>
 #include "engine/core/Ref.h"
@@ -20,6 +20,7 @@ namespace game {
 
 class GameSettings;
 class PauseSection;
+class TeachSection;
 
 class SettingsSection : public TandroBehavior {
 public:
@@ -50,9 +51,10 @@ private:
     engine::Ref<engine::Slider> volumeBar;
     engine::Ref<engine::Text> volumeText, muteLabel, hapticsLabel, motionLabel, fullScreenLabel;
     engine::Ref<engine::Button> volumeDown, volumeUp, muteButton, hapticsButton, motionButton, fullScreenButton,
-        backButton;
+        backButton, propCardsButton;
     engine::Ref<engine::Button> gearButton;  ///< in the main menu's corner
     engine::Ref<PauseSection> pause;
+    engine::Ref<TeachSection> teach;
     ui::ButtonFocus focus;
     BallHold balls;
 };
