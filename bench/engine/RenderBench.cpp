@@ -1,5 +1,5 @@
 // One frame of the GL renderer offscreen at 480 x 853 on a board like the game's: 49 floor blocks and 5
-// balls (54 mesh draws), three see-through glasses rounded from the game's cup cage with their liquid,
+// balls (54 mesh draws) with a contact shadow each, three see-through glasses rounded from the game's cup cage with their liquid,
 // and a UI of images and texts, drawn with one or four samples per pixel. Reading the
 // picture back waits for the GL to finish, so the draw figure includes the rasteriser's work; the
 // read-back alone is measured beside it.
@@ -10,6 +10,7 @@
 #include "engine/platform/OffscreenContext.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshKind.h"
 #include "engine/render/MeshRenderer.h"
@@ -46,7 +47,10 @@ struct Board {
         cam.AddComponent<Camera>();
         for (int i = 0; i < 7; ++i)
             for (int j = 0; j < 7; ++j) Mesh(scene, PrimitiveType::Cube, {float(i), 0, float(j)}, {0.93f, 0.9f, 0.82f, 1});
-        for (int b = 0; b < 5; ++b) Mesh(scene, PrimitiveType::Sphere, {float(b), 1, float(b)}, {0.95f, 0.3f, 0.25f, 1});
+        for (int b = 0; b < 5; ++b)
+            Mesh(scene, PrimitiveType::Sphere, {float(b), 1, float(b)}, {0.95f, 0.3f, 0.25f, 1})
+                .AddComponent<ContactShadow>()
+                .size = {1.05f, 1.05f};
         ResourceStore content(std::filesystem::path(POURBALL_SOURCE_DIR) / "content");
         RegisterMeshKind(content);
         auto cup = std::make_shared<const TriangleMesh>(meshx::Subdivide(*content.Load<TriangleMesh>("Meshes/GlassCage"), 2));

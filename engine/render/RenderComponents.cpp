@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -73,6 +74,13 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Field("enabled", &Animator::SetEnabled)
         .Field("controller", &Animator::SetController);
 
+    registry.Register<ContactShadow>("ContactShadow")
+        .Field("enabled", &ContactShadow::SetEnabled)
+        .Field("size", &ContactShadow::size)
+        .Field("roundness", &ContactShadow::roundness)
+        .Field("opacity", &ContactShadow::opacity)
+        .Field("ground", &ContactShadow::ground)
+        .Field("height", &ContactShadow::height);
     registry.Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)

@@ -24,6 +24,7 @@ public:
         Rect safeArea{0, 0, 1080, 1920};
         ScreenOrientation orientation = ScreenOrientation::Portrait;
         bool mobile = true;  ///< orientation changes are only reported on mobile platforms
+        bool reducedMotion = false;  ///< the user asked the system (or the browser) for less motion
     };
 
     Screen();
@@ -61,6 +62,7 @@ public:
     /// A new device size (a resized window); a requested render resolution stays as it is.
     void SetDeviceSize(int width, int height);
     void SetDeviceSafeArea(Rect area) { dev.safeArea = area; }
+    void SetDeviceReducedMotion(bool value) { dev.reducedMotion = value; }
     /// The device turned. Between portrait and landscape the device size and any requested resolution
     /// swap width and height; the safe area is reported anew by the platform afterwards.
     void SetOrientation(ScreenOrientation value);

@@ -34,7 +34,8 @@ constexpr std::pair<std::string_view, SpriteGlyph> kShapes[] = {{"check", Sprite
                                                                {"hand", SpriteGlyph::Hand},
                                                                {"spikes", SpriteGlyph::Spikes},
                                                                {"diamond", SpriteGlyph::Diamond},
-                                                               {"checker", SpriteGlyph::Checker}};
+                                                               {"checker", SpriteGlyph::Checker},
+                                                               {"rays", SpriteGlyph::Rays}};
 
 void DecodeGlyph(const nlohmann::json& value, DecodeContext& ctx, SpriteRecipe& recipe) {
     if (!value.is_object()) ctx.Fail("expected an object");
@@ -43,7 +44,7 @@ void DecodeGlyph(const nlohmann::json& value, DecodeContext& ctx, SpriteRecipe& 
         if (key == "shape") {
             const std::string shape = DecodeString(field, ctx);
             const auto named = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const auto& s) { return shape == s.first; });
-            if (named == std::end(kShapes)) ctx.Fail("expected \"check\", \"hand\", \"spikes\", \"diamond\" or \"checker\"");
+            if (named == std::end(kShapes)) ctx.Fail("expected \"check\", \"hand\", \"spikes\", \"diamond\" \"checker\" or \"rays\"");
             recipe.glyph = named->second;
         } else if (key == "color") {
             recipe.glyphColor = DecodeRgba(field, ctx);

@@ -24,6 +24,9 @@ struct Sprite {
     int height = 0;      ///< pixels
     /// width x height RGBA pixels of 8 bits each, not premultiplied, rows from the bottom up.
     std::vector<uint8_t> pixels;
+    /// Pixels at each edge that keep their shape when the sprite is drawn at another size (its rounded
+    /// corners); only the middle stretches. 0 stretches the whole sprite.
+    int corner = 0;
 
     /// Makes Sprite loadable from "<path>.sprite.json".
     static void RegisterKind(ResourceStore& store);

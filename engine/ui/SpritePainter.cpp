@@ -92,9 +92,30 @@ float ShapeDistance(SpriteGlyph glyph, Vec2 p, Vec2 o, float s, Vec2 size) {
     }
 }
 
+constexpr int kRays = 12;
+constexpr float kRayShare = 0.4f;  // of each ray's turn, lit
+
+Rect GlyphBox(const SpriteRecipe& r) {
+    return {r.glyphRect.x * static_cast<float>(r.width), r.glyphRect.y * static_cast<float>(r.height),
+            r.glyphRect.width * static_cast<float>(r.width), r.glyphRect.height * static_cast<float>(r.height)};
+}
+
+// How much of a pixel the rays light: inside a ray by its angle, fading from the middle to the rim.
+float RaysCoverage(const SpriteRecipe& r, Vec2 p) {
+    const Rect box = GlyphBox(r);
+    const Vec2 v = p - box.center();
+    const float reach = std::min(box.width, box.height) / 2, distance = v.Length();
+    if (distance >= reach) return 0;
+    const float period = 2 * 3.14159265f / kRays;
+    const float turn = std::fmod(std::atan2(v.y, v.x) + 4 * 3.14159265f, period);
+    const float fromAxis = std::abs(turn - period / 2);
+    // The edge of the ray as a distance in pixels, for a smooth border.
+    const float outside = distance * (fromAxis - kRayShare * period / 2);
+    return Coverage(outside) * (1 - distance / reach);
+}
+
 float GlyphDistance(const SpriteRecipe& r, Vec2 p) {
-    const Rect box{r.glyphRect.x * static_cast<float>(r.width), r.glyphRect.y * static_cast<float>(r.height),
-                   r.glyphRect.width * static_cast<float>(r.width), r.glyphRect.height * static_cast<float>(r.height)};
+    const Rect box = GlyphBox(r);
     return ShapeDistance(r.glyph, p, {box.x, box.y}, std::min(box.width, box.height), {box.width, box.height});
 }
 
@@ -109,6 +130,9 @@ Sprite PaintSprite(const SpriteRecipe& r) {
     sprite.pixels.resize(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 4);
     const Vec2 half{static_cast<float>(r.width) / 2, static_cast<float>(r.height) / 2};
     const float radius = std::clamp(r.radius, 0.0f, std::min(half.x, half.y));
+    // A glyph is drawn across the middle, so a sprite with one stretches as a whole.
+    if (r.glyph == SpriteGlyph::None)
+        sprite.corner = std::min(static_cast<int>(std::ceil(std::max(radius, r.borderWidth))), std::min(r.width, r.height) / 2);
     size_t i = 0;
     for (int y = 0; y < r.height; ++y) {
         for (int x = 0; x < r.width; ++x) {
@@ -120,15 +144,21 @@ Sprite PaintSprite(const SpriteRecipe& r) {
                 c = Over(c, r.border);
             }
             if (r.glyph != SpriteGlyph::None) {
-                const float d = GlyphDistance(r, p);
-                if (r.glyphOutlineWidth > 0) {
-                    Rgba line = r.glyphOutline;
-                    line.a *= Coverage(d - r.glyphOutlineWidth);
-                    c = Over(line, c);
+                if (r.glyph == SpriteGlyph::Rays) {
+                    Rgba g = r.glyphColor;
+                    g.a *= RaysCoverage(r, p);
+                    c = Over(g, c);
+                } else {
+                    const float d = GlyphDistance(r, p);
+                    if (r.glyphOutlineWidth > 0) {
+                        Rgba line = r.glyphOutline;
+                        line.a *= Coverage(d - r.glyphOutlineWidth);
+                        c = Over(line, c);
+                    }
+                    Rgba g = r.glyphColor;
+                    g.a *= Coverage(d);
+                    c = Over(g, c);
                 }
-                Rgba g = r.glyphColor;
-                g.a *= Coverage(d);
-                c = Over(g, c);
             }
             c.a *= Coverage(edge);
             sprite.pixels[i++] = Byte(c.r);

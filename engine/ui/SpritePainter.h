@@ -7,8 +7,9 @@
 
 namespace engine {
 
-/// A check mark; a hand pointing up; three spikes; a diamond; a checkerboard of 4 x 4 squares.
-enum class SpriteGlyph { None, Check, Hand, Spikes, Diamond, Checker };
+/// A check mark; a hand pointing up; three spikes; a diamond; a checkerboard of 4 x 4 squares; light
+/// rays from the middle of the glyph's rectangle, fading outwards.
+enum class SpriteGlyph { None, Check, Hand, Spikes, Diamond, Checker, Rays };
 
 struct SpriteRecipe {
     int width = 64;

@@ -23,6 +23,10 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     /// When false, size tags are shown as they are written.
     bool richText = true;
+    /// A band of this colour round every glyph, `outlineWidth` pixels of the text's rectangle wide; it
+    /// fades with the text's own alpha. A width of 0 draws none.
+    Rgba outlineColor{0, 0, 0, 1};
+    float outlineWidth = 0;
 
     const std::string& text() const { return content; }
     void SetText(std::string value) { content = std::move(value); }

@@ -41,7 +41,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("text", &Text::SetText)
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
-        .Field("richText", &Text::richText);
+        .Field("richText", &Text::richText)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("outlineWidth", &Text::outlineWidth);
     registry.Register<Button>(std::string(Button::kTypeName))
         .Field("enabled", &Button::SetEnabled)
         .Field("interactable", &Button::interactable);

@@ -8,7 +8,9 @@
 #include "game/core/GameHost.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelManager.h"
+#include "game/pieces/BallMotionLook.h"
 #include "game/pieces/BlockTrigger.h"
+#include "game/pieces/BoardFraming.h"
 #include "game/pieces/CharAnimator.h"
 #include "game/pieces/CharCollecter.h"
 #include "game/pieces/CharMovement.h"
@@ -58,6 +60,16 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Cup>("Cup").Field("mat1", &Cup::mat1).Field("mat2", &Cup::mat2);
     registry.Register<CoinAnimationController>("CoinAnimationController");
     registry.Register<FaceCamera>("FaceCamera");
+    registry.Register<BallMotionLook>("BallMotionLook")
+        .Field("squash", &BallMotionLook::squash)
+        .Field("stretch", &BallMotionLook::stretch)
+        .Field("seconds", &BallMotionLook::seconds)
+        .Field("trailHeight", &BallMotionLook::trailHeight);
+    registry.Register<BoardFraming>("BoardFraming")
+        .Field("tilt", &BoardFraming::tilt)
+        .Field("sideMargin", &BoardFraming::sideMargin)
+        .Field("topBand", &BoardFraming::topBand)
+        .Field("bottomBand", &BoardFraming::bottomBand);
     registry.Register<fadeout>("fadeout");
     registry.Register<SolverHint>("SolverHint");
     engine::RegisterUiComponents(registry);

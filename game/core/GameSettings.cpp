@@ -28,7 +28,10 @@ GameSettings::GameSettings(engine::World& world, engine::Store& keyValues) : own
 
 bool GameSettings::ReducedMotion(engine::World& world) {
     const GameSettings* settings = Find(world);
-    return settings && settings->reducedMotion();
+    if (settings && settings->reducedMotion()) return true;
+    // The system's own preference counts too, so a player who asked every program for less motion gets it here.
+    const auto* screen = world.GetSystem<engine::Screen>();
+    return screen && screen->device().reducedMotion;
 }
 
 void GameSettings::SetVolume(int value) {

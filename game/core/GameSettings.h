@@ -23,7 +23,8 @@ public:
 
     /// The world's settings, or nullptr where the game host made none (engine tests).
     static GameSettings* Find(engine::World& world) { return world.GetSystem<GameSettings>(); }
-    /// False where there are no settings.
+    /// The setting, or the system's own wish for less motion (the page's prefers-reduced-motion); false
+    /// where there are neither settings nor a screen.
     static bool ReducedMotion(engine::World& world);
 
     int volume() const { return sfxVolume; }

@@ -1,7 +1,7 @@
 #pragma once
 // The cards that teach each prop once. At the first level of the catalogue where a trap, a trigger tile
 // and its gate, a finish line or a coin stands, a card with the prop's picture and one line shows in the
-// main menu before the first swipe, below the board so that it hides no ball. A tap on it (or Enter,
+// main menu before the first swipe, over the level strip so that it hides no ball. A tap on it (or Enter,
 // Space, the pad's A) takes it away and shows the next one, if that level brings two; the first swipe
 // takes them all away and plays as ever. A card once shown is stored for the player
 // (PlayerPreferences::TAUGHT_PROPS) and never comes again by itself; the settings panel shows them all.

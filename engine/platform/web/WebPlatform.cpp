@@ -24,6 +24,11 @@ EM_JS(void, ReadSafeAreaInsets, (double* out), {
     for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = style ? (parseFloat(style[sides[i]]) || 0) : 0;
 });
 
+// The page's prefers-reduced-motion media query.
+EM_JS(int, PrefersReducedMotion, (), {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+
 // Browsers start sound only from a user gesture: the first touch or click resumes OpenAL's audio contexts.
 EM_JS(void, ResumeAudio, (), {
     if (typeof AL === 'undefined' || !AL.contexts) return;
@@ -240,6 +245,8 @@ void WebPlatform::Frame() {
     // The first frame, and the first after the page was hidden, count as one frame at 60 per second.
     if (!simulated && lastFrameMs >= 0) seconds = std::clamp(static_cast<float>((now - lastFrameMs) / 1000.0), 0.0f, kMaxFrameSeconds);
     lastFrameMs = now;
+    // Read every frame: the user may change it while the page is open.
+    Screen::In(*world).SetDeviceReducedMotion(PrefersReducedMotion() != 0);
     world->Frame(seconds);
     const Screen& screen = Screen::In(*world);
     mapping = DisplayMapping(bufferWidth, bufferHeight, screen.width(), screen.height());

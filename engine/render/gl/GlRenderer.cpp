@@ -7,6 +7,7 @@
 #include "engine/render/gl/MeshPass.h"
 #include "engine/render/gl/ParticlePass.h"
 #include "engine/render/gl/RenderTarget.h"
+#include "engine/render/gl/ShadowPass.h"
 #include "engine/render/gl/SkyPass.h"
 #include "engine/render/gl/UiPass.h"
 #include "engine/ui/Screen.h"
@@ -16,12 +17,14 @@ namespace engine::gl {
 struct GlRenderer::Passes {
     explicit Passes(const ContextInfo& context)
         : api(Api::Load(context.load)), target(api, context.samples), sky(api, context.gles), meshes(api, context.gles),
+          shadows(api, context.gles),
           particles(api, context.gles), ui(api, context.gles) {}
 
     Api api;
     RenderTarget target;
     SkyPass sky;
     MeshPass meshes;
+    ShadowPass shadows;
     ParticlePass particles;
     UiPass ui;
 };
@@ -47,7 +50,9 @@ void GlRenderer::Draw(World& world) {
     if (Camera* camera = Camera::main(world.scene())) {
         // The camera sees the whole picture, so that its screen points are the pixels drawn.
         camera->viewport = {0, 0, static_cast<float>(width), static_cast<float>(height)};
-        draws += p.meshes.Draw(world.scene(), *camera, settings);
+        const Mat4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        draws += p.meshes.Draw(world.scene(), *camera, settings,
+                               [&] { return p.shadows.Draw(world.scene(), viewProjection); });
         draws += p.particles.Draw(world.scene(), *camera, settings);
     }
     // The UI's edges are smooth in its own textures, so it goes over the resolved picture: its pixels

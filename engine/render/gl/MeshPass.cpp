@@ -1,6 +1,7 @@
 #include "engine/render/gl/MeshPass.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 #include "engine/core/GameObject.h"
@@ -21,6 +22,9 @@ constexpr std::string_view kRimColor = "_RimColor";
 constexpr std::string_view kLipHeight = "_LipHeight";
 constexpr std::string_view kLipColor = "_LipColor";
 constexpr std::string_view kEdgeAlpha = "_EdgeAlpha";
+constexpr std::string_view kPattern = "_Pattern";
+constexpr std::string_view kPatternColor = "_PatternColor";
+constexpr std::string_view kPatternScale = "_PatternScale";
 // Stands for "no lip": above any mesh.
 constexpr float kNoLip = 1e9f;
 
@@ -56,6 +60,9 @@ uniform float uFlatRimSize;
 uniform vec4 uLipColor;
 uniform float uLipHeight;
 uniform float uEdgeAlpha;
+uniform float uPattern;
+uniform vec4 uPatternColor;
+uniform float uPatternScale;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -72,7 +79,16 @@ void main() {
     vec3 v = toEye / max(distance, 1e-5);
     float d = dot(n, uLight);
     float tone = d > 0.55 ? 1.0 : (d > 0.05 ? 0.82 : 0.66);
-    vec3 c = uColor.rgb * tone;
+    vec3 base = uColor.rgb;
+    // Patterns lie in world space, so neighbouring pieces line up and a scaled piece keeps square cells;
+    // the half-cell offset keeps cell borders off the faces of unit-aligned boxes.
+    if (uPattern > 0.0) {
+        vec3 cell = floor(vWorld * uPatternScale + 0.5);
+        float pick = uPattern < 1.5 ? mod(cell.x + cell.y + cell.z, 2.0)
+                                    : step(0.5, fract((vWorld.x + vWorld.y + vWorld.z) * uPatternScale));
+        base = mix(base, uPatternColor.rgb, pick);
+    }
+    vec3 c = base * tone;
     float grazing = 1.0 - max(dot(n, v), 0.0);
     if (uRimSize > 0.0) c += vec3(0.3) * smoothstep(1.0 - uRimSize, 1.0 - uRimSize + 0.08, grazing);
     if (uOutlineWidth > 0.0) {
@@ -124,9 +140,11 @@ MeshPass::MeshPass(const Api& api, bool gles)
       outlineColor(program.Uniform("uOutlineColor")), outlineWidth(program.Uniform("uOutlineWidth")),
       flatRimColor(program.Uniform("uFlatRimColor")), flatRimSize(program.Uniform("uFlatRimSize")),
       lipColor(program.Uniform("uLipColor")), lipHeight(program.Uniform("uLipHeight")),
-      edgeAlpha(program.Uniform("uEdgeAlpha")) {}
+      edgeAlpha(program.Uniform("uEdgeAlpha")), pattern(program.Uniform("uPattern")),
+      patternColor(program.Uniform("uPatternColor")), patternScale(program.Uniform("uPatternScale")) {}
 
-int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSettings& settings) {
+int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSettings& settings,
+                   const std::function<int()>& betweenSolidAndSeeThrough) {
     const Vec3 eye = camera.transform().position();
     std::vector<DrawItem> opaque, seeThrough;
     for (GameObject* root : scene.Roots())
@@ -187,12 +205,25 @@ int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSetting
                 gl->Uniform4f(lipColor, c.r, c.g, c.b, c.a);
             }
             gl->Uniform1f(edgeAlpha, material && material->HasFloat(kEdgeAlpha) ? material->GetFloat(kEdgeAlpha) : -1.0f);
+            const float kind = material ? material->GetFloat(kPattern) : 0.0f;
+            gl->Uniform1f(pattern, kind);
+            if (kind > 0) {
+                const Rgba p = material->GetColor(kPatternColor);
+                gl->Uniform4f(patternColor, p.r, p.g, p.b, p.a);
+                gl->Uniform1f(patternScale, material->GetFloat(kPatternScale));
+            }
             uploaded.Get(*item.mesh, [this](const TriangleMesh& mesh) { return GpuMesh(*gl, mesh); }).Draw();
         }
     };
     gl->Disable(GL_BLEND);
     gl->DepthMask(GL_TRUE);
     drawAll(opaque);
+    const int between = betweenSolidAndSeeThrough ? betweenSolidAndSeeThrough() : 0;
+    if (between > 0) {
+        // The pass between used its own program and state.
+        program.Use();
+        gl->Enable(GL_CULL_FACE);
+    }
     gl->Enable(GL_BLEND);
     gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl->DepthMask(GL_FALSE);
@@ -200,7 +231,7 @@ int MeshPass::Draw(const Scene& scene, const Camera& camera, const RenderSetting
     gl->DepthMask(GL_TRUE);
     gl->Disable(GL_CULL_FACE);
     gl->BindVertexArray(0);
-    return static_cast<int>(opaque.size() + seeThrough.size());
+    return static_cast<int>(opaque.size() + seeThrough.size()) + between;
 }
 
 }  // namespace engine::gl

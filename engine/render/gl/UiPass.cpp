@@ -1,5 +1,6 @@
 #include "engine/render/gl/UiPass.h"
 
+#include <algorithm>
 #include <exception>
 #include <fmt/format.h>
 #include "engine/core/GameObject.h"
@@ -82,7 +83,8 @@ void UiPass::DrawItem(World& world, const Canvas::Item& item) {
             UseTexture(white.id());
         }
         // Sprite rows run from the bottom up, so v grows with y.
-        Quad(item.toCanvas, item.rect, {0, 0}, {1, 1}, color);
+        if (image->sprite && image->sprite->corner > 0) SlicedQuads(item.toCanvas, item.rect, *image->sprite, color);
+        else Quad(item.toCanvas, item.rect, {0, 0}, {1, 1}, color);
     } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
         if (fontFailed) return;
         if (!font) {
@@ -94,7 +96,20 @@ void UiPass::DrawItem(World& world, const Canvas::Item& item) {
                 return;
             }
         }
-        for (const PlacedGlyph& g : LayoutText(*font, text->runs(), text->alignment, item.rect)) {
+        const std::vector<PlacedGlyph> glyphs = LayoutText(*font, text->runs(), text->alignment, item.rect);
+        // The outline: each glyph stamped in eight directions round its place, under the glyph itself.
+        if (text->outlineWidth > 0) {
+            const Rgba outline{text->outlineColor.r, text->outlineColor.g, text->outlineColor.b, text->outlineColor.a * color.a};
+            const float w = text->outlineWidth, d = w * 0.7071f;
+            const Vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+            for (const PlacedGlyph& g : glyphs) {
+                UseTexture(FaceTextureFor(*g.face).id());
+                for (Vec2 o : offsets)
+                    Quad(item.toCanvas, {g.quad.x + o.x, g.quad.y + o.y, g.quad.width, g.quad.height}, {g.u0, g.v1},
+                         {g.u1, g.v0}, outline);
+            }
+        }
+        for (const PlacedGlyph& g : glyphs) {
             UseTexture(FaceTextureFor(*g.face).id());
             // The atlas's rows run from the top down: its v0 belongs at the quad's top.
             Quad(item.toCanvas, g.quad, {g.u0, g.v1}, {g.u1, g.v0}, color);
@@ -142,6 +157,23 @@ void UiPass::Quad(const Mat4& toCanvas, const Rect& rect, Vec2 uvMin, Vec2 uvMax
     vertex(p00, uvMin.x, uvMin.y);
     vertex(p11, uvMax.x, uvMax.y);
     vertex(p01, uvMin.x, uvMax.y);
+}
+
+void UiPass::SlicedQuads(const Mat4& toCanvas, const Rect& rect, const Sprite& sprite, Rgba c) {
+    const float w = static_cast<float>(sprite.width), h = static_cast<float>(sprite.height);
+    const float corner = static_cast<float>(sprite.corner);
+    // The corners keep their shape at the scale that fits the sprite into the rectangle.
+    const float scale = std::min(rect.width / w, rect.height / h);
+    const float cx = std::min(corner * scale, rect.width / 2), cy = std::min(corner * scale, rect.height / 2);
+    const float xs[4] = {rect.x, rect.x + cx, rect.xMax() - cx, rect.xMax()};
+    const float ys[4] = {rect.y, rect.y + cy, rect.yMax() - cy, rect.yMax()};
+    const float us[4] = {0, corner / w, 1 - corner / w, 1};
+    const float vs[4] = {0, corner / h, 1 - corner / h, 1};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            Quad(toCanvas, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c);
+        }
 }
 
 void UiPass::Flush() {

@@ -1,6 +1,6 @@
 #pragma once
 // The UI pass: every canvas in draw order, and in each its graphics in hierarchy order: images as their
-// sprite (or plain colour) stretched over their rectangle, texts through the font atlas, all tinted by
+// sprite (or plain colour) over their rectangle, rounded corners kept round, texts through the font atlas, all tinted by
 // their colour with its alpha. Quads are batched until the texture changes.
 #include <filesystem>
 #include <map>
@@ -35,6 +35,8 @@ private:
     /// The corners of `rect` carried through `toCanvas`, with texture coordinates at its lower-left and
     /// upper-right corners.
     void Quad(const Mat4& toCanvas, const Rect& rect, Vec2 uvMin, Vec2 uvMax, Rgba color);
+    /// A sprite over `rect` in nine pieces: its corners at one scale, its edges and middle stretched.
+    void SlicedQuads(const Mat4& toCanvas, const Rect& rect, const Sprite& sprite, Rgba color);
     void UseTexture(GLuint texture);
     /// Draws the batch, before a texture is made or changed (which binds it in place of the batch's).
     void ReleaseBinding();

@@ -5,6 +5,7 @@
 #include "engine/platform/OffscreenContext.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,6 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiTestWorld.h"
@@ -196,6 +198,34 @@ TEST_F(PictureTest, AParticleIsABillboardDisc) {
     EXPECT_LT(f.At(kWidth / 2 + 8, kHeight / 2 - 8).r, 0.1f);
 }
 
+TEST_F(PictureTest, AContactShadowDarkensTheGroundUnderItsObjectWhileItRests) {
+    struct ShadowCase {
+        const char* what;
+        float objectHeight;  // of the shadow's object above the ground
+        float middle;        // the ground's brightness under the object
+    };
+    // The ground is white in full light; the shadow's opacity is 0.5 and its object rests 0.5 up.
+    constexpr ShadowCase kCases[] = {
+        {"resting", 0.5f, 0.5f}, {"lifted one unit", 1.5f, 0.75f}, {"far above", 4.0f, 1.0f}, {"sunk below", -0.2f, 1.0f}};
+    GameObject& cam = Camera::main(w.scene())->gameObject();
+    cam.transform().SetPosition({0, 3, 0});
+    cam.transform().SetRotation(Quat::Euler({90, 0, 0}));
+    Cube({0, -0.5f, 0}, {1, 1, 1, 1}).transform().SetLocalScale({6, 1, 6});
+    GameObject& piece = w.scene().CreateObject("Piece");
+    auto& shadow = piece.AddComponent<ContactShadow>();
+    shadow.size = {1, 1};
+    shadow.opacity = 0.5f;
+    shadow.ground = 0;
+    for (const ShadowCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        piece.transform().SetPosition({0, c.objectHeight, 0});
+        const gl::FramePixels f = Render();
+        ExpectPixel(f, kWidth / 2, kHeight / 2, {c.middle, c.middle, c.middle, 1}, 4 / 255.0f);
+        // Two units off the middle is well outside the patch and its soft edge.
+        ExpectPixel(f, kWidth / 2, kHeight / 2 + 40, {1, 1, 1, 1});
+    }
+}
+
 TEST_F(PictureTest, AnImageFillsItsRectangleWithItsColour) {
     GameObject& g = w.Rect("Panel", {0, 0}, {0, 0}, {0, 0}, {2, 3}, {20, 10}).gameObject();
     g.AddComponent<Image>().SetColor({1, 1, 0, 1});
@@ -239,6 +269,47 @@ TEST_F(PictureTest, TextDrawsGlyphsInItsColourAndSize) {
 
     label.SetColor({1, 1, 1, 0});
     EXPECT_EQ(LabelPixels(Render()), 0);
+}
+
+TEST_F(PictureTest, APillDrawnWideKeepsRoundEndsInsteadOfStretchingThem) {
+    // A 32 x 16 pill sprite over a 60 x 20 rectangle: its ends stay half circles of radius 10.
+    auto pill = std::make_shared<Sprite>(PaintSprite({.width = 32, .height = 16, .radius = 8}));
+    EXPECT_EQ(pill->corner, 8);
+    GameObject& g = w.Rect("Pill", {0, 0}, {0, 0}, {0, 0}, {2, 3}, {60, 20}).gameObject();
+    g.AddComponent<Image>().sprite = pill;
+    const gl::FramePixels f = Render();
+    auto shows = [&](int x, int y) { return f.At(2 + x, kHeight - 1 - (3 + y)).r > 0.6f; };
+    // Inside the round end near its foot; a pill stretched whole would have an oval end that misses it.
+    EXPECT_TRUE(shows(5, 1));
+    EXPECT_TRUE(shows(5, 18));
+    EXPECT_TRUE(shows(54, 1));
+    // Beyond the round end's corner, and the middle of the flat part.
+    EXPECT_FALSE(shows(0, 0));
+    EXPECT_TRUE(shows(30, 0));
+}
+
+TEST_F(PictureTest, AnOutlinedTextKeepsItsGlyphsAndGainsABandRoundThem) {
+    Text& label = Label("Hi", 20);
+    label.SetColor({1, 0, 0, 1});
+    auto count = [&](auto&& match) {
+        const gl::FramePixels f = Render();
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < kWidth; ++x) n += match(f.At(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto red = [](Rgba p) { return p.r > 0.8f && p.g < 0.2f; };
+    auto white = [](Rgba p) { return p.r > 0.8f && p.g > 0.8f && p.b > 0.8f; };
+    const int glyphs = count(red);
+    ASSERT_GT(glyphs, 20);
+    EXPECT_EQ(count(white), 0);
+
+    label.outlineColor = {1, 1, 1, 1};
+    label.outlineWidth = 2;
+    EXPECT_GT(count(white), glyphs / 2) << "a band round the glyphs";
+    EXPECT_GT(count(red), glyphs / 2) << "the glyphs stay on top";
+    label.SetColor({1, 0, 0, 0});
+    EXPECT_EQ(count(white), 0) << "the band fades with the text";
 }
 
 // The shaders are written once for GL 3.3 core and GLES 3; both must build and draw the same picture.

@@ -1,5 +1,6 @@
 #include "engine/ui/Sprite.h"
 
+#include <cmath>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -83,6 +84,25 @@ TEST(SpritePainter, EveryGlyphShapeHasItsOwnForm) {
     EXPECT_EQ(At(s, 50, 50), (Pixel{255, 255, 255, 255})) << "the glyph itself";
     EXPECT_EQ(At(s, 50, 3), (Pixel{0, 0, 255, 255})) << "its outline, just outside its lower corner";
     EXPECT_EQ(At(s, 10, 10), (Pixel{255, 0, 0, 255})) << "the fill, away from both";
+}
+
+TEST(SpritePainter, RaysShineFromTheMiddleAndFadeTowardsTheRim) {
+    SpriteRecipe r;
+    r.fill = {0, 0, 0, 0};
+    r.glyph = SpriteGlyph::Rays;
+    r.glyphColor = {1, 1, 1, 1};
+    r.glyphRect = {0, 0, 1, 1};
+    const Sprite s = PaintSprite(r);
+    // Rays of a 64-pixel sprite stand 30 degrees apart, the first 15 degrees above the x axis.
+    auto alphaAt = [&](float degrees, float distance) {
+        const float a = degrees * 3.14159265f / 180;
+        return At(s, static_cast<int>(32 + distance * std::cos(a)), static_cast<int>(32 + distance * std::sin(a))).a;
+    };
+    EXPECT_GT(alphaAt(15, 8), 150) << "on a ray near the middle";
+    EXPECT_EQ(alphaAt(0, 8), 0) << "between two rays";
+    EXPECT_LT(alphaAt(15, 28), alphaAt(15, 8) / 3) << "fading outwards";
+    EXPECT_EQ(At(s, 0, 0).a, 0) << "nothing beyond the rim";
+    EXPECT_EQ(s.corner, 0) << "a glyph stretches with its sprite";
 }
 
 TEST(SpriteKind, TheLevelBoxSpritesLoadFromTheContentFolder) {

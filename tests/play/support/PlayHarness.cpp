@@ -9,6 +9,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ButtonTapPoint.h"
+#include "engine/ui/Screen.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPreferences.h"
@@ -44,6 +45,12 @@ PlayHarness::PlayHarness(PlayOptions options) {
     auto input = std::make_unique<engine::ScriptedInput>();
     script = input.get();
     w.GetSystem<engine::Input>()->AddSource(std::move(input));
+    if (options.screen) {
+        const int width = static_cast<int>(options.screen->x), height = static_cast<int>(options.screen->y);
+        auto& screen = engine::Screen::In(w);
+        screen.SetDeviceSize(width, height);
+        screen.SetDeviceSafeArea({0, 0, options.screen->x, options.screen->y});
+    }
 
     gameHost->LoadScene();
     Frame();
@@ -114,7 +121,8 @@ void PlayHarness::Click(const std::string& name) {
 
 engine::Vec2 PlayHarness::ScreenPoint(engine::Vec3 at) {
     const engine::Vec3 p = camera().WorldToScreenPoint(at);
-    return {p.x, p.y};
+    // A pointer reports whole pixels; so do the gestures made from here, which keeps their travel exact.
+    return {std::round(p.x), std::round(p.y)};
 }
 
 std::vector<engine::GameObject*> PlayHarness::Balls() const {

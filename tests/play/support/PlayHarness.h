@@ -50,6 +50,8 @@ struct PlayOptions {
     std::optional<game::LevelGrid> grid{};
     /// Where the simulated wall clock starts, in seconds since the epoch; the engine's default when empty.
     std::optional<double> wallClockStart{};
+    /// The device's screen in its own pixels, all of it safe, instead of the simulated phone.
+    std::optional<engine::Vec2> screen{};
 };
 
 /// A board cell: x = i, z = j.
@@ -101,7 +103,7 @@ public:
     void Click(const std::string& name);
     /// The screen point that Click taps, with the same checks.
     engine::Vec2 ButtonPoint(const std::string& name);
-    /// The screen point (pixels, y up) of a world point through the main camera.
+    /// The screen pixel (y up) that shows a world point through the main camera.
     engine::Vec2 ScreenPoint(engine::Vec3 world);
     static engine::Vec3 CellPoint(Cell cell) { return {float(cell.i), 1, float(cell.j)}; }
 
