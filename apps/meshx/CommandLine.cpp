@@ -1,5 +1,6 @@
 #include "apps/meshx/CommandLine.h"
 #include <charconv>
+#include <cstdlib>
 
 namespace meshtool {
 namespace {
@@ -22,15 +23,28 @@ CatmullClark::BoundaryInterpolation ParseBoundary(const std::string& text) {
     throw UsageError("--boundary takes normal, fix-corners or fix-boundaries, not '" + text + "'");
 }
 
+float ParseAngle(const std::string& text) {
+    char* end = nullptr;
+    const float degrees = std::strtof(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(degrees >= 0.0f && degrees <= 180.0f))
+        throw UsageError("--crease-angle needs an angle in degrees from 0 to 180, not '" + text + "'");
+    return degrees;
+}
+
 }  // namespace
 
 const char* UsageText() {
-    return "usage: meshx info FILE\n"
+    return "usage: meshx info FILE [IMPORT]\n"
            "       meshx trace FILE [-n N] [--boundary normal|fix-corners|fix-boundaries] [--via-triangles]\n"
-           "                  [--threads N]\n"
+           "                  [--threads N] [IMPORT]\n"
            "       meshx subdivide FILE -o OUT [-n N] [--boundary ...] [--via-triangles] [--stats] [--force]\n"
-           "                  [--threads N]\n"
+           "                  [--stl-ascii] [--threads N] [--crease-angle DEG] [IMPORT]\n"
            "       meshx --version | --help\n"
+           "IMPORT: [--import-memory MB] [--import-seconds S] [--import-log FILE]: files read through the import\n"
+           "library are read by a separate process within MB megabytes (default 4096) and S seconds (default\n"
+           "60); its own messages go to the log FILE (dropped without it).\n"
+           "--stl-ascii writes STL as text (binary by default).\n"
+           "--crease-angle DEG keeps sharp every edge whose faces meet at more than DEG degrees (0 to 180).\n"
            "FILE and OUT are Wavefront OBJ (.obj), glTF 2.0 (.gltf, .glb), PLY (.ply), OFF (.off) or STL (.stl);\n"
            "FILE may also be any format the import library reads (.fbx, .dae, .3ds and more).\n"
            "-o - writes OBJ to standard output. An output estimated over 1 GB is refused unless --force.\n"
@@ -77,6 +91,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.stats = true;
         else if (line.command == Command::subdivide && arg == "--force")
             line.force = true;
+        else if (line.command == Command::subdivide && arg == "--crease-angle")
+            line.creaseAngle = ParseAngle(value());
+        else if (line.command == Command::subdivide && arg == "--stl-ascii")
+            line.write.stlAscii = true;
+        else if (arg == "--import-memory")
+            line.import.memoryBytes =
+                int64_t{ParseCount(value(), 1, "--import-memory needs a whole number of megabytes, 1 or more")} << 20;
+        else if (arg == "--import-seconds")
+            line.import.seconds = ParseCount(value(), 1, "--import-seconds needs a whole number of seconds, 1 or more");
+        else if (arg == "--import-log")
+            line.import.log = value();
         else if (arg.size() > 1 && arg[0] == '-')
             throw UsageError("unknown option '" + arg + "' for " + command);
         else if (!line.input.empty())

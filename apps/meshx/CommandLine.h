@@ -1,9 +1,12 @@
 #pragma once
 // The meshx tool's command line.
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "mesh/io/ImportedFile.h"
+#include "mesh/io/MeshFile.h"
 #include "meshx/CatmullClark.h"
 
 namespace meshtool {
@@ -19,6 +22,9 @@ struct CommandLine {
     bool viaTriangles = false;
     bool stats = false;       ///< subdivide only
     bool force = false;       ///< subdivide only: write an output over the size limit
+    std::optional<float> creaseAngle;  ///< subdivide only: edges sharper than this many degrees become creases
+    meshx::WriteOptions write;   ///< subdivide only: --stl-ascii
+    meshx::ImportLimits import;  ///< --import-memory, --import-seconds, --import-log
 };
 
 /// Bad command-line input; the message says what is wrong.

@@ -27,7 +27,8 @@ void PrintInfo(meshx::NamedMesh& named, std::ostream& out) {
     const std::pair<VertexContent, const char*> bits[] = {
         {VertexContent::pos, "pos"},   {VertexContent::normal, "normal"}, {VertexContent::tangent, "tangent"},
         {VertexContent::uv0, "uv0"},   {VertexContent::uv1, "uv1"},       {VertexContent::uv2, "uv2"},
-        {VertexContent::uv3, "uv3"}};
+        {VertexContent::uv3, "uv3"},
+        {VertexContent::color, "color"}};
     for (auto [bit, name] : bits)
         if (VertexContentMethods::Has(mesh.content, bit)) content += content.empty() ? name : std::string(" ") + name;
     fmt::print(out, "name: {}\ncontent: {}\npositions: {}\nvertices: {}\nsubmeshes: {}\n", mesh.name, content,
@@ -111,7 +112,9 @@ void PrintStats(int64_t facesIn, const MeshX& result, const std::vector<Clock::d
 int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const ToolTerminal& terminal) {
     Progress progress(err, terminal.errIsTerminal, terminal.progressAfter);
     meshx::NamedMesh input =
-        progress.Phase("reading " + line.input, [&] { return meshx::ReadMeshFile(line.input, line.viaTriangles); });
+        progress.Phase("reading " + line.input, [&] { return meshx::ReadMeshFile(line.input, line.viaTriangles, line.import); });
+    for (const std::string& what : input.notCarried)
+        fmt::print(err, "{}: warning: {} not carried into the mesh\n", line.input, what);
     if (line.command == Command::info) {
         PrintInfo(input, out);
         return 0;
@@ -119,14 +122,23 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
     if (input.mesh.faceCount() == 0) throw meshx::FileError(line.input, 0, "no faces");
     if (line.command == Command::subdivide) {
         meshx::RequireWritableMeshFile(line.output);
-        const OutputEstimate estimate = EstimateOutput(input.mesh, line.steps, line.output);
+        const OutputEstimate estimate = EstimateOutput(input.mesh, line.steps, line.output, line.write);
         if (estimate.bytes > kOutputLimitBytes) {
-            fmt::print(err, "meshx: {} steps make {} faces, about {:.1f} GB of {}\n", line.steps, estimate.faces,
-                       static_cast<double>(estimate.bytes) / 1e9, line.output);
+            const std::string outputName = line.output == "-" ? "standard output" : line.output;
+            const std::string size = fmt::format("{} steps make {} faces, about {:.1f} GB", line.steps, estimate.faces,
+                                                 static_cast<double>(estimate.bytes) / 1e9);
             if (!line.force) {
-                fmt::print(err, "meshx: refused: over 1 GB; add --force to write it anyway\n");
+                fmt::print(err, "{}: refused: {}, over 1 GB; add --force to write it anyway\n", outputName, size);
                 return 2;
             }
+            fmt::print(err, "{}: warning: {}\n", outputName, size);
+        }
+        const int64_t available = AvailableMemoryBytes();
+        if (available >= 0 && estimate.memoryBytes > available) {
+            fmt::print(err, "meshx: {} steps make {} faces and need about {:.1f} GB of memory, more than the {:.1f} GB available\n",
+                       line.steps, estimate.faces, static_cast<double>(estimate.memoryBytes) / 1e9,
+                       static_cast<double>(available) / 1e9);
+            return 2;
         }
     }
     const int64_t facesIn = input.mesh.faceCount();
@@ -138,6 +150,7 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
             fmt::print(err, "{}: warning: {} faces with repeated corners ({} collapsed, {} dropped)\n", line.input,
                        repeated.collapsed + repeated.dropped, repeated.collapsed, repeated.dropped);
         names = meshx::SubdividedNames(meshx::CollapsedNames(input.names, repeated), input.mesh, line.steps);
+        if (line.creaseAngle) input.mesh.MarkCreasesOverAngle(*line.creaseAngle);
     }
     std::vector<Clock::duration> stepTimes;
     MeshX result = SubdivideSteps(std::move(input.mesh), line, progress, stepTimes);
@@ -145,8 +158,9 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
         result.Trace([&out](std::string_view text) { out << text << '\n'; });
         return 0;
     }
-    meshx::NamedMesh output{std::move(result), std::move(names)};
-    progress.Phase("writing " + line.output, [&] { meshx::WriteMeshFile(output, line.output, out); });
+    // The source goes with it, so that what lies beside the input (a material library) can follow.
+    meshx::NamedMesh output{std::move(result), std::move(names), input.source, {}};
+    progress.Phase("writing " + line.output, [&] { meshx::WriteMeshFile(output, line.output, out, line.write); });
     // With the mesh on standard output the statistics go to the messages.
     if (line.stats) PrintStats(facesIn, output.mesh, stepTimes, line.output == "-" ? err : out);
     return 0;

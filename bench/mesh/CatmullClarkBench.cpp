@@ -59,6 +59,15 @@ const ContenderCase kContenders[] = {
     {"openmesh", MakeOpenMesh, true},
     {"cgal", MakeCgal, true},
     {"opensubdiv", MakeOpenSubdiv, true},
+    {"meshx_kept", [](const GeneratedMesh& g) { return MakeMeshXKept(g, 1); }, false},
+    {"meshx_plan", [](const GeneratedMesh& g) { return MakeMeshXPlan(g, 1); }, false},
+    {"meshx_plan_8t", [](const GeneratedMesh& g) { return MakeMeshXPlan(g, 8); }, false},
+    {"osd_interpolate", MakeOpenSubdivInterpolate, false},
+    {"osd_stencils_8t", [](const GeneratedMesh& g) { return MakeOpenSubdivStencils(g, 8); }, false},
+    {"floor", [](const GeneratedMesh& g) { return MakeOutputFloor(g, false, 1); }, false},
+    {"floor_8t", [](const GeneratedMesh& g) { return MakeOutputFloor(g, false, 8); }, false},
+    {"floor_kept", [](const GeneratedMesh& g) { return MakeOutputFloor(g, true, 1); }, false},
+    {"floor_kept_8t", [](const GeneratedMesh& g) { return MakeOutputFloor(g, true, 8); }, false},
 };
 
 struct Result {
@@ -105,6 +114,7 @@ int RunCase(const std::string& caseName, int repetitions) {
     }
     const int steps = std::stoi(parts[1]);
     std::unique_ptr<Contender> subject = contender->make(mesh->make());
+    subject->Plan(steps);
 
     size_t peakBytes = 0;
     auto timedCall = [&] {
@@ -230,6 +240,32 @@ int RunAll(const std::vector<std::string>& meshes, const std::vector<int>& stepC
             std::printf(" %13.2f %13.2f %13.1f %13.1f\n", bestWarm / ours.warmMs, bestCold / ours.coldMs, ours.peakMB,
                         leanest);
         }
+
+    // The bars, each a ratio of two cells above: where a contender was not run the ratio is nan.
+    std::printf("\nbars (higher is better, bar in brackets)\n%-16s %5s %12s %12s %12s %12s %12s %12s %12s %12s\n",
+                "mesh", "steps", "floor/x", "peer/kept", "osd/plan", "osd8/plan8", "x/x8", "plan/plan8",
+                "leanest/x", "floor8/f1");
+    for (const std::string& m : meshes)
+        for (int steps : stepCounts) {
+            auto result = [&](const std::string& c) { return results[m + ":" + std::to_string(steps) + ":" + c]; };
+            double bestWarm = INFINITY, leanest = INFINITY;
+            for (const ContenderCase& k : kContenders)
+                if (k.peer && std::find(contenders.begin(), contenders.end(), k.name) != contenders.end()) {
+                    bestWarm = std::fmin(bestWarm, result(k.name).warmMs);
+                    leanest = std::fmin(leanest, result(k.name).peakMB);
+                }
+            std::printf("%-16s %5d %12.2f %12.2f %12.2f %12.2f %12.2f %12.2f %12.2f %12.2f\n", m.c_str(), steps,
+                        2 * result("floor").coldMs / result("meshx").coldMs, bestWarm / result("meshx_kept").warmMs,
+                        result("osd_interpolate").warmMs / result("meshx_plan").warmMs,
+                        result("osd_stencils_8t").warmMs / result("meshx_plan_8t").warmMs,
+                        result("meshx").warmMs / result("meshx_8t").warmMs,
+                        result("meshx_plan").warmMs / result("meshx_plan_8t").warmMs,
+                        leanest / result("meshx").peakMB, result("floor").warmMs / result("floor_8t").warmMs);
+        }
+    std::printf("bars: floor/x is 2 x floor cold / meshx cold [>= 1]; peer/kept the fastest peer's warm full call "
+                "over meshx_kept warm [>= 4]; osd/plan and osd8/plan8 [>= 2]; x/x8 and plan/plan8 [>= 3.5 at 3 "
+                "steps, 2.5 at 1]; leanest/x peak heap [>= 2 at 3 steps, 1/0.6 at 1]; floor8/f1 is the machine's own "
+                "fault-and-write scaling on 8 threads\n");
     return 0;
 }
 

@@ -14,6 +14,8 @@ namespace bench {
 class Contender {
 public:
     virtual ~Contender() = default;
+    /// Work done once for a number of steps before any timed call (a plan, a refined topology).
+    virtual void Plan(int /*steps*/) {}
     virtual void Prepare() = 0;
     virtual void Subdivide(int steps) = 0;
     /// Faces of the last result.
@@ -46,5 +48,18 @@ std::unique_ptr<Contender> MakeOpenMesh(const GeneratedMesh& mesh);
 std::unique_ptr<Contender> MakeCgal(const GeneratedMesh& mesh);
 /// OpenSubdiv's uniform Catmull-Clark refinement of the positions.
 std::unique_ptr<Contender> MakeOpenSubdiv(const GeneratedMesh& mesh);
+
+/// meshx's full call into a result the contender keeps between calls.
+std::unique_ptr<Contender> MakeMeshXKept(const GeneratedMesh& mesh, int threads);
+/// meshx's SubdivisionPlan, made once: each call evaluates the positions into arrays kept between calls.
+std::unique_ptr<Contender> MakeMeshXPlan(const GeneratedMesh& mesh, int threads);
+/// OpenSubdiv refined once; each call interpolates the positions level by level into kept buffers.
+std::unique_ptr<Contender> MakeOpenSubdivInterpolate(const GeneratedMesh& mesh);
+/// OpenSubdiv's stencil table of the last level, made once; each call evaluates it, split over
+/// `threads` threads each its own range, into a kept buffer.
+std::unique_ptr<Contender> MakeOpenSubdivStencils(const GeneratedMesh& mesh, int threads);
+/// The machine's floor for meshx's output: as many bytes as its full call's result holds, faulted in
+/// afresh and written each call (`kept` false), or only written into memory kept between calls.
+std::unique_ptr<Contender> MakeOutputFloor(const GeneratedMesh& mesh, bool kept, int threads);
 
 }  // namespace bench

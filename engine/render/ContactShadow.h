@@ -1,7 +1,8 @@
 #pragma once
 // A soft dark patch on the surface under an object, so that it reads as standing on it. The patch is a
 // rounded rectangle turned with the object about the vertical, drawn on the horizontal plane `ground`
-// below the object's position; it fades as the object rises and is gone once the object sinks below.
+// below the object's position and slid a little away from the light; it fades as the object rises and is
+// gone once the object sinks below.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 

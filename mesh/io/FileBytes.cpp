@@ -1,19 +1,141 @@
 #include "mesh/io/FileBytes.h"
-#include <filesystem>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include "mesh/io/FileError.h"
 
 namespace meshx {
+namespace {
+
+/// What a file that is not a regular one is, for the message; empty for a regular file.
+std::string KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return {};
+    if (S_ISDIR(mode)) return "is a folder, not a mesh file";
+    if (S_ISFIFO(mode)) return "is a FIFO, not a mesh file";
+    if (S_ISSOCK(mode)) return "is a socket, not a mesh file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a mesh file";
+    return "is not a regular file";
+}
+
+/// The temporary file being written, removed by the signal handler. One write at a time holds it.
+char pendingTemp[PATH_MAX];
+std::atomic<bool> pendingBusy{false};
+
+extern "C" void RemovePendingAndDie(int signal) {
+    ::unlink(pendingTemp);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+/// Holds the temporary file's name for the signal handler while it exists, and removes the file
+/// unless it was renamed into place.
+class TemporaryFile {
+public:
+    /// `shown` names the file in the message.
+    TemporaryFile(const std::filesystem::path& target, const std::string& shown) {
+        name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        // A signal waits until the handler knows the file's name, so that it never outlives the process.
+        sigset_t stop, before;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGINT);
+        sigaddset(&stop, SIGTERM);
+        ::pthread_sigmask(SIG_BLOCK, &stop, &before);
+        const int fd = ::mkstemp(name.data());
+        if (fd >= 0 && name.size() < sizeof pendingTemp && !pendingBusy.exchange(true)) {
+            std::memcpy(pendingTemp, name.c_str(), name.size() + 1);
+            guarding = true;
+            struct sigaction action {};
+            action.sa_handler = RemovePendingAndDie;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(SIGINT, &action, &oldInt);
+            ::sigaction(SIGTERM, &action, &oldTerm);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        if (fd < 0) throw FileError(shown, 0, "cannot create the file");
+        // The mode a new file would get, or the old file's.
+        struct stat old {};
+        mode_t mode = 0;
+        if (::stat(target.c_str(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(fd, mode);
+        ::close(fd);
+    }
+    ~TemporaryFile() {
+        if (!renamed) ::unlink(name.c_str());
+        if (guarding) {
+            ::sigaction(SIGINT, &oldInt, nullptr);
+            ::sigaction(SIGTERM, &oldTerm, nullptr);
+            pendingBusy = false;
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& path() const { return name; }
+    /// Puts the finished file on the disk and in place of `target`.
+    bool Commit(const std::filesystem::path& target) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        renamed = synced && ::rename(name.c_str(), target.c_str()) == 0;
+        return renamed;
+    }
+
+private:
+    std::string name;
+    bool renamed = false;
+    bool guarding = false;
+    struct sigaction oldInt {}, oldTerm {};
+};
+
+}  // namespace
+
+void RequireRegularFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw FileError(path, 0, "cannot open the file");
+    if (std::string kind = KindOf(st.st_mode); !kind.empty()) throw FileError(path, 0, kind);
+}
 
 std::string ReadFileBytes(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw FileError(path, 0, "is a folder, not a mesh file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError(path, 0, "cannot open the file");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw FileError(path, 0, "cannot read the file");
+    // Non-blocking, so that opening a FIFO does not wait for a writer before it is refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !KindOf(st.st_mode).empty()) throw FileError(path, 0, KindOf(st.st_mode));
+        throw FileError(path, 0, "cannot open the file");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw FileError(path, 0, "cannot read the file");
+    if (std::string kind = KindOf(st.st_mode); !kind.empty()) throw FileError(path, 0, kind);
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw FileError(path, 0, "cannot read the file");
+        if (n == 0) break;  // the file shrank while it was read
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
     return bytes;
 }
 
@@ -37,11 +159,26 @@ void WriteFileThrough(const std::string& path, std::ostream& standardOutput,
         if (!standardOutput) throw FileError("standard output", 0, "cannot write");
         return;
     }
-    std::ofstream file(path, std::ios::binary);
+    std::error_code ec;
+    // A link is followed, so that the file it names is replaced and the link stays.
+    const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    if (ec) throw FileError(path, 0, "cannot create the file");
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(path, 0, "is a folder");
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::ofstream device(target, std::ios::binary);
+        if (!device) throw FileError(path, 0, "cannot create the file");
+        write(device);
+        device.close();
+        if (!device) throw FileError(path, 0, "cannot write the file");
+        return;
+    }
+    TemporaryFile temporary(target, path);
+    std::ofstream file(temporary.path(), std::ios::binary | std::ios::trunc);
     if (!file) throw FileError(path, 0, "cannot create the file");
     write(file);
     file.close();
-    if (!file) throw FileError(path, 0, "cannot write the file");
+    if (!file || !temporary.Commit(target)) throw FileError(path, 0, "cannot write the file");
 }
 
 }  // namespace meshx

@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace meshx {
 
@@ -18,5 +19,14 @@ private:
     std::string fileName;
     int lineNumber;
 };
+
+/// At most this many bytes of a file's content go into a message.
+constexpr size_t kQuotedBytes = 80;
+
+/// A piece of a file's content for a message: whole up to kQuotedBytes, else its start and "...".
+inline std::string Quoted(std::string_view text) {
+    if (text.size() <= kQuotedBytes) return std::string(text);
+    return std::string(text.substr(0, kQuotedBytes)) + "...";
+}
 
 }  // namespace meshx

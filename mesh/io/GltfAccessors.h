@@ -65,6 +65,7 @@ public:
     }
 
     size_t Count(int index, const char* what) const { return Accessor(index, what).count; }
+    int Type(int index, const char* what) const { return Accessor(index, what).type; }
 
     [[noreturn]] void Fail(const std::string& what) const { throw FileError(path, 0, what); }
     [[noreturn]] void Fail(int accessor, const std::string& what) const {

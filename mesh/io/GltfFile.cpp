@@ -153,9 +153,10 @@ FileError LoadError(const std::string& path, std::string err) {
     if (size_t at = err.find(lineMark); at != std::string::npos) {
         const int line = std::atoi(err.c_str() + at + lineMark.size());
         if (size_t colon = err.find(": ", at); line > 0 && colon != std::string::npos)
-            return FileError(path, line, err.substr(colon + 2));
+            return FileError(path, line, Quoted(err.substr(colon + 2)));
     }
-    return FileError(path, 0, err);
+    // The loader may repeat a whole URI or string of the file.
+    return FileError(path, 0, Quoted(err));
 }
 
 /// Index of `name` in the primitive's attributes, or -1.
@@ -170,6 +171,7 @@ struct Block {
     std::optional<std::vector<Vec3>> normals;
     std::optional<std::vector<Vec4>> tangents;
     std::array<std::optional<std::vector<Vec2>>, kGltfUvChannels> uvs;
+    std::optional<std::vector<Vec4>> colors;
     std::vector<int32_t> indices;  ///< the Draco faces; accessor indices are read per primitive
 };
 
@@ -203,6 +205,10 @@ public:
         if (tangents) out.mesh.tangents = std::move(*tangents);
         for (int c = 0; c < kGltfUvChannels; ++c)
             if (uvs[c]) out.mesh.uvs[c] = std::move(*uvs[c]);
+        if (colors) out.mesh.colors = std::move(*colors);
+        CountNotCarried(out.notCarried, model.skins.size(), "skin", "skins");
+        CountNotCarried(out.notCarried, model.animations.size(), "animation", "animations");
+        CountNotCarried(out.notCarried, model.cameras.size(), "camera", "cameras");
         return std::move(out);
     }
 
@@ -254,6 +260,7 @@ private:
                                  AttributeOf(primitive, "POSITION"), AttributeOf(primitive, "NORMAL"),
                                  AttributeOf(primitive, "TANGENT")};
             for (const char* uvName : kGltfUvNames) key.push_back(AttributeOf(primitive, uvName));
+            key.push_back(AttributeOf(primitive, "COLOR_0"));
             if (key[1] < 0) read.Fail(where + " has no POSITION");
             auto [start, added] = blockStart.try_emplace(key, static_cast<int32_t>(out.mesh.positions.size()));
             // A primitive over accessors read already shares their vertices, which are not read again.
@@ -322,6 +329,15 @@ private:
         for (int c = 0; c < kGltfUvChannels; ++c)
             if (matching(key[4 + c], kGltfUvNames[c]))
                 b.uvs[c] = read.Floats<Vec2>(key[4 + c], TINYGLTF_TYPE_VEC2, kGltfUvNames[c]);
+        // Colours are RGB or RGBA; RGB is opaque.
+        if (const int color = key[4 + kGltfUvChannels]; matching(color, "COLOR_0")) {
+            if (read.Type(color, "COLOR_0") == TINYGLTF_TYPE_VEC4) {
+                b.colors = read.Floats<Vec4>(color, TINYGLTF_TYPE_VEC4, "COLOR_0");
+            } else {
+                b.colors.emplace();
+                for (Vec3 c : read.Floats<Vec3>(color, TINYGLTF_TYPE_VEC3, "COLOR_0")) b.colors->push_back({c.x, c.y, c.z, 1});
+            }
+        }
         return b;
     }
 
@@ -398,6 +414,7 @@ private:
             return Vec4{d.x, d.y, d.z, t.w};
         });
         for (int c = 0; c < kGltfUvChannels; ++c) keep(uvs[c], b.uvs[c], [](Vec2 v) { return v; });
+        keep(colors, b.colors, [](Vec4 c) { return c; });
         return static_cast<int32_t>(b.positions.size());
     }
 
@@ -408,6 +425,7 @@ private:
     std::optional<std::vector<Vec3>> normals{std::in_place};
     std::optional<std::vector<Vec4>> tangents{std::in_place};
     std::array<std::optional<std::vector<Vec2>>, kGltfUvChannels> uvs;
+    std::optional<std::vector<Vec4>> colors{std::in_place};
     int placedMeshes = 0;
     std::string singleName;
 };

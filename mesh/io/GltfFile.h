@@ -11,6 +11,7 @@ namespace meshx {
 struct GltfTriangles {
     TriangleMeshArrays mesh;
     MeshNames names;  ///< per submesh: its material; one named run per submesh: the node or mesh
+    std::vector<std::string> notCarried;  ///< skins, animations and cameras the file holds, counted
 };
 
 /// Reads the default scene (or the first, or every mesh when there is no scene): each primitive of each

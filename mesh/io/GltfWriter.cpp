@@ -63,6 +63,9 @@ void AddMesh(tinygltf::Model& model, const TriangleMeshArrays& mesh, const MeshN
     if (present(mesh.tangents))
         attributes["TANGENT"] =
             add.Add(*mesh.tangents, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
+    if (present(mesh.colors))
+        attributes["COLOR_0"] =
+            add.Add(*mesh.colors, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
     for (int c = 0; c < kGltfUvChannels; ++c)
         if (present(mesh.uvs[c]))
             attributes[kGltfUvNames[c]] = add.Add(*mesh.uvs[c], TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT,

@@ -1,4 +1,6 @@
 #include "mesh/io/ImportedFile.h"
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <filesystem>
@@ -7,13 +9,15 @@
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include "mesh/io/FileBytes.h"
 #include "mesh/io/FileError.h"
+#include "mesh/io/PolygonModelBytes.h"
 
 namespace meshx {
 namespace {
 
 /// Bit patterns of one vertex's attributes: equal keys are the same vertex.
-using VertexKey = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
+using VertexKey = std::array<uint32_t, 12>;
 
 uint32_t Bits(float f) {
     if (f == 0.0f) f = 0.0f;  // +0 and -0 are one value, as the welding treats them
@@ -29,10 +33,18 @@ public:
         for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
             keepNormals = keepNormals && scene.mMeshes[m]->HasNormals();
             keepUvs = keepUvs && scene.mMeshes[m]->HasTextureCoords(0);
+            keepColors = keepColors && scene.mMeshes[m]->HasVertexColors(0);
         }
         if (scene.mRootNode) Walk(*scene.mRootNode);
         if (!keepNormals) model.normals.clear();
         if (!keepUvs) model.uvs.clear();
+        if (!keepColors) model.colors.clear();
+        size_t skinned = 0;
+        for (unsigned m = 0; m < scene.mNumMeshes; ++m) skinned += scene.mMeshes[m]->HasBones();
+        CountNotCarried(model.notCarried, skinned, "skinned mesh", "skinned meshes");
+        CountNotCarried(model.notCarried, scene.mNumAnimations, "animation", "animations");
+        CountNotCarried(model.notCarried, scene.mNumCameras, "camera", "cameras");
+        CountNotCarried(model.notCarried, scene.mNumLights, "light", "lights");
         return std::move(model);
     }
 
@@ -46,7 +58,7 @@ private:
             if (++visited > 1000000) throw FileError(path, 0, "the node hierarchy is too large or cyclic");
             for (unsigned i = 0; i < node->mNumMeshes; ++i) Place(node->mMeshes[i], world, node->mName.C_Str());
             for (unsigned c = node->mNumChildren; c-- > 0;)
-                stack.push_back({node->mChildren[c], world * node->mChildren[c]->mTransformation});
+                if (node->mChildren[c]) stack.push_back({node->mChildren[c], world * node->mChildren[c]->mTransformation});
         }
     }
 
@@ -54,6 +66,8 @@ private:
         if (meshIndex >= scene.mNumMeshes) throw FileError(path, 0, "a node places a mesh that does not exist");
         const aiMesh& mesh = *scene.mMeshes[meshIndex];
         aiMatrix3x3 normalMatrix(world);
+        // A mirroring transform turns the faces inside out unless their winding turns with it.
+        const bool mirrored = normalMatrix.Determinant() < 0;
         normalMatrix.Inverse().Transpose();
         std::vector<int32_t> corners;
         Submesh submesh;
@@ -66,6 +80,7 @@ private:
                 if (i >= mesh.mNumVertices) throw FileError(path, 0, "a face uses a vertex that does not exist");
                 corners.push_back(VertexOf(mesh, i, world, normalMatrix));
             }
+            if (mirrored) std::reverse(corners.begin(), corners.end());
             submesh.faces.Add(std::span<const int32_t>(corners));
         }
         if (submesh.faces.Count() == 0) return;
@@ -90,12 +105,16 @@ private:
             n.NormalizeSafe();
         }
         if (keepUvs) t = mesh.mTextureCoords[0][i];
-        const VertexKey key{Bits(p.x), Bits(p.y), Bits(p.z), Bits(n.x), Bits(n.y), Bits(n.z), Bits(t.x), Bits(t.y)};
+        aiColor4D c(0, 0, 0, 0);
+        if (keepColors) c = mesh.mColors[0][i];
+        const VertexKey key{Bits(p.x), Bits(p.y), Bits(p.z), Bits(n.x), Bits(n.y), Bits(n.z),
+                            Bits(t.x), Bits(t.y), Bits(c.r), Bits(c.g), Bits(c.b), Bits(c.a)};
         auto [it, added] = vertices.try_emplace(key, static_cast<int32_t>(model.positions.size()));
         if (added) {
             model.positions.push_back({p.x, p.y, p.z});
             if (keepNormals) model.normals.push_back({n.x, n.y, n.z});
             if (keepUvs) model.uvs.push_back({t.x, t.y});
+            if (keepColors) model.colors.push_back({c.r, c.g, c.b, c.a});
         }
         return it->second;
     }
@@ -106,22 +125,45 @@ private:
     std::map<VertexKey, int32_t> vertices;  // one vertex per distinct attribute set, over all meshes
     bool keepNormals = true;
     bool keepUvs = true;
+    bool keepColors = true;
 };
 
 }  // namespace
 
-PolygonModel ReadImportedFile(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw FileError(path, 0, "is a folder, not a mesh file");
-    if (!std::filesystem::exists(path, ec)) throw FileError(path, 0, "cannot open the file");
-    Assimp::Importer importer;
-    if (!importer.IsExtensionSupported(std::filesystem::path(path).extension().string()))
-        throw FileError(path, 0, "unknown file type");
-    // No post-processing: the polygons stay as the file has them.
-    const aiScene* scene = importer.ReadFile(path, 0);
-    if (!scene) throw FileError(path, 0, importer.GetErrorString());
-    if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) throw FileError(path, 0, "the file holds no complete scene");
-    return SceneReader(*scene, path).Read(std::filesystem::path(path).stem().string());
+bool IsImportedFormat(const std::string& path) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    return !extension.empty() && Assimp::Importer().IsExtensionSupported(extension);
+}
+
+PolygonModel ReadImportedFile(const std::string& path, const ImportLimits& limits) {
+    RequireRegularFile(path);
+    if (!IsImportedFormat(path)) throw FileError(path, 0, "unknown file type");
+    // The child's answer: 'M' and the model's bytes, or 'E' and the message of its FileError.
+    const auto import = [&]() -> std::string {
+        Assimp::Importer importer;
+        // No other post-processing: the polygons stay as the file has them.
+        const aiScene* scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);
+        try {
+            if (!scene) throw FileError(path, 0, importer.GetErrorString());
+            if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) throw FileError(path, 0, "the file holds no complete scene");
+            return "M" + PolygonModelToBytes(SceneReader(*scene, path).Read(std::filesystem::path(path).stem().string()));
+        } catch (const FileError& e) {
+            return "E" + std::string(e.what()).substr(path.size() + 2);
+        }
+    };
+    std::string answer;
+    try {
+        answer = RunInChild(import, limits);
+    } catch (const ChildFailure& e) {
+        throw FileError(path, 0, "the import library " + std::string(e.what()));
+    }
+    if (answer.starts_with("E")) throw FileError(path, 0, Quoted(std::string_view(answer).substr(1)));
+    try {
+        if (!answer.starts_with("M")) throw std::runtime_error("no model came back");
+        return PolygonModelFromBytes(std::string_view(answer).substr(1));
+    } catch (const std::runtime_error& e) {
+        throw FileError(path, 0, std::string("the import library's result is broken: ") + e.what());
+    }
 }
 
 }  // namespace meshx

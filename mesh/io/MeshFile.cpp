@@ -43,30 +43,38 @@ void JoinByMaterial(TriangleMeshArrays& triangles, MeshNames& names) {
 /// A triangle mesh with its names as a polygon mesh: each named run of a submesh covers the whole
 /// submesh as the conversion merged it.
 NamedMesh FromTriangles(const TriangleMeshArrays& triangles, MeshNames names) {
-    NamedMesh out{MeshX(triangles), std::move(names)};
+    NamedMesh out{MeshX(triangles), std::move(names), {}, {}};
     for (FaceGroup& g : out.names.groups)
         g.faceCount = out.mesh.submeshes[static_cast<size_t>(g.submesh)].faces.Count();
     return out;
 }
 
-}  // namespace
-
-NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles) {
+NamedMesh ReadAnyMeshFile(const std::string& path, bool viaTriangles, const ImportLimits& limits) {
     switch (MeshFormatOf(path)) {
         case Format::obj: return ToNamedMesh(ReadObjFile(path), viaTriangles);
         case Format::gltf:
         case Format::glb: {
             GltfTriangles gltf = ReadGltfFile(path);
             JoinByMaterial(gltf.mesh, gltf.names);
-            return FromTriangles(gltf.mesh, std::move(gltf.names));
+            NamedMesh out = FromTriangles(gltf.mesh, std::move(gltf.names));
+            out.notCarried = std::move(gltf.notCarried);
+            return out;
         }
         case Format::ply: return ToNamedMesh(ReadPlyFile(path), viaTriangles);
         case Format::off: return ToNamedMesh(ReadOffFile(path), viaTriangles);
         // Triangles written from quads pair up again.
         case Format::stl: return ToNamedMesh(ReadStlFile(path), true);
-        case Format::other: return ToNamedMesh(ReadImportedFile(path), viaTriangles);
+        case Format::other: return ToNamedMesh(ReadImportedFile(path, limits), viaTriangles);
     }
     throw FileError(path, 0, "unknown file type");
+}
+
+}  // namespace
+
+NamedMesh ReadMeshFile(const std::string& path, bool viaTriangles, const ImportLimits& limits) {
+    NamedMesh mesh = ReadAnyMeshFile(path, viaTriangles, limits);
+    mesh.source = path;
+    return mesh;
 }
 
 MeshFormat MeshFormatOf(const std::string& path) {
@@ -87,7 +95,8 @@ void RequireWritableMeshFile(const std::string& path) {
         throw FileError(path, 0, "unknown file type for writing (use .obj, .gltf, .glb, .ply, .off or .stl)");
 }
 
-void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput) {
+void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput,
+                   const WriteOptions& options) {
     const Format format = MeshFormatOf(path);
     auto through = [&](auto write) { WriteFileThrough(path, standardOutput, write); };
     switch (format) {
@@ -99,7 +108,7 @@ void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream&
         }
         case Format::ply: return through([&](std::ostream& out) { WritePly(mesh.mesh, out); });
         case Format::off: return through([&](std::ostream& out) { WriteOff(mesh.mesh, out); });
-        case Format::stl: return through([&](std::ostream& out) { WriteStl(mesh.mesh, mesh.names, out); });
+        case Format::stl: return through([&](std::ostream& out) { WriteStl(mesh.mesh, mesh.names, options.stlAscii, out); });
         case Format::other: break;
     }
     RequireWritableMeshFile(path);

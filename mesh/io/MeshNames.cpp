@@ -2,6 +2,10 @@
 
 namespace meshx {
 
+void CountNotCarried(std::vector<std::string>& notCarried, std::size_t count, const char* one, const char* many) {
+    if (count > 0) notCarried.push_back(std::to_string(count) + " " + (count == 1 ? one : many));
+}
+
 MeshNames CollapsedNames(const MeshNames& names, const RepeatedCorners& collapse) {
     // Per submesh that changed, how many of its faces remain before each face: faces keep their order,
     // so a run starts where the faces that remain before it end.

@@ -30,7 +30,12 @@ struct MeshNames {
 struct NamedMesh {
     MeshX mesh;
     MeshNames names;
+    std::string source;                   ///< the file it was read from, where resources beside it are found
+    std::vector<std::string> notCarried;  ///< what the file held that the mesh cannot carry ("2 animations")
 };
+
+/// "1 skin", "3 animations": what is not carried, counted, for a warning; nothing for a count of 0.
+void CountNotCarried(std::vector<std::string>& notCarried, std::size_t count, const char* one, const char* many);
 
 /// The names carried over a collapse of repeated corners: each run keeps the faces of it that remain.
 MeshNames CollapsedNames(const MeshNames& names, const RepeatedCorners& collapse);

@@ -1,4 +1,5 @@
 #include "mesh/io/ObjReader.h"
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -45,12 +46,25 @@ public:
     PolygonModel Parse(std::string_view text) {
         RequireText(text, fileName);
         size_t start = 0;
+        std::string joined;  // a statement continued over lines ending in a backslash
         while (start <= text.size()) {
             size_t end = text.find('\n', start);
             if (end == std::string_view::npos) end = text.size();
             ++lineNumber;
-            Statement(text.substr(start, end - start));
+            std::string_view line = text.substr(start, end - start);
             start = end + 1;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (!line.empty() && line.back() == '\\' && start <= text.size()) {
+                joined.append(line.substr(0, line.size() - 1)).push_back(' ');
+                continue;
+            }
+            if (joined.empty()) {
+                Statement(line);
+                continue;
+            }
+            joined.append(line);
+            Statement(joined);
+            joined.clear();
         }
         Finish();
         return std::move(model);
@@ -71,6 +85,15 @@ private:
             p.z = Number(tokens, "v needs three coordinates");
             RequireFinite({p.x, p.y, p.z});
             positionsRead.push_back(p);
+            // Three more numbers are a colour; one more is a weight, which is not kept.
+            std::array<float, 3> extra{};
+            size_t extras = 0;
+            for (; std::optional<std::string_view> token = tokens.Next(); ++extras)
+                if (extras < extra.size()) extra[extras] = ToFloat(*token);
+            if (extras == 3) {
+                RequireFinite({extra[0], extra[1], extra[2]});
+                colorsRead.push_back({extra[0], extra[1], extra[2], 1.0f});
+            }
             firstVertexAt.push_back(-1);
         } else if (*keyword == "vt") {
             Vec2 t;
@@ -125,7 +148,7 @@ private:
 
     float ToFloat(std::string_view token) const {
         std::optional<float> value = ParseFloat(token);
-        if (!value) Fail("bad number '" + std::string(token) + "'");
+        if (!value) Fail("bad number '" + Quoted(token) + "'");
         return *value;
     }
 
@@ -134,10 +157,10 @@ private:
         long long value = 0;
         auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
         if (token.empty() || ptr != token.data() + token.size() || ec != std::errc())
-            Fail(std::string("bad ") + kind + " index '" + std::string(token) + "'");
+            Fail(std::string("bad ") + kind + " index '" + Quoted(token) + "'");
         long long resolved = value < 0 ? static_cast<long long>(count) + value : value - 1;
         if (value == 0 || resolved < 0 || resolved >= static_cast<long long>(count))
-            Fail(std::string(kind) + " index " + std::string(token) + " is out of range (" + std::to_string(count) +
+            Fail(std::string(kind) + " index " + Quoted(token) + " is out of range (" + std::to_string(count) +
                  " read so far)");
         return static_cast<int32_t>(resolved);
     }
@@ -153,7 +176,7 @@ private:
         if (!vt.empty()) c.vt = Index(vt, uvsRead.size(), "texture coordinate");
         if (slash2 == std::string_view::npos) return c;
         std::string_view vn = rest.substr(slash2 + 1);
-        if (vn.find('/') != std::string_view::npos) Fail("bad face corner '" + std::string(token) + "'");
+        if (vn.find('/') != std::string_view::npos) Fail("bad face corner '" + Quoted(token) + "'");
         if (!vn.empty()) c.vn = Index(vn, normalsRead.size(), "normal");
         return c;
     }
@@ -216,6 +239,10 @@ private:
             model.normals.reserve(triples.size());
             for (const Corner& c : triples) model.normals.push_back(normalsRead[c.vn]);
         }
+        if (colorsRead.size() == positionsRead.size() && !triples.empty()) {
+            model.colors.reserve(triples.size());
+            for (const Corner& c : triples) model.colors.push_back(colorsRead[c.v]);
+        }
         if (allHaveUv && !triples.empty()) {
             model.uvs.reserve(triples.size());
             for (const Corner& c : triples) model.uvs.push_back(uvsRead[c.vt]);
@@ -228,6 +255,7 @@ private:
     std::vector<Vec3> positionsRead;
     std::vector<Vec2> uvsRead;
     std::vector<Vec3> normalsRead;
+    std::vector<Vec4> colorsRead;  // per `v` that has one; kept when every `v` does
     std::vector<int32_t> firstVertexAt;       // per position read: first mesh vertex using it, or -1
     std::vector<int32_t> nextAtSamePosition;  // per mesh vertex: next vertex with the same v, or -1
     std::vector<Corner> triples;              // per mesh vertex: its corner triple

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include <string_view>
 #include "mesh/io/FileBytes.h"
+#include "mesh/io/PolygonModel.h"
 
 namespace meshx {
 namespace {
@@ -29,7 +30,16 @@ std::string FormatObj(const MeshX& mesh, const MeshNames& names) {
     auto line = std::back_inserter(out);
     if (!names.materialLibrary.empty()) fmt::format_to(line, "mtllib {}\n", names.materialLibrary);
     if (!mesh.name.empty() && !AnyObjectNamed(names)) fmt::format_to(line, "o {}\n", mesh.name);
-    for (Vec3 p : mesh.positions) fmt::format_to(line, "v {} {} {}\n", p.x, p.y, p.z);
+    if (VertexContentMethods::HasColor(mesh.content)) {
+        const std::vector<Vec4> colorAt = ColorPerPosition(mesh);
+        for (size_t i = 0; i < mesh.positions.size(); ++i) {
+            const Vec3 p = mesh.positions[i];
+            const Vec4 c = colorAt[i];
+            fmt::format_to(line, "v {} {} {} {} {} {}\n", p.x, p.y, p.z, c.x, c.y, c.z);
+        }
+    } else {
+        for (Vec3 p : mesh.positions) fmt::format_to(line, "v {} {} {}\n", p.x, p.y, p.z);
+    }
     if (hasUv)
         for (Vec2 t : mesh.uvs0) fmt::format_to(line, "vt {} {}\n", t.x, t.y);
     if (hasNormal)

@@ -64,7 +64,7 @@ public:
             const std::string s(token);
             char* end = nullptr;
             v = std::strtod(s.c_str(), &end);
-            if (end != s.c_str() + s.size()) Fail("bad number '" + s + "'");
+            if (end != s.c_str() + s.size()) Fail("bad number '" + Quoted(s) + "'");
             return v;
         }
         if (bytes.size() - at < type.bytes) Fail("the file ends early");
@@ -126,7 +126,7 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
             if (name == "ascii") encoding = Encoding::ascii;
             else if (name == "binary_little_endian") encoding = Encoding::little;
             else if (name == "binary_big_endian") encoding = Encoding::big;
-            else in.Fail("unknown format '" + std::string(name) + "'");
+            else in.Fail("unknown format '" + Quoted(name) + "'");
         } else if (keyword == "element") {
             Element e;
             e.name = std::string(in.Required("element name"));
@@ -146,7 +146,7 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
                 type = in.Required("list item type");
             }
             p.type = TypeNamed(type);
-            if (p.type.bytes == 0) in.Fail("unknown property type '" + std::string(type) + "'");
+            if (p.type.bytes == 0) in.Fail("unknown property type '" + Quoted(type) + "'");
             p.name = std::string(in.Required("property name"));
             elements.back().properties.push_back(std::move(p));
         }
@@ -158,13 +158,14 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
     DataReader data(bytes.substr(dataStart), *encoding, fileName, headerLines);
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
-    bool hasNormals = false, hasUvs = false;
+    std::vector<Vec4> colors;
+    bool hasNormals = false, hasUvs = false, hasColors = false;
     model.submeshes.emplace_back();
     model.names.materials.emplace_back();
     std::vector<int32_t> face;
     std::int64_t vertexCount = -1;
     for (const Element& e : elements) {
-        const bool isVertex = e.name == "vertex", isFace = e.name == "face";
+        const bool isVertex = e.name == "vertex", isFace = e.name == "face", isEdge = e.name == "edge";
         auto slot = [&](std::initializer_list<const char*> names) {
             for (size_t i = 0; i < e.properties.size(); ++i)
                 for (const char* n : names)
@@ -174,6 +175,9 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
         const int x = slot({"x"}), y = slot({"y"}), z = slot({"z"});
         const int nx = slot({"nx"}), ny = slot({"ny"}), nz = slot({"nz"});
         const int s = slot({"s", "u", "texture_u"}), t = slot({"t", "v", "texture_v"});
+        const int red = slot({"red", "diffuse_red"}), green = slot({"green", "diffuse_green"});
+        const int blue = slot({"blue", "diffuse_blue"}), alpha = slot({"alpha", "diffuse_alpha"});
+        const int end1 = slot({"vertex1"}), end2 = slot({"vertex2"}), crease = slot({"crease"});
         int indexList = -1;
         for (size_t i = 0; i < e.properties.size(); ++i)
             if (e.properties[i].countType &&
@@ -184,9 +188,12 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
             vertexCount = e.count;
             hasNormals = nx >= 0 && ny >= 0 && nz >= 0;
             hasUvs = s >= 0 && t >= 0;
+            hasColors = red >= 0 && green >= 0 && blue >= 0;
             model.positions.reserve(static_cast<size_t>(e.count));
         }
         if (isFace && vertexCount < 0) data.Fail("faces come before the vertices");
+        if (isEdge && crease >= 0 && (end1 < 0 || end2 < 0)) data.Fail("the edge element lacks vertex1 or vertex2");
+        if (isEdge && crease >= 0 && vertexCount < 0) data.Fail("edges come before the vertices");
         if (isFace && indexList < 0) data.Fail("the face element has no vertex_indices");
         std::vector<double> values(e.properties.size());
         for (std::int64_t r = 0; r < e.count; ++r) {
@@ -219,14 +226,36 @@ PolygonModel ParsePly(std::string_view bytes, const std::string& fileName, std::
                 model.positions.push_back({coordinate(x), coordinate(y), coordinate(z)});
                 if (hasNormals) normals.push_back({coordinate(nx), coordinate(ny), coordinate(nz)});
                 if (hasUvs) uvs.push_back({coordinate(s), coordinate(t)});
+                if (hasColors) {
+                    // Integer channels run from 0 to their largest value, float channels from 0 to 1.
+                    auto channel = [&](int i) {
+                        if (i < 0) return 1.0f;
+                        const ScalarType& type = e.properties[static_cast<size_t>(i)].type;
+                        const double full = type.isFloat ? 1.0 : std::ldexp(1.0, static_cast<int>(8 * type.bytes - type.isSigned)) - 1;
+                        return static_cast<float>(values[static_cast<size_t>(i)] / full);
+                    };
+                    colors.push_back({channel(red), channel(green), channel(blue), channel(alpha)});
+                }
             } else if (isFace) {
                 if (face.size() < 3) data.Fail("face " + std::to_string(r) + " needs at least three vertices");
                 model.submeshes[0].faces.Add(std::span<const int32_t>(face));
+            } else if (isEdge && crease >= 0) {
+                auto end = [&](int i) {
+                    const double v = values[static_cast<size_t>(i)];
+                    if (!(v >= 0 && v < static_cast<double>(vertexCount)) || v != std::floor(v))
+                        data.Fail("edge " + std::to_string(r) + " uses vertex " + fmt::format("{}", v) + " of " +
+                                  std::to_string(vertexCount));
+                    return static_cast<int32_t>(v);
+                };
+                const auto sharpness = static_cast<float>(values[static_cast<size_t>(crease)]);
+                if (std::isnan(sharpness)) data.Fail("edge " + std::to_string(r) + ": crease is not a number");
+                if (sharpness > 0) model.creases.push_back({end(end1), end(end2), sharpness});
             }
         }
     }
     if (hasNormals) model.normals = std::move(normals);
     if (hasUvs) model.uvs = std::move(uvs);
+    if (hasColors) model.colors = std::move(colors);
     return model;
 }
 
@@ -237,6 +266,7 @@ PolygonModel ReadPlyFile(const std::string& path) {
 void WritePly(const MeshX& mesh, std::ostream& stream) {
     const bool hasUv = VertexContentMethods::HasUV0(mesh.content);
     const bool hasNormal = VertexContentMethods::HasNormal(mesh.content);
+    const bool hasColor = VertexContentMethods::HasColor(mesh.content);
     const std::vector<int32_t>& posIndices = *mesh.posIndices;
     const int64_t faceCount = mesh.faceCount();
     fmt::memory_buffer out;
@@ -246,7 +276,23 @@ void WritePly(const MeshX& mesh, std::ostream& stream) {
                    mesh.name, posIndices.size());
     if (hasNormal) fmt::format_to(line, "property float nx\nproperty float ny\nproperty float nz\n");
     if (hasUv) fmt::format_to(line, "property float s\nproperty float t\n");
-    fmt::format_to(line, "element face {}\nproperty list int int vertex_indices\nend_header\n", faceCount);
+    if (hasColor) fmt::format_to(line, "property uchar red\nproperty uchar green\nproperty uchar blue\nproperty uchar alpha\n");
+    fmt::format_to(line, "element face {}\nproperty list int int vertex_indices\n", faceCount);
+    // A crease joins positions; the file names a vertex at each, the first. A position that no vertex
+    // uses has no edge to carry.
+    std::vector<Crease> edges;
+    if (!mesh.creases.empty()) {
+        std::vector<int32_t> vertexAt(mesh.positions.size(), -1);
+        for (size_t v = posIndices.size(); v-- > 0;) vertexAt[static_cast<size_t>(posIndices[v])] = static_cast<int32_t>(v);
+        for (const Crease& c : mesh.creases) {
+            const int32_t a = vertexAt.at(static_cast<size_t>(c.a)), b = vertexAt.at(static_cast<size_t>(c.b));
+            if (a >= 0 && b >= 0) edges.push_back({a, b, c.sharpness});
+        }
+    }
+    if (!edges.empty())
+        fmt::format_to(line, "element edge {}\nproperty int vertex1\nproperty int vertex2\nproperty float crease\n",
+                       edges.size());
+    fmt::format_to(line, "end_header\n");
     auto put = [&out](auto value) {
         static_assert(std::endian::native == std::endian::little, "the writer stores native little-endian values");
         const auto* p = reinterpret_cast<const char*>(&value);
@@ -261,12 +307,18 @@ void WritePly(const MeshX& mesh, std::ostream& stream) {
             put(n.x), put(n.y), put(n.z);
         }
         if (hasUv) put(mesh.uvs0[v].x), put(mesh.uvs0[v].y);
+        if (hasColor) {
+            const Vec4 c = mesh.colors[v];
+            for (float channel : {c.x, c.y, c.z, c.w})
+                put(static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)));
+        }
     }
     for (const Submesh& s : mesh.submeshes)
         for (int32_t f = 0; f < s.faces.Count(); ++f) {
             put(s.faces.Length(f));
             for (int32_t v : s.faces[f]) put(v);
         }
+    for (const Crease& c : edges) put(c.a), put(c.b), put(c.sharpness);
     stream.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 

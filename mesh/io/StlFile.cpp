@@ -1,7 +1,10 @@
 #include "mesh/io/StlFile.h"
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <fmt/format.h>
 #include "mesh/io/FileBytes.h"
 #include "mesh/io/FileError.h"
@@ -80,7 +83,7 @@ PolygonModel ParseAscii(std::string_view text, const std::string& file, PolygonM
         } else if (keyword == "endfacet") {
             if (corners.size() - facetStart != 3) in.Fail("a facet needs three vertices");
         } else if (keyword != "outer" && keyword != "endloop") {
-            in.Fail("unknown keyword '" + std::string(keyword) + "'");
+            in.Fail("unknown keyword '" + Quoted(keyword) + "'");
         }
     }
     if (inSolid) throw FileError(file, 0, "the file ends inside a solid");
@@ -111,13 +114,27 @@ PolygonModel ReadStlFile(const std::string& path) {
     return ParseStl(ReadFileBytes(path), path, std::filesystem::path(path).stem().string());
 }
 
-void WriteStl(const MeshX& mesh, const MeshNames& names, std::ostream& stream) {
+void WriteStl(const MeshX& mesh, const MeshNames& names, bool ascii, std::ostream& stream) {
     fmt::memory_buffer out;
     auto line = std::back_inserter(out);
     const std::vector<int32_t>& posIndices = *mesh.posIndices;
+    auto put = [&out](const auto& value) {
+        const auto* p = reinterpret_cast<const char*>(&value);
+        out.append(p, p + sizeof value);
+    };
+    size_t countAt = 0;
+    if (!ascii) {
+        // The header must not start with "solid", which marks text.
+        std::string header = ("meshx " + mesh.name).substr(0, 80);
+        header.resize(80, '\0');
+        out.append(header.data(), header.data() + header.size());
+        countAt = out.size();
+        put(uint32_t{0});
+    }
+    uint64_t count = 0;
     for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
         const std::string name = s < names.materials.size() ? names.materials[s] : std::string();
-        fmt::format_to(line, "solid {}\n", name);
+        if (ascii) fmt::format_to(line, "solid {}\n", name);
         const std::vector<int32_t> triangles = MeshX::FacesToTriangles(mesh.submeshes[s].faces);
         for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
             const Vec3 a = mesh.positions[posIndices[triangles[t]]], b = mesh.positions[posIndices[triangles[t + 1]]],
@@ -127,12 +144,24 @@ void WriteStl(const MeshX& mesh, const MeshNames& names, std::ostream& stream) {
             double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
             const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
             if (length > 0) nx /= length, ny /= length, nz /= length;
-            fmt::format_to(line, "facet normal {} {} {}\nouter loop\n", static_cast<float>(nx),
-                           static_cast<float>(ny), static_cast<float>(nz));
+            const Vec3 normal{static_cast<float>(nx), static_cast<float>(ny), static_cast<float>(nz)};
+            ++count;
+            if (!ascii) {
+                static_assert(std::endian::native == std::endian::little, "binary STL is little-endian");
+                for (const Vec3& p : {normal, a, b, c}) put(p.x), put(p.y), put(p.z);
+                put(uint16_t{0});
+                continue;
+            }
+            fmt::format_to(line, "facet normal {} {} {}\nouter loop\n", normal.x, normal.y, normal.z);
             for (const Vec3& p : {a, b, c}) fmt::format_to(line, "vertex {} {} {}\n", p.x, p.y, p.z);
             fmt::format_to(line, "endloop\nendfacet\n");
         }
-        fmt::format_to(line, "endsolid {}\n", name);
+        if (ascii) fmt::format_to(line, "endsolid {}\n", name);
+    }
+    if (!ascii) {
+        if (count > UINT32_MAX) throw std::length_error("more triangles than binary STL holds");
+        const auto n = static_cast<uint32_t>(count);
+        std::memcpy(out.data() + countAt, &n, 4);
     }
     stream.write(out.data(), static_cast<std::streamsize>(out.size()));
 }

@@ -13,8 +13,9 @@ namespace meshx {
 PolygonModel ReadStlFile(const std::string& path);
 /// Parses STL bytes, for ReadStlFile and tests.
 PolygonModel ParseStl(std::string_view bytes, const std::string& fileName, std::string meshName);
-/// Writes ASCII STL: one solid per submesh, named by its material, faces fan-triangulated, floats in
-/// their shortest exact form.
-void WriteStl(const MeshX& mesh, const MeshNames& names, std::ostream& out);
+/// Writes STL with the faces fan-triangulated: binary (one list of triangles, the mesh's name in the
+/// header), or with `ascii` text of one solid per submesh, named by its material, floats in their
+/// shortest exact form.
+void WriteStl(const MeshX& mesh, const MeshNames& names, bool ascii, std::ostream& out);
 
 }  // namespace meshx

@@ -33,13 +33,17 @@ bool TextCursor::NextLine() {
 }
 
 std::string_view TextCursor::Token() {
+    std::string_view token = Peek();
+    current.remove_prefix(static_cast<size_t>(token.data() + token.size() - current.data()));
+    return token;
+}
+
+std::string_view TextCursor::Peek() const {
     size_t b = 0;
     while (b < current.size() && IsSpace(current[b])) ++b;
     size_t e = b;
     while (e < current.size() && !IsSpace(current[e])) ++e;
-    std::string_view token = current.substr(b, e - b);
-    current.remove_prefix(e);
-    return token;
+    return current.substr(b, e - b);
 }
 
 std::string_view TextCursor::Required(const char* what) {
@@ -79,7 +83,7 @@ std::optional<float> ParseFloat(std::string_view token) {
 float TextCursor::Float(const char* what) {
     std::string_view token = Required(what);
     std::optional<float> value = ParseFloat(token);
-    if (!value) Fail("bad number '" + std::string(token) + "'");
+    if (!value) Fail("bad number '" + Quoted(token) + "'");
     if (!std::isfinite(*value)) Fail("coordinate is not finite");
     return *value;
 }
@@ -89,8 +93,8 @@ std::int64_t TextCursor::Count(const char* what, std::int64_t limit) {
     std::int64_t value = 0;
     auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
     if (ec != std::errc() || ptr != token.data() + token.size() || value < 0)
-        Fail(std::string("bad ") + what + " '" + std::string(token) + "'");
-    if (value > limit) Fail(std::string(what) + " " + std::string(token) + " is out of range (at most " +
+        Fail(std::string("bad ") + what + " '" + Quoted(token) + "'");
+    if (value > limit) Fail(std::string(what) + " " + Quoted(token) + " is out of range (at most " +
                             std::to_string(limit) + ")");
     return value;
 }

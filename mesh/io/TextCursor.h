@@ -21,6 +21,8 @@ public:
     bool NextLine();
     /// The next token of the current line, or empty at its end.
     std::string_view Token();
+    /// The token Token would return, left unread.
+    std::string_view Peek() const;
     /// The next token, which must be there; `what` names it in the error.
     std::string_view Required(const char* what);
     /// True when the current line has no more tokens.

@@ -13,11 +13,14 @@
 #include "meshx/CatmullClark.h"
 
 #include "CornerScratch.h"
+#include "SubdivisionPasses.h"
 #include "LargeArrays.h"
 #include "Parallel.h"
 #include "VectorMath.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,207 +30,17 @@ namespace meshx {
 namespace {
 
 using VC = VertexContentMethods;
-using BI = CatmullClark::BoundaryInterpolation;
-
-constexpr std::int8_t kBoundary = static_cast<std::int8_t>(EdgeType::boundary);
-constexpr std::int8_t kBack = static_cast<std::int8_t>(EdgeType::back);
-constexpr std::int8_t kSolid = static_cast<std::int8_t>(EdgeType::solid);
-
-// Running weighted sum; `Unit` means finish as unit-length sum (normals, tangents), else as mean.
-template <class T, bool Unit>
-struct Sum {
-    T sum{};
-    float total = 0.0f;
-    void Add(T v, float w = 1.0f) {
-        sum = detail::Add(sum, detail::Scale(v, w));
-        total += w;
-    }
-    T Finish() const {
-        if constexpr (Unit) return detail::UnitLength(sum);
-        else return detail::Divide(sum, total);
-    }
-};
-
-// What every pass reads: the source topology and the layout of the result.
-struct Step {
-    const std::int32_t* pis;        // source posIndices
-    const std::int32_t* faceStart;  // per global face + 1
-    const std::int32_t* face;       // per corner
-    const std::int32_t* start;      // per corner
-    const std::int32_t* end;        // per corner, or null where the next corner's start is the end
-    const std::int32_t* nb;         // per corner
-    const std::int32_t* outgoingStart;
-    const std::int32_t* outgoing;
-    const std::int8_t* type;        // per corner: EdgeType
-    const std::int32_t* resultPis;    // per result vertex: its position
-    const std::int32_t* pointVertex;  // per corner that is not back: its edge point's first vertex
-    const std::int32_t* strays;       // back corners whose key no pair registered, ascending
-    std::int32_t strayCount, strayBase;
-    // Without seams every edge point has one vertex, numbered in step with the points, so a point is
-    // its vertex shifted by this much: one random read less in the passes that gather points.
-    bool seamless;
-    std::int32_t pointShift;
-    std::int32_t P, V, F, C;
-    BI boundary;
-    std::int32_t threads;
-};
-
-// The result position of the edge point of a corner that is not back.
-inline std::int32_t PointOf(const Step& s, std::int32_t g) {
-    return s.seamless ? s.pointVertex[g] + s.pointShift : s.resultPis[s.pointVertex[g]];
-}
-
-// Where every face is a quad, corner g belongs to face g / 4 and the face tables are not built.
-template <bool Quads>
-std::int32_t FaceOf(const Step& s, std::int32_t g) {
-    if constexpr (Quads) return g >> 2;
-    else return s.face[g];
-}
-template <bool Quads>
-std::int32_t FirstCorner(const Step& s, std::int32_t f) {
-    if constexpr (Quads) return 4 * f;
-    else return s.faceStart[f];
-}
-// The corner after `c` in its face.
-template <bool Quads>
-std::int32_t NextCorner(const Step& s, std::int32_t c) {
-    if constexpr (Quads) {
-        return (c & 3) == 3 ? c - 3 : c + 1;
-    } else {
-        const std::int32_t f = s.face[c];
-        return c + 1 == s.faceStart[f + 1] ? s.faceStart[f] : c + 1;
-    }
-}
-// The corner before `c` in its face: the start of the edge that ends at c's vertex.
-template <bool Quads>
-std::int32_t PreviousCorner(const Step& s, std::int32_t c) {
-    if constexpr (Quads) {
-        return (c & 3) == 0 ? c + 3 : c - 1;
-    } else {
-        const std::int32_t f = s.face[c];
-        return c == s.faceStart[f] ? s.faceStart[f + 1] - 1 : c - 1;
-    }
-}
-
-// The end vertex of a corner's edge. Where no face repeats a vertex no end table is kept, and the end
-// is the next corner's start.
-template <bool Quads>
-std::int32_t End(const Step& s, std::int32_t g) {
-    return s.end ? s.end[g] : s.start[NextCorner<Quads>(s, g)];
-}
-
-// Midpoint of a corner's edge.
-template <bool Unit, bool Quads>
-Vec3 Midpoint(const Step& s, const Vec3* src, std::int32_t g) {
-    Sum<Vec3, Unit> m;
-    m.Add(src[s.pis[s.start[g]]]);
-    m.Add(src[s.pis[End<Quads>(s, g)]]);
-    return m.Finish();
-}
-
-// Position-space attribute (positions as means, normals as unit sums): face points, edge points,
-// vertex points. `src` is per source position, `dst` per result position. Each edge point's slot
-// holds the edge's midpoint until the vertex points have read it.
-template <bool Unit, bool Quads>
-void SmoothPositions(const Step& s, const Vec3* src, Vec3* dst, bool averaged) {
-    using S = Sum<Vec3, Unit>;
-    if (averaged) {
-        detail::ParallelFor(s.threads, s.F, [&](std::int32_t f) {
-            S acc;
-            for (std::int32_t g = FirstCorner<Quads>(s, f); g < FirstCorner<Quads>(s, f + 1); ++g)
-                acc.Add(src[s.pis[s.start[g]]]);
-            dst[s.P + f] = acc.Finish();
-        });
-        detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
-            if (s.type[g] != kBack) dst[PointOf(s, g)] = Midpoint<Unit, Quads>(s, src, g);
-        });
-    }
-    detail::ParallelFor(s.threads, s.P, [&](std::int32_t p) {
-        const Vec3 P = src[p];
-        S faces, interior, boundary;
-        boundary.Add(P);
-        std::int32_t cornerCount = 0, boundaryCount = 0;
-        for (std::int32_t q = s.outgoingStart[p]; q < s.outgoingStart[p + 1]; ++q) {
-            const std::int32_t c = s.outgoing[q];
-            const std::int32_t f = FaceOf<Quads>(s, c);
-            const std::int32_t prev = PreviousCorner<Quads>(s, c);
-            ++cornerCount;
-            if (averaged) faces.Add(dst[s.P + f]);
-            for (const std::int32_t e : {c, prev}) {
-                const std::int8_t t = s.type[e];
-                if (t == kBack) continue;
-                if (t == kBoundary) {
-                    ++boundaryCount;
-                    if (averaged) boundary.Add(dst[PointOf(s, e)]);
-                } else if (averaged) {
-                    interior.Add(dst[PointOf(s, e)]);
-                }
-            }
-        }
-        if (cornerCount == 0) {  // no face uses the position: it keeps its place
-            dst[p] = P;
-        } else if (boundaryCount == 0) {
-            if (!averaged) return;
-            S point;
-            point.Add(faces.Finish(), 1.0f);
-            point.Add(interior.Finish(), 2.0f);
-            point.Add(P, static_cast<float>(cornerCount - 3));
-            dst[p] = point.Finish();
-        } else if (s.boundary == BI::fixBoundaries || (s.boundary == BI::fixCorners && cornerCount == 1)) {
-            dst[p] = P;
-        } else if (averaged) {
-            dst[p] = boundary.Finish();
-        }
-    });
-    if (!averaged) return;
-    detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
-        const std::int8_t t = s.type[g];
-        if (t == kBack || t == kBoundary) return;
-        S ep;
-        ep.Add(dst[PointOf(s, g)], 2.0f);
-        ep.Add(dst[s.P + FaceOf<Quads>(s, g)]);
-        ep.Add(dst[s.P + FaceOf<Quads>(s, s.nb[g])]);
-        dst[PointOf(s, g)] = ep.Finish();
-    });
-}
-
-// Per-vertex attribute (tangents as unit sums, texture coordinates as means): copies of the source
-// vertices, face points, and edge points, seams keeping each side's own midpoint.
-template <class T, bool Unit, bool Quads>
-void SmoothVertices(const Step& s, const T* src, T* dst) {
-    using S = Sum<T, Unit>;
-    detail::ParallelFor(s.threads, s.V, [&](std::int32_t v) { dst[v] = src[v]; });
-    detail::ParallelFor(s.threads, s.F, [&](std::int32_t f) {
-        S acc;
-        for (std::int32_t g = FirstCorner<Quads>(s, f); g < FirstCorner<Quads>(s, f + 1); ++g)
-            acc.Add(src[s.start[g]]);
-        dst[s.V + f] = acc.Finish();
-    });
-    auto midpoint = [&](std::int32_t g) {
-        S m;
-        m.Add(src[s.start[g]]);
-        m.Add(src[End<Quads>(s, g)]);
-        return m.Finish();
-    };
-    detail::ParallelFor(s.threads, s.C, [&](std::int32_t g) {
-        const std::int8_t t = s.type[g];
-        if (t == kBack) return;
-        const std::int32_t k = s.pointVertex[g];
-        if (t == kBoundary) {
-            dst[k] = midpoint(g);
-        } else if (t == kSolid) {
-            S ep;
-            ep.Add(midpoint(g), 2.0f);
-            ep.Add(dst[s.V + FaceOf<Quads>(s, g)]);
-            ep.Add(dst[s.V + FaceOf<Quads>(s, s.nb[g])]);
-            dst[k] = ep.Finish();
-        } else {
-            dst[k] = midpoint(g);
-            dst[k + 1] = midpoint(s.nb[g]);
-        }
-    });
-    for (std::int32_t i = 0; i < s.strayCount; ++i) dst[s.strayBase + i] = midpoint(s.strays[i]);
-}
+using detail::BI;
+using detail::kBack;
+using detail::kBoundary;
+using detail::kSolid;
+using detail::NextCorner;
+using detail::PreviousCorner;
+using detail::FirstCorner;
+using detail::PointOf;
+using detail::SmoothPositions;
+using detail::SmoothVertices;
+using detail::Step;
 
 // Topology of a step's result, read off the source's. Where every link of the source runs both ways
 // and every face has three or more corners at distinct positions, each edge of the result has at
@@ -253,12 +66,13 @@ std::int32_t Place(const Step& s, std::int32_t c, std::int32_t k) {
     }
 }
 
+// `d` lends its arrays' storage.
 template <bool Quads>
-DerivedTopology DeriveTopology(const Step& s, const std::vector<Submesh>& resultSubmeshes,
-                               const std::vector<std::int32_t>& resultCornerBase, std::int32_t resultPositions) {
-    DerivedTopology d;
+void DeriveTopology(const Step& s, const std::vector<Submesh>& resultSubmeshes,
+                    const std::vector<std::int32_t>& resultCornerBase, std::int32_t resultPositions, DerivedTopology& d) {
     const std::int64_t corners = 4 * static_cast<std::int64_t>(s.C);
     // No face of the result repeats a vertex, so no end table; one submesh needs no start table either.
+    d.start.clear();
     if (resultSubmeshes.size() > 1) {
         detail::SizeLarge(d.start, static_cast<std::size_t>(corners), s.threads);
         for (std::size_t si = 0; si < resultSubmeshes.size(); ++si) {
@@ -324,46 +138,79 @@ DerivedTopology DeriveTopology(const Step& s, const std::vector<Submesh>& result
         }
     });
     d.outgoingStart[resultPositions] = static_cast<std::int32_t>(corners);
-    return d;
 }
-
-std::string Count(std::size_t n) { return std::to_string(n); }
 
 // Back corners left without a key, reused by the next step on the same thread.
 thread_local UninitializedVector<std::int32_t> strayScratch;
 
 }  // namespace
 
-std::uint32_t CatmullClark::GetFacePointKey(std::int32_t si, std::int32_t fi) {
-    return (((static_cast<std::uint32_t>(fi) << keyBitsSubmeshes) ^ static_cast<std::uint32_t>(si)) << 1) | 1u;
+CatmullClark::PointKey CatmullClark::KeyLayout::FacePoint(std::int32_t si, std::int32_t fi) const {
+    return (((static_cast<PointKey>(fi) << submeshBits) ^ static_cast<PointKey>(si)) << 1) | 1u;
 }
 
-std::uint32_t CatmullClark::GetEdgePointKey(std::int32_t si, std::int32_t fi, std::int32_t ei) {
-    return ((((static_cast<std::uint32_t>(fi) << keyBitsSubmeshes) ^ static_cast<std::uint32_t>(si)) << 2) ^
-            static_cast<std::uint32_t>(ei))
+CatmullClark::PointKey CatmullClark::KeyLayout::EdgePoint(std::int32_t si, std::int32_t fi, std::int32_t ei) const {
+    return ((((static_cast<PointKey>(fi) << submeshBits) ^ static_cast<PointKey>(si)) << edgeBits) ^
+            static_cast<PointKey>(ei))
            << 1;
 }
 
+namespace {
+// Bits that hold every value below `n`.
+std::int32_t BitsBelow(std::int64_t n) {
+    std::int32_t bits = 0;
+    while (bits < 63 && (std::int64_t{1} << bits) < n) ++bits;
+    return bits;
+}
+}  // namespace
+
+std::int32_t CatmullClark::KeyLayout::Bits(std::int64_t faces) const {
+    return BitsBelow(faces) + submeshBits + edgeBits + 1;
+}
+
+CatmullClark::KeyLayout CatmullClark::KeyLayout::For(const MeshX& mesh) {
+    std::int32_t longest = 0;
+    for (const Submesh& s : mesh.submeshes)
+        for (std::int32_t f = 0; f < s.faces.Count(); ++f) longest = std::max(longest, s.faces.Length(f));
+    KeyLayout k;
+    k.submeshBits = std::max(k.submeshBits, BitsBelow(static_cast<std::int64_t>(mesh.submeshes.size())));
+    // With one submesh its index is 0, so an edge index may run on into the submesh bits.
+    const std::int32_t shared = mesh.submeshes.size() == 1 ? k.submeshBits : 0;
+    k.edgeBits = std::max(k.edgeBits, BitsBelow(longest) - shared);
+    return k;
+}
+
+CatmullClark::PointKey CatmullClark::GetFacePointKey(std::int32_t si, std::int32_t fi) {
+    return KeyLayout{}.FacePoint(si, fi);
+}
+
+CatmullClark::PointKey CatmullClark::GetEdgePointKey(std::int32_t si, std::int32_t fi, std::int32_t ei) {
+    return KeyLayout{}.EdgePoint(si, fi, ei);
+}
+
 void CatmullClark::CheckForVertexKeys(const MeshX& mesh) {
-    const std::string op = "CheckForVertexKeys: ";
-    if (mesh.submeshes.size() > static_cast<std::size_t>(keyMaxSubmeshes))
-        throw KeyLimitExceeded(op + Count(mesh.submeshes.size()) + " submeshes exceed the limit of " +
-                               std::to_string(keyMaxSubmeshes) + " submeshes");
-    for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
-        const RaggedArray<std::int32_t>& faces = mesh.submeshes[s].faces;
-        if (faces.Count() > keyMaxSubmeshFaces)
-            throw KeyLimitExceeded(op + std::to_string(faces.Count()) + " faces in submesh " + Count(s) +
-                                   " exceed the limit of " + std::to_string(keyMaxSubmeshFaces) +
-                                   " faces per submesh");
-        // An edge index takes 2 bits beside the submesh bits, or all 8 when there is one submesh.
-        const std::int32_t maxLength = mesh.submeshes.size() > 1 ? 4 : 256;
-        for (std::int32_t f = 0; f < faces.Count(); ++f)
-            if (faces.Length(f) > maxLength)
-                throw KeyLimitExceeded(op + "face " + std::to_string(f) + " of submesh " + Count(s) + " has " +
-                                       std::to_string(faces.Length(f)) + " vertices, over the limit of " +
-                                       std::to_string(maxLength) + " vertices per face" +
-                                       (maxLength == 4 ? " in a mesh of several submeshes" : ""));
+    const std::string op = "Subdivide: ";
+    std::int64_t faces = 0, corners = 0, largest = 0;
+    for (const Submesh& s : mesh.submeshes) {
+        faces += s.faces.Count();
+        corners += s.faces.ItemCount();
+        largest = std::max<std::int64_t>(largest, s.faces.Count());
     }
+    // A step makes one quad per corner and at most one position and one vertex per face and corner.
+    constexpr std::int64_t indexable = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t resultCorners = 4 * corners;
+    const std::int64_t resultPoints =
+        std::max<std::int64_t>(static_cast<std::int64_t>(mesh.positions.size()), mesh.vertexCount()) + faces + corners;
+    if (resultCorners > indexable || resultPoints > indexable)
+        throw KeyLimitExceeded(op + "a step of " + std::to_string(faces) + " faces makes " +
+                               std::to_string(resultCorners) + " face corners and up to " +
+                               std::to_string(resultPoints) + " points, more than the " + std::to_string(indexable) +
+                               " a mesh indexes");
+    const KeyLayout keys = KeyLayout::For(mesh);
+    if (keys.Bits(largest) > 64)
+        throw KeyLimitExceeded(op + "the point keys of " + std::to_string(mesh.submeshes.size()) +
+                               " submeshes of up to " + std::to_string(largest) + " faces need " +
+                               std::to_string(keys.Bits(largest)) + " bits, more than 64");
 }
 
 void CatmullClark::Prepare(MeshX& mesh, std::int32_t threads) {
@@ -390,10 +237,72 @@ void CatmullClark::Prepare(MeshX& mesh, std::int32_t threads) {
 
 MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
     Prepare(mesh, std::max(1, options.threads));
-    return SubdivideStep(mesh, options, false);
+    MeshX result;
+    SubdivideStep(mesh, options, false, result);
+    return result;
 }
 
-MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology) {
+detail::Step CatmullClark::StepOver(const MeshX& mesh, std::int32_t positions, const std::int8_t* type,
+                                    const std::int32_t* pointVertex, const std::int32_t* resultPis,
+                                    const UninitializedVector<std::int32_t>& strays, std::int32_t strayBase,
+                                    bool seamless, Options options, const std::vector<float>& edgeSharpness,
+                                    const std::vector<float>& vertexSharpness) {
+    const MeshX::Corners& cs = mesh.corners;
+    const std::vector<std::int32_t>& pis = *mesh.posIndices;
+    const std::int32_t V = static_cast<std::int32_t>(pis.size());
+    const std::int32_t S = static_cast<std::int32_t>(mesh.submeshes.size());
+    const std::int32_t C = cs.submeshCornerBase[S];
+    // One submesh keeps no start table: its corners' start vertices are the faces' items.
+    const std::int32_t* start = C > 0 && cs.start.empty() ? mesh.submeshes[0].faces.Items().data() : cs.start.data();
+    return Step{pis.data(), cs.faceStart.data(), cs.face.data(), start, cs.end.empty() ? nullptr : cs.end.data(),
+                mesh.neighbors.data(), cs.outgoingStart.data(), cs.outgoing.data(), type, resultPis, pointVertex,
+                strays.data(), static_cast<std::int32_t>(strays.size()), strayBase, seamless, positions - V, positions,
+                V, cs.submeshFaceBase[S], C, options.boundaryInterpolation, std::max(1, options.threads),
+                edgeSharpness.empty() ? nullptr : edgeSharpness.data(),
+                vertexSharpness.empty() ? nullptr : vertexSharpness.data()};
+}
+
+template <class EndOf>
+void CatmullClark::SharpnessOf(const MeshX& mesh, const std::int8_t* type, const std::int32_t* start,
+                               const EndOf& endOf, std::vector<float>& edgeSharpness,
+                               std::vector<float>& vertexSharpness) {
+    edgeSharpness.clear();
+    vertexSharpness.clear();
+    if (mesh.creases.empty() && mesh.sharpCorners.empty()) return;
+    const std::vector<std::int32_t>& pis = *mesh.posIndices;
+    const auto P = static_cast<std::int32_t>(mesh.positions.size());
+    auto check = [&](std::int32_t p, const char* what) {
+        if (p < 0 || p >= P)
+            throw IndexOutOfRange(std::string("Subdivide: ") + what + " position index " + std::to_string(p) +
+                                  " out of range [0, " + std::to_string(P) + ")");
+    };
+    auto pair = [](std::int32_t a, std::int32_t b) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b))) << 32) |
+               static_cast<std::uint32_t>(std::max(a, b));
+    };
+    std::unordered_map<std::uint64_t, float> byPair;
+    for (const Crease& c : mesh.creases) {
+        check(c.a, "crease");
+        check(c.b, "crease");
+        byPair[pair(c.a, c.b)] = c.sharpness;
+    }
+    const std::int32_t C = static_cast<std::int32_t>(mesh.neighbors.size());
+    edgeSharpness.assign(static_cast<std::size_t>(C), 0.0f);
+    if (!byPair.empty())
+        for (std::int32_t g = 0; g < C; ++g) {
+            if (type[g] == kBoundary) continue;
+            const auto it = byPair.find(pair(pis[start[g]], pis[endOf(g)]));
+            if (it != byPair.end()) edgeSharpness[static_cast<std::size_t>(g)] = it->second;
+        }
+    vertexSharpness.assign(static_cast<std::size_t>(P), 0.0f);
+    for (const SharpCorner& c : mesh.sharpCorners) {
+        check(c.position, "sharp corner");
+        vertexSharpness[static_cast<std::size_t>(c.position)] = c.sharpness;
+    }
+}
+
+void CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriveTopology, MeshX& result,
+                                 detail::StepRecord* record) {
     const MeshX::Corners& cs = mesh.corners;
     const std::vector<std::int32_t>& pis = *mesh.posIndices;
     const std::int32_t P = static_cast<std::int32_t>(mesh.positions.size());
@@ -415,8 +324,30 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     struct FaceArrays {
         std::vector<std::int32_t> offsets, items;
     };
+    // The result's arrays lend their storage; everything else about it is replaced.
     std::vector<FaceArrays> faceArrays(static_cast<std::size_t>(S));
-    MeshX result;
+    for (std::size_t si = 0; si < std::min(faceArrays.size(), result.submeshes.size()); ++si) {
+        auto [offsets, items] = result.submeshes[si].faces.TakeParts();
+        faceArrays[si] = {std::move(offsets), std::move(items)};
+    }
+    result.submeshes.clear();
+    std::vector<std::int32_t> resultPis = result.posIndices ? std::move(*result.posIndices) : std::vector<std::int32_t>{};
+    result.posIndices.reset();
+    result.positionVertices.reset();
+    result.vertexEdges.reset();
+    result.buildMode = false;
+    DerivedTopology derived{std::move(result.corners.start), std::move(result.neighbors),
+                            std::move(result.corners.outgoingStart), std::move(result.corners.outgoing)};
+    result.corners = {};
+    result.neighbors = {};
+    if (!VC::HasNormal(mesh.content)) result.normals.clear();
+    if (!VC::HasTangent(mesh.content)) result.tangents.clear();
+    constexpr VertexContent uvContent[4] = {VertexContent::uv0, VertexContent::uv1, VertexContent::uv2,
+                                            VertexContent::uv3};
+    std::vector<Vec2>* resultUvs[4] = {&result.uvs0, &result.uvs1, &result.uvs2, &result.uvs3};
+    for (std::size_t k = 0; k < 4; ++k)
+        if (!VC::Has(mesh.content, uvContent[k])) resultUvs[k]->clear();
+    if (!VC::HasColor(mesh.content)) result.colors.clear();
     // Declared after what they write, so that an exception waits for them before freeing it.
     const bool spareThreads = threads > 1 && C >= detail::kParallelGrain;
     detail::BackgroundTask makeFaces(spareThreads), makePositions(spareThreads);
@@ -478,7 +409,8 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     // then the edge points, then the strays. The numbering writes each edge point's vertices, so an edge
     // point's position is read off its first vertex and needs no table of its own. Strays, which only
     // meshes with one-way links have, are at most the back corners.
-    std::vector<std::int32_t> resultPis;
+    if (resultPis.capacity() < static_cast<std::size_t>(nextVertex)) std::vector<std::int32_t>().swap(resultPis);
+    resultPis.clear();
     detail::ReserveLarge(resultPis,
                          static_cast<std::size_t>(nextVertex) + (cs.derivable ? 0 : static_cast<std::size_t>(C - edgePoints)),
                          threads);
@@ -525,16 +457,32 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
     result.normalPerPosition = true;
     const std::size_t resultVertexCount = static_cast<std::size_t>(nextVertex);
 
-    Step s{pis.data(), cs.faceStart.data(), cs.face.data(), start, cs.end.empty() ? nullptr : cs.end.data(), nb.data(),
-           cs.outgoingStart.data(), cs.outgoing.data(), type, resultPis.data(), pointVertex, strays.data(),
-           static_cast<std::int32_t>(strays.size()), strayBase, blockVertices[blocks] - (V + F) == edgePoints,
-           P - V, P, V, F, C, options.boundaryInterpolation, threads};
+    const bool seamless = blockVertices[blocks] - (V + F) == edgePoints;
+    std::vector<float> edgeSharpness, vertexSharpness;
+    SharpnessOf(mesh, type, start, endOf, edgeSharpness, vertexSharpness);
+    const Step s = StepOver(mesh, P, type, pointVertex, resultPis.data(), strays, strayBase, seamless, options,
+                            edgeSharpness, vertexSharpness);
+    // Both halves of a crease carry it on one step lower, and so do sharp corners.
+    result.creases.clear();
+    result.sharpCorners.clear();
+    if (!edgeSharpness.empty())
+        for (std::int32_t g = 0; g < C; ++g) {
+            const float next = detail::NextSharpness(edgeSharpness[g]);
+            if (type[g] == kBack || type[g] == kBoundary || next <= 0.0f) continue;
+            const std::int32_t point = PointOf(s, g);
+            result.creases.push_back({pis[start[g]], point, next});
+            result.creases.push_back({point, pis[endOf(g)], next});
+        }
+    for (const SharpCorner& c : mesh.sharpCorners)
+        if (detail::NextSharpness(c.sharpness) > 0.0f)
+            result.sharpCorners.push_back({c.position, detail::NextSharpness(c.sharpness)});
     // Quad meshes, every mesh after a first step among them, find a corner's face by arithmetic.
     const bool quadMesh = cs.quadsOnly;
     const auto smoothPositions = quadMesh ? SmoothPositions<false, true> : SmoothPositions<false, false>;
     const auto smoothNormals = quadMesh ? SmoothPositions<true, true> : SmoothPositions<true, false>;
     const auto smoothTangents = quadMesh ? SmoothVertices<Vec3, true, true> : SmoothVertices<Vec3, true, false>;
     const auto smoothUvs = quadMesh ? SmoothVertices<Vec2, false, true> : SmoothVertices<Vec2, false, false>;
+    const auto smoothColors = quadMesh ? SmoothVertices<Vec4, false, true> : SmoothVertices<Vec4, false, false>;
     makePositions.Wait();
     smoothPositions(s, mesh.positions.data(), result.positions.data(), VC::HasPosition(mesh.content));
     if (VC::HasNormal(mesh.content)) {
@@ -564,6 +512,10 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         if (!VC::Has(mesh.content, uvBits[k])) continue;
         detail::AssignLarge(*dstUvs[k], resultVertexCount, {}, threads);
         smoothUvs(s, srcUvs[k]->data(), dstUvs[k]->data());
+    }
+    if (VC::HasColor(mesh.content)) {
+        detail::AssignLarge(result.colors, resultVertexCount, {}, threads);
+        smoothColors(s, mesh.colors.data(), result.colors.data());
     }
 
     // Faces: one quad per source corner, a quad parent's children rotated to keep its first corner.
@@ -608,45 +560,87 @@ MeshX CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool deriv
         for (std::size_t si = 0; si < cs.submeshCornerBase.size(); ++si)
             rc.submeshCornerBase[si] = 4 * cs.submeshCornerBase[si];
         const auto derive = quadMesh ? DeriveTopology<true> : DeriveTopology<false>;
-        DerivedTopology d = derive(s, result.submeshes, rc.submeshCornerBase, static_cast<std::int32_t>(positionCount));
+        derive(s, result.submeshes, rc.submeshCornerBase, static_cast<std::int32_t>(positionCount), derived);
         rc.quadsOnly = true;
         rc.derivable = true;
-        rc.start = std::move(d.start);
-        rc.outgoingStart = std::move(d.outgoingStart);
-        rc.outgoing = std::move(d.outgoing);
-        result.neighbors = std::move(d.neighbors);
+        rc.start = std::move(derived.start);
+        rc.outgoingStart = std::move(derived.outgoingStart);
+        rc.outgoing = std::move(derived.outgoing);
+        result.neighbors = std::move(derived.neighbors);
+    } else {
+        // Kept empty for a later step into the same mesh.
+        result.corners.start = std::move(derived.start);
+        result.corners.start.clear();
+        result.corners.outgoingStart = std::move(derived.outgoingStart);
+        result.corners.outgoingStart.clear();
+        result.corners.outgoing = std::move(derived.outgoing);
+        result.corners.outgoing.clear();
+        result.neighbors = std::move(derived.neighbors);
+        result.neighbors.clear();
+    }
+    if (record) {
+        record->edgeSharpness = std::move(edgeSharpness);
+        record->vertexSharpness = std::move(vertexSharpness);
+        record->type.assign(type, type + C);
+        record->pointVertex.assign(pointVertex, pointVertex + C);
+        record->strays.assign(strays.data(), strays.data() + strays.size());
+        record->strayBase = strayBase;
+        record->positions = P;
+        record->seamless = seamless;
     }
     detail::TrimScratch(scratch.flags, scratch.keys, scratch.cursors, strays);
-    return result;
 }
 
 MeshX CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options options, const StepHook& onStep) {
     if (iterations < 1) return mesh;
+    MeshX result, between;
+    SubdivideSteps(mesh, iterations, options, result, between, onStep);
+    return result;
+}
+
+void CatmullClark::Subdivide(MeshX& mesh, std::int32_t iterations, Options options, MeshX& out,
+                             const StepHook& onStep) {
+    if (&out == &mesh) throw InvalidOperation("Subdivide: the output must be another mesh than the source");
+    if (iterations < 1) {
+        out = mesh;
+        return;
+    }
+    // The steps before the last write into a mesh kept per thread, up to the size that scratch is kept to.
+    thread_local MeshX between;
+    SubdivideSteps(mesh, iterations, options, out, between, onStep);
+    std::size_t bytes = between.positions.capacity() * sizeof(Vec3) + between.normals.capacity() * sizeof(Vec3);
+    for (const Submesh& s : between.submeshes) bytes += s.faces.Items().capacity() * sizeof(std::int32_t);
+    if (bytes > detail::kKeptScratchBytes) between = MeshX{};
+}
+
+void CatmullClark::SubdivideSteps(MeshX& mesh, std::int32_t iterations, Options options, MeshX& out, MeshX& between,
+                                  const StepHook& onStep) {
     const std::string name = mesh.name;
+    const std::int32_t threads = std::max(1, options.threads);
     // The caller's mesh is prepared and checked by the one-step form; the meshes in between are seen
     // by nobody else, so each step hands the next its topology when it can derive it, and the next
-    // builds only the flat topology otherwise. Their normals are per position already.
-    MeshX current;
-    detail::BackgroundRelease<MeshX> release(std::max(1, options.threads) > 1);
+    // builds only the flat topology otherwise. Their normals are per position already. The steps take
+    // turns between the two meshes so that the last one writes into `out`.
     for (std::int32_t i = 0; i < iterations; ++i) {
         const bool last = i + 1 == iterations;
+        MeshX& target = (iterations - 1 - i) % 2 == 0 ? out : between;
+        MeshX& current = &target == &out ? between : out;
         if (i == 0) {
-            Prepare(mesh, std::max(1, options.threads));
+            Prepare(mesh, threads);
         } else {
-            if (!current.corners.derivable) current.BuildTopology(false, std::max(1, options.threads));
+            if (!current.corners.derivable) current.BuildTopology(false, threads);
             CheckForVertexKeys(current);
         }
         const MeshX& source = i == 0 ? mesh : current;
         StepProgress progress{i + 1, iterations, source.faceCount(), false};
         if (onStep) onStep(progress);
-        release.Release(std::exchange(current, SubdivideStep(source, options, !last)));
+        SubdivideStep(source, options, !last, target);
         if (onStep) {
             progress.done = true;
             onStep(progress);
         }
     }
-    current.name = name + "/s" + std::to_string(iterations);
-    return current;
+    out.name = name + "/s" + std::to_string(iterations);
 }
 
 }  // namespace meshx

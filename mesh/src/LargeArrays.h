@@ -66,9 +66,11 @@ void ReserveLarge(std::vector<T, A>& v, std::size_t n, std::int32_t threads = 1)
     PopulatePages(v.data() + v.size(), (n - v.size()) * sizeof(T), threads);
 }
 
-/// Exactly `n` entries of `value`.
+/// Exactly `n` entries of `value`, in the storage `v` has when it is large enough. Storage too small
+/// is given back first: its contents are not kept.
 template <class T, class A>
 void AssignLarge(std::vector<T, A>& v, std::size_t n, const T& value = T{}, std::int32_t threads = 1) {
+    if (v.capacity() < n) std::vector<T, A>().swap(v);
     ReserveLarge(v, n, threads);
     v.assign(n, value);
 }
@@ -77,6 +79,7 @@ void AssignLarge(std::vector<T, A>& v, std::size_t n, const T& value = T{}, std:
 /// write each block are the first to touch its pages.
 template <class T>
 void SizeLarge(UninitializedVector<T>& v, std::size_t n, std::int32_t threads = 1) {
+    if (v.capacity() < n) UninitializedVector<T>().swap(v);
     v.clear();
     ReserveLarge(v, n, threads);
     v.resize(n);
@@ -141,24 +144,6 @@ private:
     std::function<void()> job;
     std::exception_ptr failure;
     std::thread worker;
-};
-
-/// Gives large objects back beside the work that follows: unmapping their pages is a pass of its own,
-/// which with threads to spare need not hold the caller up. The destructor waits for the last.
-template <class T>
-class BackgroundRelease {
-public:
-    explicit BackgroundRelease(bool background) : task(background) {}
-
-    void Release(T&& dead) {
-        task.Wait();
-        doomed = std::move(dead);
-        task.Run([this] { T gone(std::move(doomed)); });
-    }
-
-private:
-    T doomed;
-    BackgroundTask task;  // after `doomed`, so that it is waited for first
 };
 
 }  // namespace meshx::detail

@@ -48,15 +48,19 @@ MeshReport ReportMesh(const MeshX& mesh) {
     sides.reserve(2 * cornerCount);
     std::vector<char> used(mesh.positions.size(), 0);
     std::vector<std::int32_t> ring;
+    std::vector<decltype(report.faces)> lastFaceAt(mesh.positions.size(), 0);
     for (const Submesh& s : mesh.submeshes)
         for (std::int32_t f = 0; f < s.faces.Count(); ++f) {
             ++report.faces;
             ring.clear();
             for (std::int32_t v : s.faces[f]) ring.push_back(pis[static_cast<std::size_t>(v)]);
             const std::size_t n = ring.size();
+            // A point met twice in one face: marked with the face's number, so long faces take linear time.
             bool degenerate = false;
-            for (std::size_t i = 0; i < n; ++i)
-                for (std::size_t j = i + 1; j < n; ++j) degenerate = degenerate || ring[i] == ring[j];
+            for (std::int32_t p : ring) {
+                degenerate = degenerate || lastFaceAt[static_cast<std::size_t>(p)] == report.faces;
+                lastFaceAt[static_cast<std::size_t>(p)] = report.faces;
+            }
             report.degenerateFaces += degenerate;
             for (std::size_t i = 0; i < n; ++i) {
                 const std::int32_t p = ring[i], next = ring[(i + 1) % n], prev = ring[(i + n - 1) % n];

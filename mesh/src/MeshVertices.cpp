@@ -14,7 +14,7 @@ void CatmullClark::MeshVertices::AddVertices(const Vertex& position, std::span<c
     }
 }
 
-Vertex CatmullClark::MeshVertices::GetVertex(std::uint32_t key, VertexContent mask) const {
+Vertex CatmullClark::MeshVertices::GetVertex(PointKey key, VertexContent mask) const {
     if (!mesh) throw AbsentObject("MeshVertices.GetVertex: no mesh is assigned");
     const auto it = vertexIndices.find(key);
     if (it == vertexIndices.end()) throw MissingKey("MeshVertices.GetVertex: no vertex for key " + std::to_string(key));

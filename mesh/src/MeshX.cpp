@@ -1,5 +1,6 @@
 #include "meshx/MeshX.h"
 
+#include "PositionNormals.h"
 #include "VectorMath.h"
 
 #include <string>
@@ -52,6 +53,7 @@ void MeshX::StartBuilding() {
     if (VC::HasUV1(content)) uvs1 = {};
     if (VC::HasUV2(content)) uvs2 = {};
     if (VC::HasUV3(content)) uvs3 = {};
+    if (VC::HasColor(content)) colors = {};
     posIndices.emplace();
     buildMode = true;
 }
@@ -81,6 +83,7 @@ std::int32_t MeshX::AddVertex(const Vertex& v, bool addPosition) {
     if (VC::HasUV1(content)) uvs1.push_back(v.uv1);
     if (VC::HasUV2(content)) uvs2.push_back(v.uv2);
     if (VC::HasUV3(content)) uvs3.push_back(v.uv3);
+    if (VC::HasColor(content)) colors.push_back(v.color);
     return static_cast<std::int32_t>(posIndices->size()) - 1;
 }
 
@@ -100,6 +103,7 @@ void MeshX::SetVertex(std::int32_t vi, const Vertex& v, bool setPosition) {
     if (VC::HasUV1(content)) Set(uvs1, vi, v.uv1, op, "uv1");
     if (VC::HasUV2(content)) Set(uvs2, vi, v.uv2, op, "uv2");
     if (VC::HasUV3(content)) Set(uvs3, vi, v.uv3, op, "uv3");
+    if (VC::HasColor(content)) Set(colors, vi, v.color, op, "color");
 }
 
 Vertex MeshX::GetPosition(std::int32_t pi) const {
@@ -122,6 +126,7 @@ Vertex MeshX::GetVertex(std::int32_t vi, VertexContent mask) const {
     if (VC::HasUV1(m)) v.uv1 = Get(uvs1, vi, op, "uv1");
     if (VC::HasUV2(m)) v.uv2 = Get(uvs2, vi, op, "uv2");
     if (VC::HasUV3(m)) v.uv3 = Get(uvs3, vi, op, "uv3");
+    if (VC::HasColor(m)) v.color = Get(colors, vi, op, "color");
     return v;
 }
 
@@ -139,18 +144,9 @@ void MeshX::MakeNormalPerPosition() {
     const std::int32_t positionCount = static_cast<std::int32_t>(positions.size());
     if (pv.Count() != positionCount)
         throw InvalidOperation("MakeNormalPerPosition: the helpers are stale");
+    for (const std::int32_t v : pv.Items()) CheckIndex(v, normals.size(), "MakeNormalPerPosition", "normal");
     std::vector<Vec3> perPosition(positions.size());
-    const std::vector<std::int32_t>& offsets = pv.Offsets();
-    const std::vector<std::int32_t>& items = pv.Items();
-    for (std::int32_t p = 0; p < positionCount; ++p) {
-        Vec3 sum;
-        float total = 0.0f;
-        for (std::int32_t k = offsets[p]; k < offsets[p + 1]; ++k) {
-            sum = detail::Add(sum, detail::Scale(Get(normals, items[k], "MakeNormalPerPosition", "normal"), 1.0f));
-            total += 1.0f;
-        }
-        perPosition[static_cast<std::size_t>(p)] = detail::UnitLength(detail::Divide(sum, total));
-    }
+    detail::MeanNormalsPerPosition(pv, normals.data(), perPosition.data());
     normals = std::move(perPosition);
     normalPerPosition = true;
 }

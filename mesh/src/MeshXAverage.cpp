@@ -51,6 +51,7 @@ Vertex MeshX::AverageVertices(std::span<const Vertex> vs, VertexContent c, const
         if (VC::HasUV1(c)) sum.uv1 = detail::Add(sum.uv1, detail::Scale(v.uv1, w));
         if (VC::HasUV2(c)) sum.uv2 = detail::Add(sum.uv2, detail::Scale(v.uv2, w));
         if (VC::HasUV3(c)) sum.uv3 = detail::Add(sum.uv3, detail::Scale(v.uv3, w));
+        if (VC::HasColor(c)) sum.color = detail::Add(sum.color, detail::Scale(v.color, w));
         total += w;
     }
     Vertex result;
@@ -62,6 +63,7 @@ Vertex MeshX::AverageVertices(std::span<const Vertex> vs, VertexContent c, const
     if (VC::HasUV1(c)) result.uv1 = detail::Divide(sum.uv1, total);
     if (VC::HasUV2(c)) result.uv2 = detail::Divide(sum.uv2, total);
     if (VC::HasUV3(c)) result.uv3 = detail::Divide(sum.uv3, total);
+    if (VC::HasColor(c)) result.color = detail::Divide(sum.color, total);
     return result;
 }
 

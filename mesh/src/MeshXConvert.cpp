@@ -77,6 +77,7 @@ MeshX::MeshX(const TriangleMeshArrays& mesh) {
                                          VertexContent::uv3};
     for (std::size_t k = 0; k < 4; ++k)
         if (Present(mesh.uvs[k], n)) content = content | uvBits[k];
+    if (Present(mesh.colors, n)) content = content | VertexContent::color;
 
     WeldedPositions welded = WeldPositions(mesh.positions);
     positions = std::move(welded.positions);
@@ -95,6 +96,7 @@ MeshX::MeshX(const TriangleMeshArrays& mesh) {
     std::vector<Vec2>* uvArrays[4] = {&uvs0, &uvs1, &uvs2, &uvs3};
     for (std::size_t k = 0; k < 4; ++k)
         if (VC::Has(content, uvBits[k])) *uvArrays[k] = *mesh.uvs[k];
+    if (VC::HasColor(content)) colors = *mesh.colors;
     submeshes.reserve(mesh.submeshes.size());
     for (const std::vector<std::int32_t>& triangles : mesh.submeshes)
         submeshes.push_back(Submesh{TrianglesToFaces(triangles)});
@@ -128,6 +130,7 @@ TriangleMeshArrays MeshX::ConvertToTriangleMeshArrays() const {
                                          VertexContent::uv3};
     for (std::size_t k = 0; k < 4; ++k)
         if (VC::Has(content, uvBits[k])) out.uvs[k] = *uvArrays[k];
+    if (VC::HasColor(content)) out.colors = colors;
     out.submeshes.reserve(submeshes.size());
     for (const Submesh& s : submeshes) out.submeshes.push_back(FacesToTriangles(s.faces));
     return out;

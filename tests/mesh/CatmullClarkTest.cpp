@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <thread>
 #include <vector>
 
@@ -97,6 +99,48 @@ TEST(CatmullClark, SeamsKeepEachSidesTextureCoordinates) {
     ExpectNear(r.positions[14], Vec3{0.125f, 0.5f, 0.125f});
 }
 
+TEST(CatmullClark, ColoursFollowTheTextureCoordinatesRules) {
+    MeshX box = testing::SeamedBox(VertexContent::pos | VertexContent::color);
+    const MeshX r = CC::Subdivide(box);
+    const auto mean = [](std::initializer_list<Vec4> cs) {
+        Vec4 sum;
+        for (const Vec4& c : cs) sum = {sum.x + c.x, sum.y + c.y, sum.z + c.z, sum.w + c.w};
+        const auto n = static_cast<float>(cs.size());
+        return Vec4{sum.x / n, sum.y / n, sum.z / n, sum.w / n};
+    };
+    const auto color = [&](std::int32_t v) { return box.colors[static_cast<std::size_t>(v)]; };
+    ASSERT_EQ(r.colors.size(), 54u);
+    // Source vertices keep theirs; a face point takes its corners' mean.
+    for (std::int32_t v = 0; v < 24; ++v) EXPECT_EQ(r.colors[static_cast<std::size_t>(v)], color(v));
+    const auto side = box.submeshes[0].faces[0];
+    EXPECT_EQ(r.colors[24], mean({color(side[0]), color(side[1]), color(side[2]), color(side[3])}));
+    // Every edge is a seam: the first edge point's two vertices hold each side's own midpoint.
+    const Edge first{{0, 0}, 0};
+    const auto ends = box.GetEdgeVertexIndices(first), across = box.GetEdgeVertexIndices(box.GetNeighbor(first));
+    EXPECT_EQ(r.colors[30], mean({color(ends[0]), color(ends[1])}));
+    EXPECT_EQ(r.colors[31], mean({color(across[0]), color(across[1])}));
+    EXPECT_NE(r.colors[30], r.colors[31]);
+}
+
+TEST(CatmullClark, SolidEdgesBlendColoursWithTheFacePoints) {
+    // Two quads sharing one edge whose vertices they share: its edge point is (2M + F1 + F2) / 4.
+    const std::vector<Vec3> p{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+    std::vector<Vertex> v;
+    for (std::int32_t k = 0; k < 6; ++k) {
+        Vertex x = testing::VertexAt(k, p[static_cast<std::size_t>(k)]);
+        x.color = {static_cast<float>(k), 0, 1, 1};
+        v.push_back(x);
+    }
+    MeshX m = testing::BuildMesh(VertexContent::pos | VertexContent::color, p, v, {Quads{{0, 1, 2, 3}, {1, 4, 5, 2}}});
+    const MeshX r = CC::Subdivide(m);
+    // Face points (0+1+2+3)/4 = 1.5 and (1+4+5+2)/4 = 3; the shared edge 1-2 has midpoint 1.5.
+    EXPECT_EQ(r.colors[6], (Vec4{1.5f, 0, 1, 1}));
+    EXPECT_EQ(r.colors[7], (Vec4{3, 0, 1, 1}));
+    bool found = false;
+    for (std::size_t k = 8; k < r.colors.size(); ++k) found = found || r.colors[k] == Vec4{(3 + 1.5f + 3) / 4, 0, 1, 1};
+    EXPECT_TRUE(found);
+}
+
 TEST(CatmullClark, StepsNameTheResult) {
     MeshX cube = testing::SeamedBox();
     cube.name = "Cube";
@@ -172,72 +216,124 @@ TEST(CatmullClark, KeysPackSubmeshFaceAndEdge) {
     EXPECT_EQ(CC::GetEdgePointKey(1, 2, 3), 1038u);
     EXPECT_EQ(CC::GetFacePointKey(Face{1, 2}), 259u);
     EXPECT_EQ(CC::GetEdgePointKey(Edge{{1, 2}, 3}), 1038u);
-    EXPECT_EQ(CC::GetFacePointKey(3, 1 << 25), 7u);         // bits shifted out of 32 are dropped
-    EXPECT_EQ(CC::GetEdgePointKey(3, 1 << 23, 2), 28u);
-    EXPECT_EQ(CC::GetEdgePointKey(0, 5, 200), 2960u);       // a wide face's edge index fills the submesh bits
+    EXPECT_EQ(CC::GetEdgePointKey(0, 5, 200), 2960u);  // a wide face's edge index fills the submesh bits
+    // Past 32 bits a key keeps its high bits rather than wrapping onto a low face's key.
+    EXPECT_EQ(CC::GetFacePointKey(3, 1 << 25), (std::uint64_t{1} << 32) + 7u);
+    EXPECT_EQ(CC::GetEdgePointKey(3, 1 << 23, 2), (std::uint64_t{1} << 32) + 28u);
     EXPECT_EQ(CC::keyMaxSubmeshFaces, 8388608);
-    EXPECT_EQ(static_cast<int>(CC::maskVertex), 124);
+    EXPECT_EQ(static_cast<int>(CC::maskVertex), 252);
     EXPECT_EQ(static_cast<int>(CC::maskPosition), 3);
 }
 
-TEST(CatmullClark, MeshVerticesFindPointsByKey) {
-    MeshX m;
-    m.content = VertexContent::pos | VertexContent::uv0;
-    m.normalPerPosition = true;
-    m.StartBuilding();
-    CC::MeshVertices mv;
-    mv.mesh = &m;
-    Vertex a = testing::VertexAt(9), b, c;
-    a.uv0 = {1, 0};
-    b.uv0 = {0, 1};
-    c.uv0 = {2, 2};
-    const CC::VertexKeyPair pairs[] = {CC::Pair(a, 4), CC::Pair(b, 6), CC::Pair(c, 4)};
-    mv.AddVertices(testing::VertexAt(0, {1, 2, 3}), pairs);
-    EXPECT_EQ(m.positions.size(), 1u);
-    EXPECT_EQ(m.vertexCount(), 3);
-    EXPECT_EQ(mv.vertexIndices.at(4), 2);  // the later pair replaced the earlier
-    const Vertex v = mv.GetVertex(6, VertexContent::full);
-    EXPECT_EQ(v.posIndex, 0);
-    EXPECT_EQ(v.position, (Vec3{1, 2, 3}));
-    EXPECT_EQ(v.uv0, (Vec2{0, 1}));
-    EXPECT_THROW(mv.GetVertex(5, VertexContent::full), MissingKey);
+// Every face point and edge point of `m` gets its own key under `KeyLayout::For`.
+void ExpectDistinctKeys(const MeshX& m) {
+    const CC::KeyLayout keys = CC::KeyLayout::For(m);
+    std::set<CC::PointKey> seen;
+    std::size_t points = 0;
+    for (std::int32_t s = 0; s < static_cast<std::int32_t>(m.submeshes.size()); ++s)
+        for (std::int32_t f = 0; f < m.submeshes[s].faces.Count(); ++f) {
+            seen.insert(keys.FacePoint(s, f));
+            for (std::int32_t e = 0; e < m.submeshes[s].faces.Length(f); ++e) seen.insert(keys.EdgePoint(s, f, e));
+            points += 1 + static_cast<std::size_t>(m.submeshes[s].faces.Length(f));
+        }
+    EXPECT_EQ(seen.size(), points);
 }
 
-// Expects `KeyLimitExceeded` whose message names `limit`.
-void ExpectRefused(const MeshX& m, const std::string& limit) {
-    try {
-        CC::CheckForVertexKeys(m);
-        ADD_FAILURE() << "accepted";
-    } catch (const KeyLimitExceeded& e) {
-        const std::string what = e.what();
-        EXPECT_EQ(what.rfind("CheckForVertexKeys:", 0), 0u) << what;
-        EXPECT_NE(what.find(limit), std::string::npos) << what;
+TEST(CatmullClark, KeyLayoutWidensOnlyBeyondTheNarrowBounds) {
+    struct Case {
+        const char* label;
+        std::int32_t submeshes, faceLength, submeshBits, edgeBits;
+    };
+    const Case cases[] = {
+        {"one quad", 1, 4, 6, 2},           {"one submesh of 256-gons", 1, 256, 6, 2},
+        {"one 257-gon", 1, 257, 6, 3},      {"64 submeshes of quads", 64, 4, 6, 2},
+        {"65 submeshes", 65, 4, 7, 2},      {"two submeshes with a pentagon", 2, 5, 6, 3},
+        {"three of 300 corners", 3, 300, 6, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MeshX m = testing::UnitSquare();
+        std::vector<std::int32_t> ring(static_cast<std::size_t>(c.faceLength));
+        for (std::size_t k = 0; k < ring.size(); ++k) ring[k] = static_cast<std::int32_t>(k % 4);
+        m.submeshes.assign(static_cast<std::size_t>(c.submeshes), Submesh{});
+        for (Submesh& s : m.submeshes) {
+            s.faces.Add(ring);
+            s.faces.Add(ring);
+        }
+        const CC::KeyLayout keys = CC::KeyLayout::For(m);
+        EXPECT_EQ(keys.submeshBits, c.submeshBits);
+        EXPECT_EQ(keys.edgeBits, c.edgeBits);
+        ExpectDistinctKeys(m);
     }
 }
 
-TEST(CatmullClark, MeshesOverTheKeyLimitsAreRefused) {
+TEST(CatmullClark, FaceKeysPastTheNarrowFaceBoundStayApart) {
+    // In 32 bits the edge keys of face 8388608 wrapped onto those of face 0.
+    const CC::KeyLayout narrow;
+    const std::int32_t past = CC::keyMaxSubmeshFaces;
+    EXPECT_NE(narrow.EdgePoint(0, past, 1), narrow.EdgePoint(0, 0, 1));
+    EXPECT_EQ(narrow.EdgePoint(0, past, 1) & 0xffffffffu, narrow.EdgePoint(0, 0, 1));
+    EXPECT_NE(narrow.FacePoint(0, 4 * past), narrow.FacePoint(0, 0));
+    EXPECT_EQ(narrow.Bits(past), 32);
+    EXPECT_EQ(narrow.Bits(std::int64_t{past} + 1), 33);
+}
+
+TEST(CatmullClark, MeshesPastTheNarrowKeysSubdivide) {
     MeshX many = testing::UnitSquare();
     many.submeshes.resize(65);
-    ExpectRefused(many, "limit of 64 submeshes");
-    EXPECT_THROW(CC::Subdivide(many), KeyLimitExceeded);
-    many.submeshes.resize(64);
     EXPECT_NO_THROW(CC::CheckForVertexKeys(many));
+    EXPECT_EQ(CC::Subdivide(many).faceCount(), 4);
 
     MeshX pentagons = testing::UnitSquare();
     pentagons.submeshes = {Submesh{Quads{{0, 1, 2, 3, 0}}}, Submesh{Quads{{0, 1, 2}}}};
-    ExpectRefused(pentagons, "limit of 4 vertices per face");
-    pentagons.submeshes.resize(1);
     EXPECT_NO_THROW(CC::CheckForVertexKeys(pentagons));
 
     MeshX huge = testing::UnitSquare();
     std::vector<std::int32_t> ring(257, 0);
     huge.submeshes[0].faces.Add(ring);
-    ExpectRefused(huge, "limit of 256 vertices per face");
+    EXPECT_NO_THROW(CC::CheckForVertexKeys(huge));
 
     MeshX crowded = testing::UnitSquare();
     crowded.submeshes[0].faces = RaggedArray<std::int32_t>::FromParts(
         std::vector<std::int32_t>(static_cast<std::size_t>(CC::keyMaxSubmeshFaces) + 2, 0), {});
-    ExpectRefused(crowded, "limit of 8388608 faces per submesh");
+    EXPECT_NO_THROW(CC::CheckForVertexKeys(crowded));
+}
+
+TEST(CatmullClark, OutputTheCallerKeepsEqualsTheReturnedOne) {
+    // One output mesh through the whole catalogue: whatever it held before must not show.
+    MeshX out;
+    for (std::int32_t steps = 1; steps <= 3; ++steps)
+        for (auto& [label, mesh] : testing::Catalogue()) {
+            SCOPED_TRACE(label + ", steps " + std::to_string(steps));
+            MeshX a = mesh, b = mesh;
+            const MeshX expected = CC::Subdivide(a, steps);
+            CC::Subdivide(b, steps, {}, out);
+            testing::ExpectSameMesh(out, expected);
+            EXPECT_FALSE(out.helpersInited());
+            out.InitHelpers();
+            testing::ExpectValidMesh(out);
+        }
+}
+
+TEST(CatmullClark, ARepeatedCallWritesIntoTheSameArrays) {
+    const MeshX torus = testing::SeamedTorus(40, 30);
+    for (std::int32_t steps : {1, 3}) {
+        SCOPED_TRACE(steps);
+        MeshX source = torus, out;
+        CC::Subdivide(source, steps, {}, out);
+        const Vec3* positions = out.positions.data();
+        const Vec2* uvs = out.uvs0.data();
+        const std::int32_t* faces = out.submeshes[1].faces.Items().data();
+        const std::int32_t* pis = out.posIndices->data();
+        MeshX again = torus;
+        CC::Subdivide(again, steps, {}, out);
+        EXPECT_EQ(out.positions.data(), positions);
+        EXPECT_EQ(out.uvs0.data(), uvs);
+        EXPECT_EQ(out.submeshes[1].faces.Items().data(), faces);
+        EXPECT_EQ(out.posIndices->data(), pis);
+    }
+    MeshX square = testing::UnitSquare();
+    EXPECT_THROW(CC::Subdivide(square, 1, {}, square), InvalidOperation);
 }
 
 TEST(CatmullClark, CatalogueResultsAreValid) {

@@ -66,6 +66,19 @@ TEST(Convert, AttributesNeedOneEntryPerVertex) {
     EXPECT_EQ(back.name, "Box");
 }
 
+TEST(Convert, ColoursGoInAndComeBackPerVertex) {
+    TriangleMeshArrays t = Box();
+    std::vector<Vec4> colors;
+    for (std::int32_t v = 0; v < 24; ++v) colors.push_back({static_cast<float>(v) / 24, 0.5f, 1, 0.75f});
+    t.colors = std::vector<Vec4>(23);  // one short: not carried
+    EXPECT_EQ(MeshX(t).content, VertexContent::pos);
+    t.colors = colors;
+    const MeshX m(t);
+    EXPECT_EQ(m.content, VertexContent::pos | VertexContent::color);
+    EXPECT_EQ(m.GetVertex(7, VertexContent::full).color, colors[7]);
+    EXPECT_EQ(m.ConvertToTriangleMeshArrays().colors, colors);
+}
+
 TEST(Convert, NormalsPerPositionSpreadToTheirVertices) {
     TriangleMeshArrays t = Box();
     std::vector<Vec3> normals(24);

@@ -22,6 +22,7 @@ Vertex Decorate(std::int32_t posIndex, Vec3 p, Vec2 uv) {
     v.uv1 = Vec2{uv.y, uv.x};
     v.uv2 = Vec2{uv.x * 2.0f, 0.5f};
     v.uv3 = Vec2{-uv.x, uv.y + 1.0f};
+    v.color = Vec4{uv.x, 1.0f - uv.y, p.z * 0.5f, 0.25f + uv.x * uv.y};
     return v;
 }
 
@@ -136,6 +137,43 @@ MeshX SeamedBox(VertexContent content) {
     return BuildMesh(content, p, v, {faces}, "Box");
 }
 
+MeshX SeamedTorus(std::int32_t nx, std::int32_t ny) {
+    std::vector<Vec3> p;
+    for (std::int32_t j = 0; j < ny; ++j)
+        for (std::int32_t i = 0; i < nx; ++i) {
+            const float u = 6.2831853f * static_cast<float>(i) / static_cast<float>(nx);
+            const float v = 6.2831853f * static_cast<float>(j) / static_cast<float>(ny);
+            p.push_back({(2.0f + 0.7f * std::cos(v)) * std::cos(u), (2.0f + 0.7f * std::cos(v)) * std::sin(u),
+                         0.7f * std::sin(v)});
+        }
+    // Vertex (i, j) for i in 0..nx, column nx repeating column 0's positions with its own uvs.
+    std::vector<Vertex> v;
+    for (std::int32_t j = 0; j < ny; ++j)
+        for (std::int32_t i = 0; i <= nx; ++i) {
+            Vertex x = VertexAt((i % nx) + nx * j, p[static_cast<std::size_t>((i % nx) + nx * j)]);
+            x.uv0 = {static_cast<float>(i) / static_cast<float>(nx), static_cast<float>(j) / static_cast<float>(ny)};
+            x.normal = {x.uv0.x, 1.0f, x.uv0.y};
+            x.tangent = {1.0f, x.uv0.y, 0.5f};
+            x.color = {x.uv0.y, x.uv0.x, 0.5f, 1.0f};
+            v.push_back(x);
+        }
+    auto at = [&](std::int32_t i, std::int32_t j) { return i + (nx + 1) * (j % ny); };
+    RaggedArray<std::int32_t> quads, triangles;
+    for (std::int32_t j = 0; j < ny; ++j)
+        for (std::int32_t i = 0; i < nx; ++i) {
+            const std::int32_t a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+            if (j < ny / 2) {
+                quads.Add({a, b, c, d});
+            } else {
+                triangles.Add({a, b, c});
+                triangles.Add({a, c, d});
+            }
+        }
+    const VertexContent content = VertexContent::pos | VertexContent::normal | VertexContent::tangent |
+                                  VertexContent::uv0 | VertexContent::color;
+    return BuildMesh(content, p, v, {quads, triangles}, "torus");
+}
+
 std::vector<CatalogueMesh> Catalogue() {
     std::vector<CatalogueMesh> c;
     c.push_back({"square", UnitSquare(VertexContent::full)});
@@ -186,6 +224,10 @@ std::vector<CatalogueMesh> Catalogue() {
         faces.Add({0, 5, 8});
         faces.Add({7, 8, 5, 4, 3});
         c.push_back({"n-gons", BuildMesh(VertexContent::full, p, v, {faces}, "ngons")});
+        // The same faces over two materials, the pentagon and the hexagon in the second.
+        RaggedArray<std::int32_t> triangles, polygons;
+        for (std::int32_t f = 0; f < faces.Count(); ++f) (faces.Length(f) > 4 ? polygons : triangles).Add(faces[f]);
+        c.push_back({"n-gons in two materials", BuildMesh(VertexContent::full, p, v, {triangles, polygons}, "ngons")});
     }
     {  // Non-manifold: three quads along one edge, one face of opposite winding, an unused position.
         const std::vector<Vec3> p{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, -1, 0}, {0, -1, 0},
@@ -239,6 +281,25 @@ std::vector<CatalogueMesh> Catalogue() {
         faces.Add({1, 4});
         faces.Add({4, 5, 2});
         c.push_back({"degenerate", BuildMesh(kPosUv, p, v, {faces}, "degenerate")});
+    }
+    {  // Each quad of a grid its own material: more submeshes than the narrow keys hold.
+        Grid g = MakeGrid(13, 5, false, false, false);
+        std::vector<RaggedArray<std::int32_t>> parts(static_cast<std::size_t>(g.quads.Count()));
+        for (std::int32_t f = 0; f < g.quads.Count(); ++f) parts[static_cast<std::size_t>(f)].Add(g.quads[f]);
+        c.push_back({"65 materials", BuildMesh(kPosUv, g.positions, g.vertices, parts, "materials")});
+    }
+    {  // A cylinder with 300-sided caps, the caps a second material.
+        constexpr std::int32_t sides = 300;
+        Grid g = MakeGrid(sides, 1, true, false, false);
+        std::vector<std::int32_t> bottom, top;
+        for (std::int32_t i = 0; i < sides; ++i) {
+            bottom.push_back(sides - 1 - i);
+            top.push_back(sides + i);
+        }
+        RaggedArray<std::int32_t> caps;
+        caps.Add(bottom);
+        caps.Add(top);
+        c.push_back({"300-sided caps", BuildMesh(kPosUv, g.positions, g.vertices, {g.quads, caps}, "can")});
     }
     return c;
 }

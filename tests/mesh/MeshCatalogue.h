@@ -29,6 +29,10 @@ MeshX SingleTriangle(VertexContent content = VertexContent::pos);
 /// Unit cube of 8 positions and 6 quads whose sides have their own 4 vertices each (24 in all).
 MeshX SeamedBox(VertexContent content = VertexContent::pos);
 
+/// A closed torus of nx x ny cells with a texture seam round one side; the cells of the second half are
+/// split into triangles in a submesh of their own. At 160 x 112, every loop of a step splits over threads.
+MeshX SeamedTorus(std::int32_t nx, std::int32_t ny);
+
 /// Every mesh of the catalogue.
 std::vector<CatalogueMesh> Catalogue();
 

@@ -36,6 +36,7 @@ void ExpectValidMesh(const MeshX& m) {
     EXPECT_EQ(m.uvs1.size(), VC::HasUV1(m.content) ? V : 0u);
     EXPECT_EQ(m.uvs2.size(), VC::HasUV2(m.content) ? V : 0u);
     EXPECT_EQ(m.uvs3.size(), VC::HasUV3(m.content) ? V : 0u);
+    EXPECT_EQ(m.colors.size(), VC::HasColor(m.content) ? V : 0u);
     for (const Submesh& s : m.submeshes)
         for (std::int32_t v : s.faces.Items()) {
             ASSERT_TRUE(v >= 0 && static_cast<std::size_t>(v) < V);
@@ -95,6 +96,9 @@ void ExpectSameMesh(const MeshX& a, const MeshX& b) {
     ExpectSameBits(a.uvs1, b.uvs1, "uvs1");
     ExpectSameBits(a.uvs2, b.uvs2, "uvs2");
     ExpectSameBits(a.uvs3, b.uvs3, "uvs3");
+    ExpectSameBits(a.colors, b.colors, "colors");
+    EXPECT_EQ(a.creases, b.creases);
+    EXPECT_EQ(a.sharpCorners, b.sharpCorners);
     ASSERT_EQ(a.submeshes.size(), b.submeshes.size());
     for (std::size_t s = 0; s < a.submeshes.size(); ++s) EXPECT_EQ(a.submeshes[s], b.submeshes[s]) << "submesh " << s;
 }

@@ -18,6 +18,7 @@ Vertex Full(float k) {
     v.uv1 = {k, 2};
     v.uv2 = {k, 3};
     v.uv3 = {k, 4};
+    v.color = {k, 5, 6, 0.5f};
     return v;
 }
 
@@ -58,6 +59,7 @@ TEST(MeshX, GetVertexReadsOnlyMaskAndContent) {
     EXPECT_EQ(full.normal, Vec3{});  // not in content
     EXPECT_EQ(full.uv0, Vec2{});
     EXPECT_EQ(full.uv3, Vec2{});
+    EXPECT_EQ(full.color, Vec4{});
     const Vertex uvOnly = m.GetVertex(0, VertexContent::uv1 | VertexContent::normal);
     EXPECT_EQ(uvOnly.position, Vec3{});
     EXPECT_EQ(uvOnly.uv1, (Vec2{1, 2}));
@@ -78,6 +80,7 @@ TEST(MeshX, GetPositionCarriesNormalOnlyWhenStoredPerPosition) {
         EXPECT_EQ(p.tangent, Vec3{});
         EXPECT_EQ(p.uv0, Vec2{});
         EXPECT_EQ(p.uv3, Vec2{});
+        EXPECT_EQ(p.color, Vec4{});
     }
 }
 

@@ -68,6 +68,9 @@ const ImportCase kImports[] = {
      "f 1 2 3 4 5 # trailing\r\nl 1 2\nvp 0.5\nf 1 3 5\n",
      {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 1, 0}}, {0, 1, 2, 3, 4}, VertexContent::pos,
      {{{0, 1, 2, 3, 4}, {0, 2, 4}}}},
+    {"a backslash at the end of a line continues the statement on the next",
+     "v 0 0 \\\n0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 \\\r\n 3 \\\n4\n",
+     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 1, 2, 3}, VertexContent::pos, {{{0, 1, 2, 3}}}},
 };
 
 TEST(ObjImport, FollowsTheImportRule) {
@@ -129,6 +132,7 @@ const ErrorCase kErrors[] = {
     {"v 0 0 0\nvt nan 0\n", "t.obj:2: coordinate is not finite"},
     {"v 0 0 0\nvn 0 1e40 0\n", "t.obj:2: coordinate is not finite"},
     {"v 0 0 0\n\x7f" "ELF\x02\x01", "t.obj:2: binary data where text was expected"},
+    {"v 0 0 \\\n", "t.obj:2: v needs three coordinates"},
 };
 
 TEST(ObjImport, BadFilesNameFileAndLine) {
@@ -142,6 +146,34 @@ TEST(ObjImport, BadFilesNameFileAndLine) {
             EXPECT_EQ(e.file(), "t.obj");
         }
     }
+}
+
+// A message quotes at most 80 bytes of the file, however long the token.
+TEST(ObjImport, MessagesQuoteAShortPieceOfTheFile) {
+    const std::string token(100000, '7');
+    try {
+        ParseObj("v 0 0 x" + token + "\n", "t.obj", "t");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "t.obj:1: bad number 'x" + token.substr(0, 79) + "...'");
+    }
+}
+
+// A face of a million corners reads as one face with every corner in order.
+TEST(ObjImport, AMillionCornerFaceReadsWhole) {
+    constexpr int kCorners = 1000000;
+    std::string text;
+    for (int i = 0; i < kCorners; ++i) text += "v " + std::to_string(i) + " " + std::to_string(i % 7) + " 0\n";
+    text += "f";
+    for (int i = 1; i <= kCorners; ++i) text += " " + std::to_string(i);
+    text += "\n";
+    const MeshX mesh = Import(text);
+    ASSERT_EQ(mesh.submeshes.size(), 1u);
+    ASSERT_EQ(mesh.submeshes[0].faces.Count(), 1);
+    const std::span<const int32_t> face = mesh.submeshes[0].faces[0];
+    ASSERT_EQ(face.size(), size_t{kCorners});
+    for (int i = 0; i < kCorners; ++i) ASSERT_EQ(face[static_cast<size_t>(i)], i);
+    EXPECT_EQ(mesh.positions.back(), (Vec3{static_cast<float>(kCorners - 1), static_cast<float>((kCorners - 1) % 7), 0}));
 }
 
 TEST(ObjImport, LargeFiniteCoordinatesAreKept) {

@@ -57,7 +57,7 @@ Edge PreviousInFace(const MeshX& m, Edge e) {
 }
 
 template <class Map>
-const typename Map::mapped_type& Lookup(const Map& map, std::uint32_t key) {
+const typename Map::mapped_type& Lookup(const Map& map, CatmullClark::PointKey key) {
     const auto it = map.find(key);
     if (it == map.end()) throw MissingKey("reference: no point for key " + std::to_string(key));
     return it->second;
@@ -71,10 +71,13 @@ Vec3 Unit(Vec3 v) {
 
 Vec3 Plus(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec2 Plus(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+Vec4 Plus(Vec4 a, Vec4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 Vec3 Times(float w, Vec3 a) { return {w * a.x, w * a.y, w * a.z}; }
 Vec2 Times(float w, Vec2 a) { return {w * a.x, w * a.y}; }
+Vec4 Times(float w, Vec4 a) { return {w * a.x, w * a.y, w * a.z, w * a.w}; }
 Vec3 Over(Vec3 a, float d) { return {a.x / d, a.y / d, a.z / d}; }
 Vec2 Over(Vec2 a, float d) { return {a.x / d, a.y / d}; }
+Vec4 Over(Vec4 a, float d) { return {a.x / d, a.y / d, a.z / d, a.w / d}; }
 
 Vertex Average(const MeshX& m, const std::vector<Vertex>& vs, VertexContent mask, std::vector<float> weights = {}) {
     const VertexContent c = mask & m.content;
@@ -89,6 +92,7 @@ Vertex Average(const MeshX& m, const std::vector<Vertex>& vs, VertexContent mask
         if (VC::HasUV1(c)) sum.uv1 = Plus(sum.uv1, Times(w, vs[i].uv1));
         if (VC::HasUV2(c)) sum.uv2 = Plus(sum.uv2, Times(w, vs[i].uv2));
         if (VC::HasUV3(c)) sum.uv3 = Plus(sum.uv3, Times(w, vs[i].uv3));
+        if (VC::HasColor(c)) sum.color = Plus(sum.color, Times(w, vs[i].color));
         total += w;
     }
     Vertex r;
@@ -100,6 +104,7 @@ Vertex Average(const MeshX& m, const std::vector<Vertex>& vs, VertexContent mask
     if (VC::HasUV1(c)) r.uv1 = Over(sum.uv1, total);
     if (VC::HasUV2(c)) r.uv2 = Over(sum.uv2, total);
     if (VC::HasUV3(c)) r.uv3 = Over(sum.uv3, total);
+    if (VC::HasColor(c)) r.color = Over(sum.color, total);
     return r;
 }
 
@@ -207,16 +212,19 @@ MeshX Subdivide(MeshX src, Options options) {
     result.content = src.content;
     result.StartBuilding();
     CC::CheckForVertexKeys(src);
+    const CC::KeyLayout keys = CC::KeyLayout::For(src);
+    auto faceKey = [&](Face f) { return keys.FacePoint(f.submesh, f.index); };
+    auto edgeKey = [&](Edge e) { return keys.EdgePoint(e.face.submesh, e.face.index, e.index); };
     CC::MeshVertices mv;
     mv.mesh = &result;
-    std::unordered_map<std::uint32_t, Vertex> midpoints;
+    std::unordered_map<CC::PointKey, Vertex> midpoints;
 
     for (std::size_t p = 0; p < src.positions.size(); ++p) result.AddPosition(Vertex{});
     for (std::int32_t v = 0; v < src.vertexCount(); ++v) result.AddVertex(src.GetVertex(v, CC::maskVertex), false);
 
     for (Face f : AllFaces(src)) {
         const Vertex fp = Average(src, src.GetVertices(FaceOf(src, f)), VertexContent::full);
-        const CC::VertexKeyPair pairs[] = {CC::Pair(fp, CC::GetFacePointKey(f))};
+        const CC::VertexKeyPair pairs[] = {CC::Pair(fp, faceKey(f))};
         mv.AddVertices(fp, pairs);
     }
 
@@ -224,26 +232,26 @@ MeshX Subdivide(MeshX src, Options options) {
         const EdgeType t = GetEdgeType(src, h, e);
         if (t == EdgeType::back) continue;
         const Vertex m = Average(src, Vertices(src, EdgeVertices(src, e)), VertexContent::full);
-        midpoints[CC::GetEdgePointKey(e)] = m;
+        midpoints[edgeKey(e)] = m;
         if (t == EdgeType::boundary) {
-            const CC::VertexKeyPair pairs[] = {CC::Pair(m, CC::GetEdgePointKey(e))};
+            const CC::VertexKeyPair pairs[] = {CC::Pair(m, edgeKey(e))};
             mv.AddVertices(m, pairs);
             continue;
         }
         const Edge n = Neighbor(h, e);
         if (t == EdgeType::solid) {
-            const Vertex f1 = mv.GetVertex(CC::GetFacePointKey(e.face), VertexContent::full);
-            const Vertex f2 = mv.GetVertex(CC::GetFacePointKey(n.face), VertexContent::full);
+            const Vertex f1 = mv.GetVertex(faceKey(e.face), VertexContent::full);
+            const Vertex f2 = mv.GetVertex(faceKey(n.face), VertexContent::full);
             const Vertex ep = Average(src, {m, f1, f2}, VertexContent::full, {2, 1, 1});
-            const CC::VertexKeyPair pairs[] = {CC::Pair(ep, CC::GetEdgePointKey(e))};
+            const CC::VertexKeyPair pairs[] = {CC::Pair(ep, edgeKey(e))};
             mv.AddVertices(ep, pairs);
             continue;
         }
         const Vertex m2 = Average(src, Vertices(src, EdgeVertices(src, n)), CC::maskVertex);
-        const Vertex f1 = mv.GetVertex(CC::GetFacePointKey(e.face), CC::maskPosition);
-        const Vertex f2 = mv.GetVertex(CC::GetFacePointKey(n.face), CC::maskPosition);
+        const Vertex f1 = mv.GetVertex(faceKey(e.face), CC::maskPosition);
+        const Vertex f2 = mv.GetVertex(faceKey(n.face), CC::maskPosition);
         const Vertex ep = Average(src, {m, f1, f2}, CC::maskPosition, {2, 1, 1});
-        const CC::VertexKeyPair pairs[] = {CC::Pair(m, CC::GetEdgePointKey(e)), CC::Pair(m2, CC::GetEdgePointKey(n))};
+        const CC::VertexKeyPair pairs[] = {CC::Pair(m, edgeKey(e)), CC::Pair(m2, edgeKey(n))};
         mv.AddVertices(ep, pairs);
     }
 
@@ -266,8 +274,8 @@ MeshX Subdivide(MeshX src, Options options) {
         } else if (boundaryList.empty()) {
             const auto k = static_cast<std::int32_t>(cornerList.size());
             std::vector<Vertex> mids, faces;
-            for (Edge x : interiorList) mids.push_back(Lookup(midpoints, CC::GetEdgePointKey(x)));
-            for (Edge c : cornerList) faces.push_back(mv.GetVertex(CC::GetFacePointKey(c.face), CC::maskPosition));
+            for (Edge x : interiorList) mids.push_back(Lookup(midpoints, edgeKey(x)));
+            for (Edge c : cornerList) faces.push_back(mv.GetVertex(faceKey(c.face), CC::maskPosition));
             const Vertex R = Average(src, mids, CC::maskPosition);
             const Vertex F = Average(src, faces, CC::maskPosition);
             point = Average(src, {F, R, P}, CC::maskPosition, {1.0f, 2.0f, static_cast<float>(k - 3)});
@@ -276,7 +284,7 @@ MeshX Subdivide(MeshX src, Options options) {
             point = P;
         } else {
             std::vector<Vertex> vs{P};
-            for (Edge x : boundaryList) vs.push_back(Lookup(midpoints, CC::GetEdgePointKey(x)));
+            for (Edge x : boundaryList) vs.push_back(Lookup(midpoints, edgeKey(x)));
             point = Average(src, vs, CC::maskPosition);
         }
         result.SetPosition(p, point);
@@ -288,14 +296,14 @@ MeshX Subdivide(MeshX src, Options options) {
         for (std::int32_t fi = 0; fi < src.submeshes[s].faces.Count(); ++fi) {
             const std::vector<std::int32_t> f = FaceOf(src, Face{s, fi});
             const auto n = static_cast<std::int32_t>(f.size());
-            const std::int32_t fv = Lookup(mv.vertexIndices, CC::GetFacePointKey(s, fi));
+            const std::int32_t fv = Lookup(mv.vertexIndices, faceKey(Face{s, fi}));
             std::vector<std::int32_t> ev(f.size());
             for (std::int32_t i = 0; i < n; ++i) {
                 Edge c{Face{s, fi}, i};
                 if (GetEdgeType(src, h, c) == EdgeType::back &&
                     GetEdgeType(src, h, Neighbor(h, c)) == EdgeType::solid)
                     c = Neighbor(h, c);
-                ev[static_cast<std::size_t>(i)] = Lookup(mv.vertexIndices, CC::GetEdgePointKey(c));
+                ev[static_cast<std::size_t>(i)] = Lookup(mv.vertexIndices, edgeKey(c));
             }
             for (std::int32_t i = 0; i < n; ++i) {
                 const std::int32_t list[4] = {f[i], ev[i], fv, ev[(n - 1 + i) % n]};

@@ -1,15 +1,19 @@
-// Every model of the Debian test-model collection in a format we read either subdivides one step into a
-// file that reads back with the counts the run reported, or is refused with one "FILE: reason" line and
-// exit code 2. The files made to be broken must be among the refused.
+// Every model of the Debian test-model collection in a format we or the import library read either
+// subdivides one step into a file that reads back with the counts the run reported, or is refused with
+// one "FILE: reason" line and exit code 2; the import library gets 2 GB and a minute for each. The
+// files made to be broken must be among the refused.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 #include "apps/meshx/MeshTool.h"
+#include "mesh/io/ImportedFile.h"
 #include "mesh/io/MeshFile.h"
 
 namespace {
@@ -27,18 +31,25 @@ TEST(TestModels, SubdivideOrAreRefusedByName) {
         GTEST_SKIP() << kModels << " is missing: the assimp-testmodels package is not installed here";
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kModels))
-        if (entry.is_regular_file() && meshx::MeshFormatOf(entry.path().string()) != meshx::MeshFormat::other) files.push_back(entry.path());
+        if (entry.is_regular_file() && (meshx::MeshFormatOf(entry.path().string()) != meshx::MeshFormat::other ||
+                                        meshx::IsImportedFormat(entry.path().string())))
+            files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
     const std::filesystem::path out =
         std::filesystem::temp_directory_path() / ("meshx-models-" + std::to_string(::getpid()) + ".obj");
     int subdivided = 0, refused = 0;
+    std::map<std::string, std::pair<int, int>> byFormat;  // extension: subdivided, refused
     for (const std::filesystem::path& file : files) {
         const std::string name = file.string();
         SCOPED_TRACE(name);
         std::ostringstream stdOut, stdErr;
-        const int code =
-            meshtool::RunMeshTool({"subdivide", name, "-n", "1", "-o", out.string(), "--stats"}, stdOut, stdErr, {});
+        const int code = meshtool::RunMeshTool({"subdivide", name, "-n", "1", "-o", out.string(), "--stats",
+                                                "--import-memory", "2048", "--import-seconds", "60"},
+                                               stdOut, stdErr, {});
+        std::string extension = file.extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ++(code == 0 ? byFormat[extension].first : byFormat[extension].second);
         const std::string relative = std::filesystem::relative(file, kModels).string();
         const bool broken = std::any_of(std::begin(kBroken), std::end(kBroken),
                                         [&](const char* folder) { return relative.starts_with(folder); });
@@ -62,6 +73,8 @@ TEST(TestModels, SubdivideOrAreRefusedByName) {
     }
     std::filesystem::remove(out);
     std::cout << "test models: " << subdivided << " subdivided, " << refused << " refused\n";
+    for (const auto& [extension, counts] : byFormat)
+        std::cout << "  " << extension << ": " << counts.first << " subdivided, " << counts.second << " refused\n";
 }
 
 }  // namespace

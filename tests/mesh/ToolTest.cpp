@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
@@ -199,7 +201,7 @@ TEST_F(ToolTest, ExitCodes) {
         std::string errStart;
     };
     const Case cases[] = {
-        {{}, 2, "meshx: no command given\nusage: meshx info FILE\n"},
+        {{}, 2, "meshx: no command given\nusage: meshx info FILE [IMPORT]\n"},
         {{"bogus"}, 2, "meshx: unknown command 'bogus'\n"},
         {{"trace"}, 2, "meshx: trace needs an input FILE\n"},
         {{"trace", square, "-n"}, 2, "meshx: -n needs a value\n"},
@@ -226,7 +228,7 @@ TEST_F(ToolTest, ExitCodes) {
         {{"trace", folder}, 2, folder + ": is a folder"},
         {{"trace", junk}, 2, junk + ":1: binary data where text was expected\n"},
         {{"trace", notFinite}, 2, notFinite + ":2: coordinate is not finite\n"},
-        {{"subdivide", square, "-n", "16", "-o", "-"}, 2, "meshx: 16 steps make 4294967296 faces, about "},
+        {{"subdivide", square, "-n", "16", "-o", "-"}, 2, "standard output: refused: 16 steps make 4294967296 faces, about "},
         {{"--version"}, 0, ""},
         {{"--help"}, 0, ""},
         {{"info", square}, 0, ""},
@@ -276,7 +278,94 @@ TEST_F(ToolTest, StandardOutputAndSizeLimit) {
     // 4^13 faces of OBJ are over the limit; forced, the estimate is shown and the run goes ahead (here
     // into an unwritable place, so that it stops after the estimate).
     EXPECT_EQ(Run({"subdivide", square, "-n", "14", "-o", "-"}), 2);
-    EXPECT_NE(err.str().find("refused: over 1 GB; add --force"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str(), "standard output: refused: 14 steps make 268435456 faces, about 18.8 GB, over 1 GB; "
+                         "add --force to write it anyway\n");
+    // Forced, the bound left is memory, judged before the first step.
+    EXPECT_EQ(Run({"subdivide", square, "-n", "24", "--force", "-o", "-"}), 2);
+    EXPECT_NE(err.str().find("of memory, more than the"), std::string::npos) << err.str();
+}
+
+TEST_F(ToolTest, CreaseAngleKeepsAMachinedCubesCorners) {
+    const std::string cube = Write("cube.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 0 0 1\nv 1 0 1\nv 0 1 1\nv 1 1 1\n"
+                                               "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n");
+    const std::string sharp = (dir / "sharp.ply").string(), smooth = (dir / "smooth.ply").string();
+    ASSERT_EQ(Run({"subdivide", cube, "-n", "2", "--crease-angle", "30", "-o", sharp}), 0) << err.str();
+    ASSERT_EQ(Run({"subdivide", cube, "-n", "2", "-o", smooth}), 0) << err.str();
+    auto hasOrigin = [](const std::string& path) {
+        const meshx::NamedMesh m = meshx::ReadMeshFile(path, false);
+        for (const meshx::Vec3& p : m.mesh.positions)
+            if (p == meshx::Vec3{0, 0, 0}) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasOrigin(sharp));
+    EXPECT_FALSE(hasOrigin(smooth));
+    EXPECT_EQ(Run({"subdivide", cube, "--crease-angle", "200", "-o", sharp}), 2);
+    EXPECT_NE(err.str().find("--crease-angle needs an angle"), std::string::npos) << err.str();
+}
+
+TEST_F(ToolTest, ManyMaterialsAndLongFacesSubdivide) {
+    // A pentagon beside a triangle of another material, 65 materials, and a face of 300 corners.
+    std::string pentagon = "v 0 0 0\nv 1 0 0\nv 1.5 1 0\nv 0.5 1.5 0\nv -0.5 1 0\nv 0 -1 0\n"
+                           "usemtl a\nf 1 2 3 4 5\nusemtl b\nf 1 6 2\n";
+    std::string many, ring = "usemtl cap\nf";
+    for (int i = 0; i < 65; ++i) {
+        const std::string x = std::to_string(i), x1 = std::to_string(i + 1);
+        many += "v " + x + " 0 0\nv " + x1 + " 0 0\nv " + x + " 1 0\nusemtl m" + x + "\nf " +
+                std::to_string(3 * i + 1) + " " + std::to_string(3 * i + 2) + " " + std::to_string(3 * i + 3) + "\n";
+    }
+    std::string circle;
+    for (int i = 0; i < 300; ++i) {
+        const double a = 2 * 3.14159265358979 * i / 300;
+        circle += "v " + std::to_string(std::cos(a)) + " " + std::to_string(std::sin(a)) + " 0\n";
+        ring += " " + std::to_string(i + 1);
+    }
+    const struct {
+        std::string name, text, faces;
+    } cases[] = {{"pentagon.obj", pentagon, "faces out: 32\n"},
+                 {"many.obj", many, "faces out: 780\n"},
+                 {"ring.obj", circle + ring + "\n", "faces out: 1200\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = Write(c.name, c.text);
+        EXPECT_EQ(Run({"subdivide", in, "-n", "2", "-o", (dir / ("smooth-" + c.name)).string(), "--stats"}), 0)
+            << err.str();
+        EXPECT_NE(out.str().find(c.faces), std::string::npos) << out.str();
+    }
+}
+
+// What a file holds that a mesh cannot carry is named, one warning line each, and the run goes on.
+TEST_F(ToolTest, WhatCannotBeCarriedIsNamed) {
+    const std::string gltf = Write("rig.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 36,
+  "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+ "bufferViews": [{"buffer": 0, "byteLength": 36}],
+ "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]}],
+ "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+ "nodes": [{"mesh": 0}, {"camera": 0}, {"camera": 1}], "skins": [{"joints": [1]}],
+ "cameras": [{"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}},
+             {"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}}],
+ "scenes": [{"nodes": [0, 1, 2]}]})");
+    const std::string dae = Write("seen.dae", R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <library_cameras><camera id="eye"><optics><technique_common><perspective><yfov>45</yfov><znear>0.1</znear>
+    <zfar>100</zfar></perspective></technique_common></optics></camera></library_cameras>
+  <library_geometries><geometry id="tri"><mesh>
+    <source id="p"><float_array id="pa" count="9">0 0 0 1 0 0 0 1 0</float_array>
+      <technique_common><accessor source="#pa" count="3" stride="3"><param name="X" type="float"/>
+      <param name="Y" type="float"/><param name="Z" type="float"/></accessor></technique_common></source>
+    <vertices id="v"><input semantic="POSITION" source="#p"/></vertices>
+    <triangles count="1"><input semantic="VERTEX" source="#v" offset="0"/><p>0 1 2</p></triangles>
+  </mesh></geometry></library_geometries>
+  <library_visual_scenes><visual_scene id="s">
+    <node id="n"><instance_geometry url="#tri"/></node><node id="c"><instance_camera url="#eye"/></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#s"/></scene>
+</COLLADA>
+)");
+    EXPECT_EQ(Run({"subdivide", gltf, "-n", "1", "-o", (dir / "out.obj").string()}), 0) << err.str();
+    EXPECT_EQ(err.str(), gltf + ": warning: 1 skin not carried into the mesh\n" + gltf +
+                             ": warning: 2 cameras not carried into the mesh\n");
+    EXPECT_EQ(Run({"info", dae}), 0) << err.str();
+    EXPECT_EQ(err.str(), dae + ": warning: 1 camera not carried into the mesh\n");
 }
 
 TEST_F(ToolTest, ProgressLinesOnATerminal) {

@@ -3,6 +3,7 @@
 // a pour, whose bottle stays above its glass. The pictures are drawn offscreen and saved under the build
 // folder (pictures/) to be looked at.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -75,7 +76,8 @@ Box Drawn(const GameObject& object) {
     return box;
 }
 
-/// Everything drawn in the scene that is not a floor block, a ball's model, or see-through.
+/// Everything drawn in the scene that is not a floor block, a ball's model or a teaching pointer: walls,
+/// props, glasses.
 std::vector<std::pair<const GameObject*, Box>> Props(PlayHarness& game) {
     std::vector<std::pair<const GameObject*, Box>> out;
     const auto balls = game.Balls();
@@ -83,10 +85,12 @@ std::vector<std::pair<const GameObject*, Box>> Props(PlayHarness& game) {
         for (engine::MeshRenderer* r : root->GetComponentsInChildren<engine::MeshRenderer>()) {
             const GameObject& o = r->gameObject();
             if (!r->isActiveAndEnabled() || !r->mesh() || o.tag() == "Platform") continue;
+            // The first level's teaching pointers point at a ball on purpose.
+            if (o.tag().starts_with("Tut")) continue;
             const engine::Transform* owner = o.transform().parent();
             if (owner && std::find(balls.begin(), balls.end(), &owner->gameObject()) != balls.end()) continue;
             const engine::Material* m = r->renderMaterial();
-            if (m && m->color().a * r->tint.a < 1) continue;
+            if (m && m->color().a * r->tint.a <= 0) continue;
             out.emplace_back(&o, Drawn(o));
         }
     return out;
@@ -124,7 +128,7 @@ TEST_P(BoardPicture, EveryLevelStartsWithTheBoardWholeAndEveryBallInSight) {
                 EXPECT_LE(p.y, height);
             }
 
-        // Each ball's silhouette: nothing drawn stands between the camera and any of it.
+        // Each ball's silhouette: nothing drawn, a glass included, stands between the camera and any of it.
         const Vec3 eye = camera.transform().position();
         const auto props = Props(game);
         ASSERT_FALSE(game.Balls().empty());
@@ -141,6 +145,12 @@ TEST_P(BoardPicture, EveryLevelStartsWithTheBoardWholeAndEveryBallInSight) {
                     EXPECT_FALSE(box.Crosses(eye, point))
                         << prop->name() << " hides part of the ball at " << centre.x << ", " << centre.z;
             }
+        }
+
+        if (std::string(screen.name) != "landscape") {
+            // Upright, the board with its side glasses spans the width.
+            const Vec3 left = camera.WorldToScreenPoint({-1.5f, 0.45f, 3}), farRight = camera.WorldToScreenPoint({7.5f, 0.45f, 3});
+            EXPECT_GT((farRight.x - left.x) / width, 0.9f);
         }
 
         const auto png = renderer.ReadFrame().EncodePng();

@@ -6,12 +6,10 @@
 #include <vector>
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/Light.h"
 
 namespace engine::gl {
 namespace {
-
-// Towards the light: from above, a little from the left and from the camera's side of the board.
-constexpr Vec3 kLightDirection{-0.32f, 0.86f, -0.4f};
 
 constexpr std::string_view kRimSize = "_RimSize";
 constexpr std::string_view kOutlineWidth = "_OutlineWidth";

@@ -5,6 +5,7 @@
 #include <string>
 #include "engine/core/GameObject.h"
 #include "engine/render/ContactShadow.h"
+#include "engine/render/gl/Light.h"
 
 namespace engine::gl {
 namespace {
@@ -13,6 +14,9 @@ namespace {
 constexpr float kLift = 0.004f;
 // The soft edge, in world units, grown outside the patch's own size.
 constexpr float kSoftness = 0.12f;
+// How far a patch slides away from the light for each unit its object rests above the ground: less than
+// a true shadow would, so the patch stays under its object.
+constexpr float kSlide = 0.5f;
 
 const std::string kVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -65,7 +69,9 @@ int ShadowPass::Draw(const Scene& scene, const Mat4& vp) {
             if (strength <= 0) continue;
             const Transform& t = shadow->transform();
             const Vec3 at = t.position();
-            const Vec3 centre{at.x, shadow->ground + kLift, at.z};
+            const Vec3 light = kLightDirection.Normalized();
+            const float rest = shadow->height * kSlide / light.y;
+            const Vec3 centre{at.x - light.x * rest, shadow->ground + kLift, at.z - light.z * rest};
             const Vec3 right = Flat(t.right(), {1, 0, 0});
             const Vec3 forward{-right.z, 0, right.x};
             const float hx = shadow->size.x * 0.5f, hz = shadow->size.y * 0.5f;

@@ -3,6 +3,7 @@
 // A polygon mesh that keeps positions, vertices and faces apart: several vertices may share one
 // position, so a texture seam or a hard edge splits vertices without splitting the surface.
 
+#include "meshx/Crease.h"
 #include "meshx/Edge.h"
 #include "meshx/MeshWalk.h"
 #include "meshx/RaggedArray.h"
@@ -55,6 +56,8 @@ public:
     std::vector<Vec2> uvs1;
     std::vector<Vec2> uvs2;
     std::vector<Vec2> uvs3;
+    /// One per vertex (with `color`): red, green, blue, alpha.
+    std::vector<Vec4> colors;
     /// Which attribute arrays exist.
     VertexContent content = VertexContent::none;
     /// Normals are stored per position instead of per vertex.
@@ -65,6 +68,9 @@ public:
     bool buildMode = false;
     /// The faces.
     std::vector<Submesh> submeshes;
+    /// Semi-sharp edges and corners for subdivision, by position; a pair listed twice takes the later.
+    std::vector<Crease> creases;
+    std::vector<SharpCorner> sharpCorners;
     /// After `InitHelpers`: per position, the vertices at it, ascending.
     std::optional<RaggedArray<std::int32_t>> positionVertices;
     /// After `InitHelpers`: per vertex, the edge of each face containing it that starts at it, in face
@@ -146,16 +152,20 @@ public:
     static Vec3 AverageVectors(std::span<const Vec3> ps);
     /// Weighted mean of `ps`; `weights` must be at least as long as `ps`.
     static Vec3 AverageVectors(std::span<const Vec3> ps, std::span<const float> weights);
-    /// Mean of the attributes in `mask` AND `content`: positions and texture coordinates divided by the
-    /// count, normals and tangents as unit-length sums.
+    /// Mean of the attributes in `mask` AND `content`: positions, texture coordinates and colours divided
+    /// by the count, normals and tangents as unit-length sums.
     Vertex Average(std::span<const Vertex> vs, VertexContent mask) const;
     /// Weighted form of `Average`; `weights` must be at least as long as `vs`.
     Vertex Average(std::span<const Vertex> vs, VertexContent mask, std::span<const float> weights) const;
+    /// Adds a fully sharp crease on every edge whose two faces' normals are more than `degrees` apart
+    /// (builds the helpers when absent); returns how many it added.
+    std::int64_t MarkCreasesOverAngle(float degrees);
     /// Writes positions, vertices and faces as text, one line per call of `sink`.
     void Trace(const LineSink& sink) const;
 
 private:
     friend class CatmullClark;
+    friend class SubdivisionPlan;
 
     /// Flat topology built by `InitHelpers`, in global corner ids: the corners of all faces numbered in
     /// edge walk order. Valid exactly as long as the helpers are.

@@ -72,6 +72,14 @@ public:
     const std::vector<T>& Items() const { return items; }
     std::vector<T>& Items() { return items; }
 
+    /// Hands both arrays over, for their storage to be reused, and is left with no lists.
+    std::pair<std::vector<std::int32_t>, std::vector<T>> TakeParts() {
+        std::pair<std::vector<std::int32_t>, std::vector<T>> parts{std::move(offsets), std::move(items)};
+        offsets.assign(1, 0);
+        items.clear();
+        return parts;
+    }
+
     bool operator==(const RaggedArray&) const = default;
 
 private:

@@ -18,6 +18,7 @@ struct TriangleMeshArrays {
     std::optional<std::vector<Vec3>> normals;
     std::optional<std::vector<Vec4>> tangents;
     std::array<std::optional<std::vector<Vec2>>, 4> uvs;  ///< channels 0 to 3
+    std::optional<std::vector<Vec4>> colors;              ///< red, green, blue, alpha
     std::vector<std::vector<std::int32_t>> submeshes;     ///< triangle lists, three entries per triangle
     bool operator==(const TriangleMeshArrays&) const = default;
 };

@@ -17,7 +17,7 @@ struct Vec3 {
     bool operator==(const Vec3&) const = default;
 };
 
-/// Four 32-bit floats: a triangle mesh's tangent with its handedness in w.
+/// Four 32-bit floats: a triangle mesh's tangent with its handedness in w, or a colour (RGBA).
 struct Vec4 {
     float x = 0.0f;
     float y = 0.0f;

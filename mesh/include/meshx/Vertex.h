@@ -16,6 +16,7 @@ struct Vertex {
     Vec2 uv1;
     Vec2 uv2;
     Vec2 uv3;
+    Vec4 color;  ///< red, green, blue, alpha
     bool operator==(const Vertex&) const = default;
 };
 

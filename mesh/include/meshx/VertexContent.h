@@ -14,7 +14,8 @@ enum class VertexContent : std::int32_t {
     uv1 = 16,
     uv2 = 32,
     uv3 = 64,
-    full = 127,
+    color = 128,
+    full = 255,
 };
 
 constexpr VertexContent operator|(VertexContent a, VertexContent b) {
@@ -41,6 +42,8 @@ struct VertexContentMethods {
     static constexpr bool HasUV2(VertexContent c) { return Has(c, VertexContent::uv2); }
     /// True when the mask has `uv3`.
     static constexpr bool HasUV3(VertexContent c) { return Has(c, VertexContent::uv3); }
+    /// True when the mask has `color`.
+    static constexpr bool HasColor(VertexContent c) { return Has(c, VertexContent::color); }
 };
 
 }  // namespace meshx

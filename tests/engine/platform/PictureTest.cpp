@@ -161,6 +161,31 @@ TEST_F(PictureTest, AFlatRimBordersTheTopFaceInItsColour) {
     }
 }
 
+TEST_F(PictureTest, APatternPaintsChecksOrStripesInWorldSpace) {
+    // At 4 cells a unit, a row across the face towards the camera (a unit wide, about 24 pixels) crosses
+    // several cells of checks or stripes.
+    MeshRenderer& cube = Cube({0, 0, 0}, {1, 1, 1, 1});
+    cube.material().SetColor("_PatternColor", {0, 0, 1, 1});
+    cube.material().SetFloat("_PatternScale", 4);
+    struct PatternCase {
+        float kind;
+        bool patterned;
+    };
+    for (const PatternCase& c : {PatternCase{0, false}, PatternCase{1, true}, PatternCase{2, true}}) {
+        SCOPED_TRACE(c.kind);
+        cube.material().SetFloat("_Pattern", c.kind);
+        const gl::FramePixels f = Render();
+        int blue = 0, white = 0;
+        for (int x = kWidth / 2 - 10; x <= kWidth / 2 + 10; ++x) {
+            const Rgba p = f.At(x, kHeight / 2);
+            blue += p.r < 0.2f && p.b > 0.6f ? 1 : 0;
+            white += p.r > 0.6f && p.b > 0.6f ? 1 : 0;
+        }
+        EXPECT_EQ(blue > 3, c.patterned);
+        EXPECT_GT(white, 3);
+    }
+}
+
 TEST_F(PictureTest, AFlatRimWithoutItsOwnColourTakesTheRimColour) {
     MeshRenderer& cube = Cube({0, 0, 0}, kRed);
     cube.transform().SetRotation(Quat::Euler({-90, 0, 0}));

@@ -1,4 +1,5 @@
 // The prop templates carry what the contact rules look for, so a level can nest them as they are.
+#include <algorithm>
 #include <array>
 #include <set>
 #include <stdexcept>
@@ -217,6 +218,45 @@ TEST_F(PropTemplatesTest, TriggerTileIsLinkedToItsGate) {
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->triggerThis.Get(), &Child(root, "PathBlockGate"));
     EXPECT_FALSE(AllTriggers(*trigger->triggerThis.Get()));
+}
+
+// The world heights and colours of what an object and its children draw.
+struct Drawn {
+    float top = -1e9f;
+    std::set<std::array<float, 3>> colours;
+    std::set<std::string> meshes;
+};
+
+Drawn DrawnBy(const GameObject& object) {
+    Drawn d;
+    for (const auto* r : object.GetComponentsInChildren<engine::MeshRenderer>()) {
+        const engine::Mat4 toWorld = r->transform().localToWorld();
+        for (engine::Vec3 v : r->mesh()->vertices) d.top = std::max(d.top, toWorld.MultiplyPoint(v).y);
+        const engine::Rgba c = r->renderMaterial()->color();
+        d.colours.insert({c.r, c.g, c.b});
+        d.meshes.insert(r->mesh()->name);
+    }
+    return d;
+}
+
+TEST_F(PropTemplatesTest, WallsAndGatesStayLowAndATileSharesItsColourAndGlyphWithItsGate) {
+    // As a level places them: the prop's root one unit up on its cell, so the board's top is at 0.5 and
+    // a resting ball spans 0.5 to 1.5.
+    GameObject& wall = Make("Prefabs/Props/Wall");
+    wall.transform().SetPosition({2, 1, 2});
+    GameObject& trigger = Make("Prefabs/Props/TriggerTile");
+    trigger.transform().SetPosition({4, 1, 2});
+    GameObject& gate = Child(trigger, "PathBlockGate");
+    GameObject& tile = Child(trigger, "Tile");
+    const Drawn w = DrawnBy(wall), g = DrawnBy(gate), t = DrawnBy(tile);
+    EXPECT_LE(w.top, 1.0f + 1e-4f) << "a wall rises at most half a ball above the board";
+    EXPECT_LE(g.top, 1.05f) << "and so does a gate";
+    EXPECT_NE(w.meshes, g.meshes) << "a gate is not shaped like a wall";
+    EXPECT_EQ(w.colours.size(), 1u);
+    EXPECT_EQ(w.colours.count(*g.colours.begin()) + w.colours.count(*g.colours.rbegin()), 0u) << "nor coloured like one";
+    EXPECT_EQ(t.colours, g.colours) << "the tile and its gate share their accent and glyph colours";
+    EXPECT_NE(Child(tile, "Glyph").GetComponent<engine::MeshRenderer>(), nullptr);
+    EXPECT_NE(Child(gate, "Glyph").GetComponent<engine::MeshRenderer>(), nullptr);
 }
 
 }  // namespace
