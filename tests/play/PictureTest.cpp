@@ -31,12 +31,11 @@ using play::PlayHarness;
 
 constexpr int kShippedLevels = 10;
 
-// Pairs the present look keeps short of play::kApart, with the figure measured on every level where they
-// meet (the phone's test lists the same): the walls' brown #7a5438 against the balls' red #e8483a under
-// protanopia, and the white of the tile's and gate's diamond and of the finish line's checks against the
-// cream floor #ede6d1 under tritanopia. A look that mends them lets these lines go.
+// Pairs the present look keeps short of play::kApart, with the figure measured where they meet (levels 3
+// and 4; the phone's test lists the same): the white of the tile's and gate's diamond and of the finish
+// line's checks, which the centre of their top shows, against the cream floor #ede6d1 under tritanopia.
+// A look that mends them lets these lines go.
 constexpr play::ShortPair kShortPairs[] = {
-    {"wall", "ball", testing_support::Vision::Protanopia, 8.6},
     {"tile", "floor", testing_support::Vision::Tritanopia, 8.4},
     {"gate", "floor", testing_support::Vision::Tritanopia, 8.4},
     {"finish line", "floor", testing_support::Vision::Tritanopia, 8.4},
