@@ -97,6 +97,13 @@ int BoardDriver::CoinsStanding() {
     return standing;
 }
 
+void BoardDriver::BuildBoard(const game::LevelGrid& grid) {
+    gameplay().EndSession();
+    Frame();  // the old board goes at the end of a frame; its balls must not meet the new ones
+    gameplay().SetupGame(levels().realLevel(), grid);
+    Frame();
+}
+
 game::rules::Board BoardDriver::ModelBoard() {
     return game::SlotBoard(gameHost->world(), levels().realLevel());
 }

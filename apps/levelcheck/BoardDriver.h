@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 #include "game/core/GameHost.h"
+#include "game/core/Level.h"
 #include "game/rules/Board.h"
 #include "game/rules/Solver.h"
 
@@ -52,6 +53,8 @@ public:
     int CoinsStanding();
     /// The model of the board now in play, read from its level template and grid.
     game::rules::Board ModelBoard();
+    /// Replaces the board in the main menu with the current level's template over `grid`.
+    void BuildBoard(const game::LevelGrid& grid);
 
 private:
     void Gesture(engine::Vec2 from, engine::Vec2 to, double seconds);

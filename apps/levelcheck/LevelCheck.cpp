@@ -11,9 +11,11 @@
 #include "game/core/GameHost.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelBoard.h"
+#include "game/core/PuzzleFile.h"
 #include "game/rules/Swipe.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UIState.h"
+#include "game/util/WholeFile.h"
 
 namespace levelcheck {
 
@@ -52,21 +54,43 @@ std::optional<int> SlotNumber(std::string_view text) {
 
 // Where a level's template comes from: the content (with the designer's folder before it), or a file
 // that stands in for the template of the slot its name gives.
+// A puzzle file stands in for the template of the slot it is played in, over its own grid.
 struct Source {
     int slot = 0;
     std::optional<std::filesystem::path> file;
+    std::optional<game::PuzzleFile> puzzle;
 };
 
+constexpr int kPuzzleSlot = 2;
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) throw BadInput(file.string() + ": cannot be read, or longer than 1 MiB");
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<size_t>(size), '\0');
+    if (!in.read(text.data(), std::streamsize(size))) throw BadInput(file.string() + ": cannot be read");
+    return text;
+}
+
 Source SourceOf(const std::string& level) {
-    if (auto n = SlotNumber(level)) return {*n, std::nullopt};
+    if (auto n = SlotNumber(level)) return {*n, std::nullopt, std::nullopt};
     const std::filesystem::path file(level);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) throw BadInput(level + ": no such level (1 to 10) or file");
+    if (const std::string text = ReadText(file); game::IsPuzzleText(text)) {
+        try {
+            return {kPuzzleSlot, file, game::ParsePuzzle(text, level)};
+        } catch (const std::runtime_error& e) {
+            throw BadInput(e.what());
+        }
+    }
     const std::string stem = file.stem().string();
     std::optional<int> n;
     if (stem.rfind("Level", 0) == 0 && file.extension() == ".json") n = SlotNumber(stem.substr(5));
     if (!n) throw BadInput(level + ": cannot tell which level it is; name it Level1.json to Level10.json");
-    return {*n, file};
+    return {*n, file, std::nullopt};
 }
 
 game::GameConfig Config(const Options& options, const Source& source, const std::filesystem::path& dataDir,
@@ -84,7 +108,8 @@ void PlaceFile(const Source& source, const std::filesystem::path& overlay) {
     if (!source.file) return;
     const auto target = overlay / (game::Level::PrefabOf(source.slot) + ".json");
     std::filesystem::create_directories(target.parent_path());
-    std::filesystem::copy_file(*source.file, target);
+    if (source.puzzle) std::ofstream(target) << source.puzzle->templateText;
+    else std::filesystem::copy_file(*source.file, target);
 }
 
 bool Replay(const Options& options, const Source& source, const std::filesystem::path& overlay,
@@ -94,6 +119,7 @@ bool Replay(const Options& options, const Source& source, const std::filesystem:
     BoardDriver driver(Config(options, source, data.path(), overlay));
     auto& ui = driver.ui();
     if (!driver.RunUntil([&] { return ui.guiActiveState == game::UIState::MainMenu; }, kStartSeconds)) return false;
+    if (source.puzzle) driver.BuildBoard(source.puzzle->grid);
     for (const auto& m : moves)
         driver.Play(m, [&] { return driver.gameplay().state != game::SceneState::InGame; }, kMoveSeconds);
     return driver.RunUntil([&] { return ui.guiActiveState == game::UIState::SuccessLevel; }, kPanelSeconds);
@@ -103,8 +129,17 @@ bool Replay(const Options& options, const Source& source, const std::filesystem:
 
 std::string Usage() {
     return "usage: levelcheck [--json] [--replay] [--content DIR] LEVEL...\n"
+           "       levelcheck --generate SEED [--difficulty easy|medium|hard] -o FILE [--replay] [LEVEL...]\n"
+           "       levelcheck --daily YYYY-MM-DD -o FILE [--replay] [LEVEL...]\n"
+           "       levelcheck --pack easy|medium|hard -o DIR [--replay]\n"
+           "       levelcheck --version\n"
            "  LEVEL          a level number, 1 to 10, or a template file named Level1.json to Level10.json\n"
-           "                 (it stands in for that level's template and plays its ball grid)\n"
+           "                 (it stands in for that level's template and plays its ball grid), or a puzzle\n"
+           "                 file (a template with its own grid)\n"
+           "  --generate     write the puzzle of SEED (medium unless --difficulty says) to FILE and check it\n"
+           "  --daily        write the day's puzzle to FILE and check it\n"
+           "  --pack D -o DIR  write the pack of difficulty D (easy, medium, hard) as DIR/01.json to 30.json,\n"
+           "                 easiest first, and check every one\n"
            "  --json         one JSON object a line for each level\n"
            "  --replay       play the shortest win through the headless game and check that it wins\n"
            "  --content DIR  read resources from DIR (laid out as content/) before the shipped ones\n"
@@ -116,7 +151,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     Options& o = result.options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--json") {
+        if (arg == "--version") {
+            o.version = true;
+            return result;
+        } else if (arg == "--json") {
             o.json = true;
         } else if (arg == "--replay") {
             o.replay = true;
@@ -126,13 +164,45 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             std::error_code ec;
             if (!std::filesystem::is_directory(*o.contentDir, ec))
                 return result.error = o.contentDir->string() + ": no such folder (--content)", result;
+        } else if (arg == "--generate") {
+            uint64_t seed = 0;
+            const std::string value = i + 1 < args.size() ? args[++i] : "";
+            const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (value.empty() || ec != std::errc() || ptr != value.data() + value.size())
+                return result.error = fmt::format("--generate needs a seed, a whole number (not '{}')", value), result;
+            o.generate = seed;
+        } else if (arg == "--daily") {
+            const std::string value = i + 1 < args.size() ? args[++i] : "";
+            if (!game::rules::DailySeed(value))
+                return result.error = fmt::format("--daily needs a date YYYY-MM-DD (not '{}')", value), result;
+            o.daily = value;
+        } else if (arg == "--difficulty") {
+            const std::string value = i + 1 < args.size() ? args[++i] : "";
+            const auto d = game::rules::DifficultyNamed(value);
+            if (!d) return result.error = fmt::format("--difficulty is easy, medium or hard (not '{}')", value), result;
+            o.difficulty = *d;
+        } else if (arg == "--pack") {
+            const std::string value = i + 1 < args.size() ? args[++i] : "";
+            const auto d = game::rules::DifficultyNamed(value);
+            if (!d) return result.error = fmt::format("--pack is easy, medium or hard (not '{}')", value), result;
+            o.pack = *d;
+        } else if (arg == "-o") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return result.error = "-o needs a file", result;
+            o.output = args[++i];
         } else if (arg.rfind("--", 0) == 0) {
             return result.error = fmt::format("unknown argument '{}'", arg), result;
         } else {
             o.levels.push_back(arg);
         }
     }
-    if (o.levels.empty()) result.error = "no level given";
+    if (int(o.generate.has_value()) + int(o.daily.has_value()) + int(o.pack.has_value()) > 1)
+        return result.error = "--generate, --daily and --pack do not go together", result;
+    const bool writes = o.generate || o.daily || o.pack;
+    if (writes && o.output.empty()) return result.error = "--generate, --daily and --pack need -o", result;
+    if (!writes && !o.output.empty()) return result.error = "-o goes with --generate, --daily or --pack", result;
+    if (o.daily && o.difficulty != game::rules::kDailyDifficulty)
+        return result.error = "the day's puzzle is always medium", result;
+    if (o.levels.empty() && !writes) result.error = "no level given";
     return result;
 }
 
@@ -147,7 +217,8 @@ Report Check(const std::string& level, const Options& options) {
     {
         game::GameHost host(Config(options, source, data.path(), overlay.path()));
         try {
-            board = game::SlotBoard(host.world(), source.slot);
+            board = source.puzzle ? game::SlotBoard(host.world(), source.slot, source.puzzle->grid)
+                                  : game::SlotBoard(host.world(), source.slot);
         } catch (const std::exception& e) {
             // Messages name the content's copy; the designer knows the file by the name they gave.
             std::string message = e.what();
@@ -164,6 +235,37 @@ Report Check(const std::string& level, const Options& options) {
     r.analysis = game::rules::Solve(board);
     if (options.replay && r.analysis.solvable) r.replayWon = Replay(options, source, overlay.path(), r.analysis.moves);
     return r;
+}
+
+std::string WritePuzzle(const Options& options) {
+    const uint64_t seed = options.daily ? *game::rules::DailySeed(*options.daily) : *options.generate;
+    const auto difficulty = options.daily ? game::rules::kDailyDifficulty : options.difficulty;
+    try {
+        game::WriteWhole(options.output, game::PuzzleText(game::rules::Generate(seed, difficulty)));
+    } catch (const std::runtime_error& e) {
+        throw BadInput(e.what());
+    }
+    return options.output.string();
+}
+
+std::vector<std::string> WritePack(const Options& options) {
+    std::vector<game::rules::Puzzle> puzzles;
+    for (int seed = 1; seed <= kPackSize; ++seed) puzzles.push_back(game::rules::Generate(uint64_t(seed), *options.pack));
+    std::stable_sort(puzzles.begin(), puzzles.end(), [](const auto& a, const auto& b) {
+        return game::rules::Easier(a.rating, b.rating);
+    });
+    std::vector<std::string> files;
+    try {
+        std::filesystem::create_directories(options.output);
+        for (size_t k = 0; k < puzzles.size(); ++k) {
+            const auto file = options.output / fmt::format("{:02}.json", k + 1);
+            game::WriteWhole(file, game::PuzzleText(puzzles[k]));
+            files.push_back(file.string());
+        }
+    } catch (const std::exception& e) {
+        throw BadInput(e.what());
+    }
+    return files;
 }
 
 std::string Text(const Report& r) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "game/rules/Generator.h"
 #include "game/rules/Solver.h"
 
 namespace levelcheck {
@@ -12,9 +13,17 @@ namespace levelcheck {
 struct Options {
     bool json = false;
     bool replay = false;
+    bool version = false;                             ///< print the version and stop
     std::optional<std::filesystem::path> contentDir;  ///< read before the shipped content
     std::filesystem::path shippedContent;             ///< the shipped content, found at run time
-    std::vector<std::string> levels;                  ///< numbers 1 to 10 or template files
+    std::vector<std::string> levels;                  ///< numbers 1 to 10, template files or puzzle files
+    /// Write a puzzle to `output` first (and check it): generated from a seed, or the day's.
+    std::optional<uint64_t> generate;
+    std::optional<std::string> daily;
+    /// Write the pack of this difficulty into the folder `output` instead.
+    std::optional<game::rules::Difficulty> pack;
+    game::rules::Difficulty difficulty = game::rules::Difficulty::Medium;
+    std::filesystem::path output;
 };
 
 struct ParseResult {
@@ -41,6 +50,15 @@ struct Report {
 
 /// Throws BadInput.
 Report Check(const std::string& level, const Options& options);
+
+/// Writes the puzzle that `options` asks for to `options.output`, whole or not at all; returns the file.
+/// Throws BadInput when it cannot be written.
+std::string WritePuzzle(const Options& options);
+
+/// The puzzles of a pack: seeds 1 to this, ordered by their rating, easiest first.
+constexpr int kPackSize = 30;
+/// Writes the pack of `options.pack` as `options.output`/01.json to 30.json; returns the files in order.
+std::vector<std::string> WritePack(const Options& options);
 
 std::string Text(const Report& r);
 std::string Json(const Report& r);

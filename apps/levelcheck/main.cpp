@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include "apps/BuildVersion.h"
 #include "apps/levelcheck/LevelCheck.h"
 #include "apps/pourball/ContentDir.h"
 
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
         std::cerr << "levelcheck: " << parsed.error << '\n' << levelcheck::Usage();
         return 2;
     }
+    if (parsed.options.version) {
+        std::cout << "levelcheck " << apps::BuildVersionLine() << '\n';
+        return 0;
+    }
     levelcheck::Options options = parsed.options;
     try {
         options.shippedContent =
@@ -20,8 +25,23 @@ int main(int argc, char** argv) {
         std::cerr << "levelcheck: " << e.what() << '\n';
         return 2;
     }
+    try {
+        // The written puzzle is checked first, and reported as a JSON line.
+        if (options.generate || options.daily) {
+            options.levels.insert(options.levels.begin(), levelcheck::WritePuzzle(options));
+            options.json = true;
+        }
+        if (options.pack) {
+            const std::vector<std::string> files = levelcheck::WritePack(options);
+            options.levels.insert(options.levels.begin(), files.begin(), files.end());
+            options.json = true;
+        }
+    } catch (const levelcheck::BadInput& e) {
+        std::cerr << "levelcheck: " << e.what() << '\n';
+        return 2;
+    }
     int status = 0;
-    for (const std::string& level : parsed.options.levels) {
+    for (const std::string& level : options.levels) {
         try {
             const levelcheck::Report r = levelcheck::Check(level, options);
             std::cout << (options.json ? levelcheck::Json(r) : levelcheck::Text(r)) << std::endl;

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <fmt/format.h>
 #include <fmt/ostream.h>
+#include "apps/BuildVersion.h"
 #include "apps/meshx/CommandLine.h"
 #include "apps/meshx/OutputEstimate.h"
 #include "apps/meshx/Progress.h"
@@ -158,8 +159,8 @@ int Run(const CommandLine& line, std::ostream& out, std::ostream& err, const Too
         result.Trace([&out](std::string_view text) { out << text << '\n'; });
         return 0;
     }
-    // The source goes with it, so that what lies beside the input (a material library) can follow.
-    meshx::NamedMesh output{std::move(result), std::move(names), input.source, {}};
+    // The looks and the source go with it, so that materials and what lies beside the input follow.
+    meshx::NamedMesh output{std::move(result), std::move(names), std::move(input.looks), input.source, {}};
     progress.Phase("writing " + line.output, [&] { meshx::WriteMeshFile(output, line.output, out, line.write); });
     // With the mesh on standard output the statistics go to the messages.
     if (line.stats) PrintStats(facesIn, output.mesh, stepTimes, line.output == "-" ? err : out);
@@ -182,7 +183,7 @@ int RunMeshTool(const std::vector<std::string>& args, std::ostream& out, std::os
         return 0;
     }
     if (line.command == Command::version) {
-        out << "meshx " MESHX_VERSION "\n";
+        out << "meshx " << apps::BuildVersionLine() << "\n";
         return 0;
     }
     try {

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/DrawnBoard.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PuzzleFile.h"
 #include "game/core/RootManager.h"
 #include "game/pieces/SwipeDelta.h"
 #include "game/ui/GUIManager.h"
@@ -33,11 +34,18 @@ std::string PointJson(engine::Vec2 p) { return nlohmann::json{{"x", p.x}, {"y", 
 PageHook::PageHook(engine::World& w, const engine::WebPlatform& p, bool keepTrace) : world(w), platform(p) {
     if (keepTrace)
         subscription = world.trace().Subscribe([this](const engine::TraceEvent& e) { lines.push_back(TraceLine(e).dump()); });
+    // The page shares it (or copies it to the clipboard): web/pre.js.
+    shares = world.trace().Subscribe([](const engine::TraceEvent& e) {
+        if (e.kind != "puzzle.win") return;
+        const std::string line = e.data.value("share", "");
+        EM_ASM({ if (Module.pourballShare) Module.pourballShare(UTF8ToString($0)); }, line.c_str());
+    });
     page = this;
 }
 
 PageHook::~PageHook() {
     if (subscription) world.trace().Unsubscribe(subscription);
+    world.trace().Unsubscribe(shares);
     page = nullptr;
 }
 
@@ -91,6 +99,12 @@ std::string PageHook::State() const {
                           {"level", levels ? levels->currentLevel() : 0}}.dump();
 }
 
+std::string PageHook::PuzzleDigest(double seed, const std::string& difficulty) {
+    const auto d = game::rules::DifficultyNamed(difficulty);
+    if (!d || !(seed >= 0) || seed > 9007199254740991.0) return "null";
+    return nlohmann::json(game::PuzzleDigest(static_cast<uint64_t>(seed), *d)).dump();
+}
+
 }  // namespace pourball
 
 extern "C" {
@@ -105,6 +119,9 @@ EMSCRIPTEN_KEEPALIVE const char* pourball_object_to_page(const char* name) {
 }
 EMSCRIPTEN_KEEPALIVE const char* pourball_board() {
     return pourball::Answer(pourball::page ? pourball::page->Board() : "null");
+}
+EMSCRIPTEN_KEEPALIVE const char* pourball_puzzle_digest(double seed, const char* difficulty) {
+    return pourball::Answer(pourball::PageHook::PuzzleDigest(seed, difficulty));
 }
 EMSCRIPTEN_KEEPALIVE const char* pourball_state() {
     return pourball::Answer(pourball::page ? pourball::page->State() : "null");

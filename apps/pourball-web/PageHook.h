@@ -32,12 +32,16 @@ public:
     std::string Board() const;
     /// {"ui": the UI state last published, "level": the level in play}.
     std::string State() const;
+    /// The digest of the file of the puzzle of `seed` at `difficulty` ("easy", "medium", "hard"), as a
+    /// JSON string; "null" for an unknown difficulty.
+    static std::string PuzzleDigest(double seed, const std::string& difficulty);
 
 private:
     engine::World& world;
     const engine::WebPlatform& platform;
     std::vector<std::string> lines;  // the trace, one JSON object each
     int subscription = 0;            // 0: the trace is not kept
+    int shares = 0;                  // hands each puzzle win's share line to the page
 };
 
 }  // namespace pourball

@@ -12,6 +12,7 @@
 #include "apps/pourball-web/PageHook.h"
 #include "apps/pourball/CommandLine.h"
 #include "apps/pourball/InputScript.h"
+#include "apps/pourball/PuzzleOption.h"
 #include "apps/pourball/ScriptPlayer.h"
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/input/Input.h"
@@ -38,9 +39,15 @@ struct PageGame {
     std::unique_ptr<pourball::PageHook> hook;
 };
 
+// The page's loading panel (web/index.html) says why the game did not start.
+EM_JS(void, TellPageNotStarted, (const char* reason), {
+    if (Module.pourballNotStarted) Module.pourballNotStarted(UTF8ToString(reason));
+});
+
 int Fail(const std::string& message, int code) {
     std::cerr << "pourball: " << message << '\n';
     engine::BrowserStorage::ShowNote(message);
+    TellPageNotStarted(message.c_str());
     return code;
 }
 
@@ -51,6 +58,7 @@ game::GameConfig Config(const pourball::Options& o, engine::Log& audioLog, const
     config.level = o.level;
     config.contentDir = kContentDir;
     config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
+    config.puzzle = pourball::PuzzleRequestOf(o);
     return config;
 }
 

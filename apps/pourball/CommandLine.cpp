@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <fmt/format.h>
 #include "apps/pourball/RunLimits.h"
+#include "game/rules/Generator.h"
 
 namespace pourball {
 
@@ -36,7 +37,7 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 std::string Usage() {
     return "usage: pourball [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR] [--trace FILE]\n"
            "                [--script FILE] [--screenshot FILE] [--content DIR] [--level N]\n"
-           "                [--fullscreen | --windowed]\n"
+           "                [--fullscreen | --windowed] [--puzzle FILE | --daily YYYY-MM-DD]\n"
            "       pourball --headless --bot N [--bot-mistakes P] [--seed N] [--data-dir DIR] [--content DIR]\n"
            "       pourball --help | --version\n"
            "  --headless      no window: simulated clocks, 60 frames per second\n"
@@ -51,6 +52,8 @@ std::string Usage() {
            "  --windowed      play in a window (the choice is remembered)\n"
            "  --content DIR   read resources from DIR (laid out as content/) before the shipped ones\n"
            "  --level N       open level N in the main menu; stored progress is neither read nor written\n"
+           "  --puzzle FILE   play the puzzle in FILE instead of the ladder of levels\n"
+           "  --daily DATE    play the puzzle of the day DATE (YYYY-MM-DD)\n"
            "  --bot N         play N levels with the solver through the real input, then print a summary\n"
            "  --bot-mistakes P  with probability P (0 to 1) the bot takes a random move instead\n";
 }
@@ -122,12 +125,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--content needs a folder");
             o.contentDir = *v;
+        } else if (arg == "--puzzle") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--puzzle needs a file");
+            o.puzzleFile = *v;
+        } else if (arg == "--daily") {
+            const std::string* v = value();
+            if (!v || !game::rules::DailySeed(*v)) return fail("--daily needs a date YYYY-MM-DD");
+            o.dailyDate = *v;
         } else {
             return fail(fmt::format("unknown argument '{}'", arg));
         }
     }
     if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
     if (o.botLevels && !o.headless) return fail("--bot needs --headless");
+    if (o.puzzleFile && o.dailyDate) return fail("--puzzle and --daily cannot be used together");
+    if (o.botLevels && (o.puzzleFile || o.dailyDate)) return fail("--bot plays the ladder, not a puzzle");
     if (o.botMistakes > 0 && !o.botLevels) return fail("--bot-mistakes needs --bot");
     return result;
 }

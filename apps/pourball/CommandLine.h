@@ -20,6 +20,8 @@ struct Options {
     std::optional<bool> fullScreen;  ///< --fullscreen or --windowed: chosen for this run and remembered
     int level = 0;  ///< --level N: open level N on a store in memory, the stored progress untouched
     std::optional<std::filesystem::path> contentDir;  ///< resources read before the shipped ones
+    std::optional<std::filesystem::path> puzzleFile;  ///< play this puzzle instead of the ladder
+    std::optional<std::string> dailyDate;             ///< play the puzzle of this day, YYYY-MM-DD
     std::optional<int> botLevels;  ///< the bot plays this many levels, then the run ends
     double botMistakes = 0;        ///< probability of a random move instead of the solver's
     bool help = false;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <utility>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include "apps/pourball/RunLimits.h"
+#include "engine/core/FileRead.h"
 
 namespace pourball {
 
@@ -172,21 +172,11 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
 }
 
 InputScript InputScript::Read(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw ScriptError(file.string() + ": is a folder");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot be read");
-    // Read in pieces up to the limit, so an endless file (a device, a pipe) is refused, not swallowed.
-    std::string text;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxScriptBytes)
-            throw ScriptError(fmt::format("{}: longer than {} MiB, too long for a script", file.string(),
-                                          kMaxScriptBytes >> 20));
+    try {
+        return Parse(engine::ReadWholeFile(file, kMaxScriptBytes, "a script"), file.string());
+    } catch (const engine::FileReadError& e) {
+        throw ScriptError(e.what());
     }
-    if (in.bad()) throw ScriptError(file.string() + ": cannot be read");
-    return Parse(text, file.string());
 }
 
 double InputScript::end() const {

@@ -6,6 +6,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace pourball {
 
@@ -14,6 +15,11 @@ class OutputError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// Throws OutputError when `file`, links followed, is `folder` or lies inside it: an output made there
+/// would overwrite what the folder keeps (the progress store and its side files). `flag` names the option.
+void RefuseInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder,
+                        std::string_view flag);
 
 class OutputFile {
 public:

@@ -8,7 +8,9 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include "apps/BuildVersion.h"
 #include "apps/levelcheck/Bot.h"
+#include "apps/pourball/PuzzleOption.h"
 #include "apps/pourball/AppIcon.h"
 #include "apps/pourball/CommandLine.h"
 #include "apps/pourball/ContentDir.h"
@@ -44,20 +46,22 @@ int64_t FramesToRun(const pourball::Options& o, const pourball::InputScript* scr
 }
 
 // What the command line says of the run's game: its seed, store and content folders.
-game::GameConfig RunConfig(const pourball::Options& o, const std::filesystem::path& contentDir) {
+game::GameConfig RunConfig(const pourball::Options& o, const std::filesystem::path& dataDir,
+                           const std::filesystem::path& contentDir) {
     game::GameConfig config;
     config.seed = o.seed;
-    config.dataDir = engine::ResolveDataDir(o.dataDir, [](const char* name) { return std::getenv(name); });
+    config.dataDir = dataDir;
     config.contentDir = contentDir;
     config.level = o.level;
     if (o.contentDir) config.contentOverlays.push_back(*o.contentDir);
+    config.puzzle = pourball::PuzzleRequestOf(o);
     return config;
 }
 
 // The bot's run: its own driver over a headless game, one summary line at the end.
-int RunBot(const pourball::Options& o, const std::filesystem::path& contentDir) {
+int RunBot(const pourball::Options& o, const std::filesystem::path& dataDir, const std::filesystem::path& contentDir) {
     try {
-        levelcheck::BoardDriver driver(RunConfig(o, contentDir));
+        levelcheck::BoardDriver driver(RunConfig(o, dataDir, contentDir));
         driver.host().world().log().SetEcho(true);
         driver.host().world().log().SetEchoLevel(engine::LogLevel::Warning);
         const levelcheck::BotSummary summary =
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.version) {
-        std::cout << "pourball " << POURBALL_VERSION << '\n';
+        std::cout << "pourball " << apps::BuildVersionLine() << '\n';
         return 0;
     }
     std::unique_ptr<pourball::InputScript> script;
@@ -97,17 +101,27 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The files the run writes are made now, so a bad path is refused like any other bad argument.
+    const auto env = [](const char* name) { return std::getenv(name); };
+    std::filesystem::path dataDir;
+    try {
+        dataDir = engine::ResolveDataDir(o.dataDir, env);
+    } catch (const std::exception& e) {
+        std::cerr << "pourball: " << e.what() << '\n';
+        return 1;
+    }
+    // The files the run writes are made now, so a bad path is refused like any other bad argument; none
+    // may land in the data folder, where making it would empty the store.
     std::unique_ptr<pourball::TraceFile> trace;
     std::unique_ptr<pourball::OutputFile> screenshot;
     try {
+        if (o.traceFile) pourball::RefuseInsideFolder(*o.traceFile, dataDir, "--trace");
+        if (o.screenshotFile) pourball::RefuseInsideFolder(*o.screenshotFile, dataDir, "--screenshot");
         if (o.traceFile) trace = std::make_unique<pourball::TraceFile>(*o.traceFile);
         if (o.screenshotFile) screenshot = std::make_unique<pourball::OutputFile>(*o.screenshotFile);
     } catch (const pourball::OutputError& e) {
         std::cerr << "pourball: " << e.what() << '\n';
         return 2;
     }
-    const auto env = [](const char* name) { return std::getenv(name); };
     std::filesystem::path contentDir;
     try {
         contentDir = pourball::FindContentDir(pourball::RunningBinary(argv[0]), env);
@@ -119,7 +133,7 @@ int main(int argc, char** argv) {
         std::cerr << "pourball: " << o.contentDir->string() << ": no such folder (--content)\n";
         return 2;
     }
-    if (o.botLevels) return RunBot(o, contentDir);
+    if (o.botLevels) return RunBot(o, dataDir, contentDir);
     std::unique_ptr<engine::DesktopPlatform> window;
     if (!o.headless) {
         try {
@@ -138,7 +152,7 @@ int main(int argc, char** argv) {
         engine::Log audioLog;
         // Declared before the host: the renderer goes with the world, while its context is still there.
         std::unique_ptr<engine::OffscreenContext> offscreen;
-        game::GameConfig config = RunConfig(o, contentDir);
+        game::GameConfig config = RunConfig(o, dataDir, contentDir);
         if (window) config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
         if (trace) config.traceSink = trace->Listener();
         game::GameHost host(std::move(config));
@@ -147,6 +161,12 @@ int main(int argc, char** argv) {
         engine::gl::GlRenderer* renderer = nullptr;
         if (window) {
             renderer = &window->Attach(host.world());
+            // A puzzle won: its share line goes to the clipboard.
+            engine::World& world = host.world();
+            world.trace().Subscribe([&window, &world](const engine::TraceEvent& e) {
+                if (e.kind == "puzzle.win" && !window->CopyToClipboard(e.data.value("share", "")))
+                    world.log().Warning("puzzle", "the share line could not be copied to the clipboard");
+            });
         } else if (screenshot) {
             offscreen = engine::OffscreenContext::Create();
             renderer = &host.world().AddSystem(std::make_unique<engine::gl::GlRenderer>(offscreen->info()));
@@ -183,6 +203,14 @@ int main(int argc, char** argv) {
         std::cout << summary.Text(host.world().time().frameCount(), host.world().time().time(),
                                   host.store().GetInt(game::PlayerPreferences::LEVEL, 1), host.database().path(), contentDir)
                   << '\n';
+        // Progress that did not reach the file fails the run, though the game played on.
+        if (const std::string& fault = host.database().writeFault(); !fault.empty()) {
+            std::cerr << "pourball: progress was not saved: " << fault << '\n';
+            return 1;
+        }
+    } catch (const pourball::PuzzleError& e) {
+        std::cerr << "pourball: " << e.what() << '\n';
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "pourball: " << e.what() << '\n';
         return 1;

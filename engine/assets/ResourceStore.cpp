@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <fmt/format.h>
 #include "engine/assets/AssetError.h"
+#include "engine/core/FileRead.h"
 
 namespace engine {
 
@@ -20,7 +19,7 @@ void ResourceStore::AddOverlay(std::filesystem::path folder) {
 const std::filesystem::path& ResourceStore::FolderOf(std::string_view path, const std::string& extension) const {
     std::error_code ec;
     for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
-        if (std::filesystem::is_regular_file(*it / (std::string(path) + extension), ec)) return *it;
+        if (std::filesystem::exists(*it / (std::string(path) + extension), ec)) return *it;
     return rootFolder;
 }
 
@@ -77,13 +76,25 @@ std::shared_ptr<const void> ResourceStore::LoadErased(std::type_index type, std:
                                      FileNameErased(loading.back().first, loading.back().second),
                                      LoadingChainErased(type, path)));
 
-    std::filesystem::path file = FolderOf(path, kind->second.extension) / (key.second + kind->second.extension);
+    const std::filesystem::path& folder = FolderOf(path, kind->second.extension);
+    const std::filesystem::path file = folder / (key.second + kind->second.extension);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) throw AssetError(fmt::format("{}: cannot be read", FileNameErased(type, path)));
+    if (!std::filesystem::exists(file, ec)) return nullptr;
+    // Links are followed, but only to files inside the folder the resource is read from.
+    std::error_code fileFault, folderFault;
+    const std::filesystem::path target = std::filesystem::canonical(file, fileFault);
+    const std::filesystem::path home = std::filesystem::canonical(folder, folderFault);
+    if (fileFault || folderFault || std::mismatch(home.begin(), home.end(), target.begin(), target.end()).first != home.end())
+        throw AssetError(fmt::format("{}: leads outside the content folder (to {})", FileNameErased(type, path),
+                                     target.string()));
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(file, kMaxFileBytes, "a content file");
+    } catch (const FileReadError& e) {
+        // Named as messages name the resource, with the fault the read found.
+        const std::string what = e.what();
+        throw AssetError(FileNameErased(type, path) + what.substr(what.find(": ")));
+    }
 
     loading.push_back(key);
     // Pops on every exit, so a failed load leaves the store as it was.
@@ -91,7 +102,7 @@ std::shared_ptr<const void> ResourceStore::LoadErased(std::type_index type, std:
         std::vector<Key>& stack;
         ~Pop() { stack.pop_back(); }
     } pop{loading};
-    ResourceFile resource{*this, key.second, FileNameErased(type, path), std::move(bytes).str()};
+    ResourceFile resource{*this, key.second, FileNameErased(type, path), std::move(bytes)};
     std::shared_ptr<const void> loaded = kind->second.load(resource);
     cache.emplace(std::move(key), loaded);
     return loaded;

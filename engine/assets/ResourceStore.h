@@ -3,6 +3,7 @@
 // asked for adds its extension. Kinds are registered by the modules that can read them, so the store knows
 // nothing of materials or clips itself. A path that would leave the root counts as not found, like a
 // missing file. Loaded resources are shared, immutable and cached for the life of the store.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -49,7 +50,8 @@ public:
     template <class T> bool HasKind() const { return kinds.count(typeid(T)) != 0; }
 
     /// The resource, or nullptr when the path is invalid, no file is there, or nobody registered T.
-    /// Throws AssetError when the file is there but unusable, or when resources refer to each other in a
+    /// Throws AssetError when the file is there but unusable (not a regular file, longer than
+    /// kMaxFileBytes, a link that leads outside its folder), or when resources refer to each other in a
     /// cycle. Loaders may call Load for the resources they refer to.
     template <class T> std::shared_ptr<const T> Load(std::string_view path) {
         return std::static_pointer_cast<const T>(LoadErased(typeid(T), path));
@@ -63,6 +65,9 @@ public:
     }
     /// The file a T at `path` is read from, as messages name it (the bare path for an unknown kind).
     template <class T> std::string FileName(std::string_view path) const { return FileNameErased(typeid(T), path); }
+
+    /// The longest resource file read; the largest shipped one is far smaller.
+    static constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
     /// Non-empty, relative, "/" between non-empty segments, none of them "." or "..", no "\".
     static bool IsValidPath(std::string_view path);

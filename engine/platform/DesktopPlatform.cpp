@@ -142,6 +142,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowOptions& opti
     return std::unique_ptr<DesktopPlatform>(new DesktopPlatform(std::move(w)));
 }
 
+bool DesktopPlatform::CopyToClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
 gl::GlRenderer& DesktopPlatform::Attach(World& world) {
     int w = 0, h = 0;
     window->DrawableSize(w, h);

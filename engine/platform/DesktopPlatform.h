@@ -45,6 +45,8 @@ public:
     gl::GlRenderer& Attach(World& world);
     /// Plays frames until the window is closed or `keepGoing` (asked before each frame) says no.
     void Run(World& world, const std::function<bool()>& keepGoing);
+    /// Puts `text` on the desktop's clipboard; false when the window system refused it.
+    bool CopyToClipboard(const std::string& text);
 
 private:
     struct Window;  // the SDL objects, kept out of this header

@@ -1,5 +1,6 @@
 #pragma once
-// Haptic effects for the game. With no backend plugged in (no controller, a headless run) they do nothing.
+// Haptic effects for the game. With no backend plugged in (a headless run, a browser that cannot vibrate)
+// they do nothing.
 #include <memory>
 #include "engine/core/World.h"
 #include "engine/services/HapticsBackend.h"
@@ -19,6 +20,9 @@ public:
     /// The player's switch: while off, effects are dropped.
     void SetEnabled(bool value) { enabled = value; }
     bool isEnabled() const { return enabled; }
+    /// Whether the device itself can vibrate (a phone's browser that offers it): what a haptics switch
+    /// means there. A controller's rumble is not this.
+    bool deviceCanVibrate() const { return backend && backend->VibratesDevice(); }
     /// Plugs in (or, with nullptr, removes) the backend, e.g. when a controller connects.
     void SetBackend(std::unique_ptr<HapticsBackend> haptics) { backend = std::move(haptics); }
 

@@ -3,6 +3,7 @@
 #include "engine/store/Database.h"
 #include "engine/store/Schema.h"
 #include "engine/store/Statement.h"
+#include "engine/store/StoreError.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ struct AnalyticsTable::Statements {
     Statement insert, selectAll;
 };
 
-AnalyticsTable::AnalyticsTable(Database& db) {
+AnalyticsTable::AnalyticsTable(Database& database) : db(database) {
     db.Execute(kAnalyticsTable.create);
     statements = std::make_unique<Statements>(db);
 }
@@ -22,11 +23,23 @@ AnalyticsTable::AnalyticsTable(Database& db) {
 AnalyticsTable::~AnalyticsTable() = default;
 
 void AnalyticsTable::Append(const AnalyticsRow& row) {
-    Statement& insert = statements->insert;
-    insert.Bind(1, row.time).Bind(2, row.event).Bind(3, row.level);
-    if (row.completed) insert.Bind(4, int64_t{*row.completed ? 1 : 0}); else insert.BindNull(4);
-    if (row.score) insert.Bind(5, *row.score); else insert.BindNull(5);
-    insert.Run();
+    unsaved.push_back(row);
+    try {
+        db.InTransaction([&] {
+            Statement& insert = statements->insert;
+            for (const AnalyticsRow& r : unsaved) {
+                insert.Bind(1, r.time).Bind(2, r.event).Bind(3, r.level);
+                if (r.completed) insert.Bind(4, int64_t{*r.completed ? 1 : 0}); else insert.BindNull(4);
+                if (r.score) insert.Bind(5, *r.score); else insert.BindNull(5);
+                insert.Run();
+            }
+        });
+    } catch (const StoreError& e) {
+        db.WriteFailed(e.what());
+        return;
+    }
+    unsaved.clear();
+    db.WriteSucceeded();
 }
 
 std::vector<AnalyticsRow> AnalyticsTable::ReadAll() const {
@@ -41,6 +54,7 @@ std::vector<AnalyticsRow> AnalyticsTable::ReadAll() const {
         if (select.ColumnType(4) != SQLITE_NULL) row.score = select.ColumnDouble(4);
     }
     select.Reset();
+    rows.insert(rows.end(), unsaved.begin(), unsaved.end());
     return rows;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The analytics rows, kept in the progress database in a table of their own. One committed insert per row.
+// The analytics rows, kept in the progress database in a table of their own. One committed insert per row;
+// rows the file could not take (a full disk) are kept in memory and go in with the next one.
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,12 +29,14 @@ public:
     AnalyticsTable& operator=(const AnalyticsTable&) = delete;
 
     void Append(const AnalyticsRow& row);
-    /// Every row in the order appended.
+    /// Every row in the order appended, those kept in memory last.
     std::vector<AnalyticsRow> ReadAll() const;
 
 private:
     struct Statements;
+    Database& db;
     std::unique_ptr<Statements> statements;  ///< prepared once, reused for every call
+    std::vector<AnalyticsRow> unsaved;       ///< in order, waiting for the file to take them
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include "engine/core/Log.h"
+#include "engine/store/LogHeader.h"
 #include "engine/store/Schema.h"
 #include "engine/store/Statement.h"
 
@@ -65,8 +66,15 @@ std::string ForeignObject(sqlite3* db) {
 struct Verdict {
     std::string damage;   ///< what the integrity check found
     std::string foreign;  ///< a sound database, but not a progress file: what is not ours
+    bool noSpace = false; ///< `damage` is only that the disk had no room for what reading needs
     bool sound() const { return damage.empty() && foreign.empty(); }
 };
+
+// True when the last failure of `db` was for want of space, which is no fault of the file.
+bool NoSpace(sqlite3* db) {
+    const int error = sqlite3_system_errno(db);
+    return sqlite3_errcode(db) == SQLITE_FULL || error == ENOSPC || error == EDQUOT;
+}
 
 Verdict Check(sqlite3* db) {
     try {
@@ -79,7 +87,8 @@ Verdict Check(sqlite3* db) {
         }
         return {"", ForeignObject(db)};
     } catch (const StoreError&) {
-        return {LastError(db), ""};
+        const bool full = NoSpace(db);
+        return {LastError(db), "", full};
     }
 }
 
@@ -88,12 +97,20 @@ struct CloseConnection {
 };
 using Connection = std::unique_ptr<sqlite3, CloseConnection>;
 
-Connection OpenConnection(const fs::path& file, int flags, std::string& fault) {
+// How long a connection waits for another run's write to finish before calling the file busy. Writes
+// are single small transactions, so a wait this long means the other run is stuck.
+constexpr int kBusyMilliseconds = 5000;
+
+Connection OpenConnection(const fs::path& file, int flags, std::string& fault, bool* noSpace = nullptr) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     Connection connection(db);
-    if (rc == SQLITE_OK) return connection;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyMilliseconds);
+        return connection;
+    }
     fault = db ? sqlite3_errmsg(db) : "out of memory";
+    if (noSpace && db) *noSpace = NoSpace(db);
     return nullptr;
 }
 
@@ -102,23 +119,48 @@ Connection OpenConnection(const fs::path& file, int flags, std::string& fault) {
 // A foreign database must not be written to either: a writer would turn it to WAL mode.
 Verdict Probe(const fs::path& file) {
     std::string fault;
-    Connection db = OpenConnection(file, SQLITE_OPEN_READONLY, fault);
-    if (!db) return {fault, ""};
+    bool noSpace = false;
+    Connection db = OpenConnection(file, SQLITE_OPEN_READONLY, fault, &noSpace);
+    if (!db) return {fault, "", noSpace};
     return Check(db.get());
 }
 
-sqlite3* OpenChecked(const fs::path& file, std::string& fault) {
-    Connection db = OpenConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fault);
+// `noSpace` tells a failure for want of space (a full disk) from a fault of the file.
+sqlite3* OpenChecked(const fs::path& file, std::string& fault, bool& noSpace) {
+    noSpace = false;
+    Connection db = OpenConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fault, &noSpace);
     if (!db) return nullptr;
     const Verdict verdict = Check(db.get());
     fault = verdict.damage.empty() ? verdict.foreign : verdict.damage;
-    if (fault.empty() && sqlite3_exec(db.get(), kSettings, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!fault.empty()) noSpace = NoSpace(db.get());
+    if (fault.empty() && sqlite3_exec(db.get(), kSettings, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        noSpace = NoSpace(db.get());
         fault = LastError(db.get());
+    }
+    // The tables are made now, the first write to a new file: a disk with no room shows here.
+    for (const TableShape& table : kProgressTables) {
+        if (!fault.empty()) break;
+        if (sqlite3_exec(db.get(), std::string(table.create).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            noSpace = NoSpace(db.get());
+            fault = LastError(db.get());
+        }
+    }
     return fault.empty() ? db.release() : nullptr;
 }
 
-// Empty when the file and its folder (where the WAL goes) may be written, else why not.
-std::string WriteDenied(const fs::path& file) {
+sqlite3* FreshInMemory() {
+    std::string fault;
+    Connection memory = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fault);
+    if (!memory) throw StoreError(fmt::format("store: cannot open a database in memory: {}", fault));
+    return memory.release();
+}
+
+// Empty when the file and its folder (where the WAL goes) may be written, else why not. A link is judged
+// by the file it leads to, beside which SQLite keeps the WAL.
+std::string WriteDenied(const fs::path& link) {
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(link, ec);
+    const fs::path& file = ec ? link : resolved;
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     for (const fs::path& path : {file, folder})
         if (access(path.c_str(), W_OK) != 0) return fmt::format("{}: {}", path.string(), std::strerror(errno));
@@ -149,8 +191,7 @@ sqlite3* MemoryCopy(const fs::path& file, Verdict& verdict) {
         verdict = source ? Check(source.get()) : Verdict{fault, ""};
     }
     if (!verdict.sound()) return nullptr;
-    Connection memory = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fault);
-    if (!memory) throw StoreError(fmt::format("store: cannot open a database in memory: {}", fault));
+    Connection memory(FreshInMemory());
     sqlite3_backup* copy = sqlite3_backup_init(memory.get(), "main", source.get(), "main");
     if (copy) sqlite3_backup_step(copy, -1);
     if (!copy || sqlite3_backup_finish(copy) != SQLITE_OK)
@@ -205,24 +246,42 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
         throw StoreError(
             fmt::format("store: cannot create folder {}: {}", file.parent_path().string(), ec.message()));
 
+    // A log that cannot be the file's is kept aside whole before SQLite would replay or reset it; its
+    // index goes with it.
+    if (const std::string foreign = fs::exists(file) ? ForeignLog(file) : ""; !foreign.empty()) {
+        const fs::path wal = file.string() + "-wal", aside = AsideName(wal), index = file.string() + "-shm";
+        fs::rename(wal, aside, ec);
+        if (ec) throw StoreError(fmt::format("store: cannot move {} aside: {}", wal.string(), ec.message()));
+        if (fs::exists(index)) fs::rename(index, aside.string() + "-shm", ec);
+        log.Warning("store", fmt::format("the write-ahead log {} does not belong to {} ({}); it was moved to {} and "
+                                         "the file is read as it is",
+                                         wal.string(), file.string(), foreign, aside.string()));
+    }
     const bool existed = fs::exists(file);
     Verdict verdict;
-    if (const std::string denied = existed ? WriteDenied(file) : ""; !denied.empty()) {
-        if (sqlite3* copy = MemoryCopy(file, verdict)) {
+    std::string denied = existed ? WriteDenied(file) : "";
+    if (denied.empty()) {
+        if (existed) verdict = Probe(file);
+        std::string fault;
+        bool noSpace = false;
+        if (verdict.noSpace) denied = verdict.damage;
+        else if (verdict.sound()) {
+            if (sqlite3* db = OpenChecked(file, fault, noSpace)) return std::unique_ptr<Database>(new Database(db, file));
+            if (noSpace) denied = fault;
+            else if (!existed) throw StoreError(fmt::format("store: cannot create {}: {}", file.string(), fault));
+            else verdict.damage = fault;
+        }
+    }
+    // A file that may not be written, or a disk with no room for it, is played from as it is.
+    if (!denied.empty()) {
+        sqlite3* copy = fs::exists(file) ? MemoryCopy(file, verdict) : FreshInMemory();
+        if (copy) {
             log.Warning("store", fmt::format("progress file {} cannot be written ({}); the game plays from its "
                                              "values, and progress will not be saved",
                                              file.string(), denied));
             auto result = std::unique_ptr<Database>(new Database(copy, file));
             result->unsaved = true;
             return result;
-        }
-    } else {
-        if (existed) verdict = Probe(file);
-        std::string fault;
-        if (verdict.sound()) {
-            if (sqlite3* db = OpenChecked(file, fault)) return std::unique_ptr<Database>(new Database(db, file));
-            if (!existed) throw StoreError(fmt::format("store: cannot create {}: {}", file.string(), fault));
-            verdict.damage = fault;
         }
     }
 
@@ -232,7 +291,8 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
     log.Error("store", fmt::format("progress file {} {}; it was moved to {} and a fresh one was started",
                                    file.string(), what, aside.string()));
     std::string fault;
-    sqlite3* db = OpenChecked(file, fault);
+    bool noSpace = false;
+    sqlite3* db = OpenChecked(file, fault, noSpace);
     if (db == nullptr) throw StoreError(fmt::format("store: cannot open {}: {}", file.string(), fault));
     auto result = std::unique_ptr<Database>(new Database(db, file));
     result->aside = aside;
@@ -244,5 +304,24 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
 Database::~Database() { sqlite3_close_v2(db); }
 
 void Database::Execute(std::string_view sql) { Statement(db, sql).Run(); }
+
+void Database::InTransaction(const std::function<void()>& body) {
+    Execute("BEGIN IMMEDIATE");
+    try {
+        body();
+        Execute("COMMIT");
+    } catch (...) {
+        // A failed COMMIT may already have ended the transaction.
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Database::WriteFailed(const std::string& fault) {
+    if (firstFault.empty()) firstFault = fault;
+    if (failing) return;
+    failing = true;
+    if (failureObserver) failureObserver(fault);
+}
 
 }  // namespace engine

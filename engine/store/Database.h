@@ -3,10 +3,13 @@
 // Opening checks the file: one that cannot be opened, is not a database or fails the integrity check is
 // renamed aside with a timestamp (its WAL and SHM files with it), the log says so, and a fresh file is
 // made in its place. The old file is kept for whoever wants to look at it. So is a sound database that is
-// not a progress file (other tables, other columns). A sound file that may not be written is not damaged:
-// it is copied into memory, the run plays from its values, and the log says that nothing will be saved.
+// not a progress file (other tables, other columns). A sound file that may not be written, or that a full
+// disk leaves no room to open, is not damaged: it is copied into memory, the run plays from its values,
+// and the log says that nothing will be saved. Every connection waits a while for another run's write.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -34,6 +37,18 @@ public:
 
     /// Runs one SQL statement that takes no parameters (schema set-up); throws StoreError on failure.
     void Execute(std::string_view sql);
+    /// Runs `body` in one transaction that holds the write lock from its start, so another run's commit
+    /// cannot slip in between what `body` reads and writes. Rolls back and rethrows when anything fails.
+    void InTransaction(const std::function<void()>& body);
+
+    /// Hears the first failed write after a run of good ones (a full disk): the fault, as SQLite says it.
+    using FailureObserver = std::function<void(const std::string& fault)>;
+    void SetFailureObserver(FailureObserver observer) { failureObserver = std::move(observer); }
+    /// The first write of the run that failed; empty while every write reached the file.
+    const std::string& writeFault() const { return firstFault; }
+    /// For the store and the tables: how their last write went.
+    void WriteFailed(const std::string& fault);
+    void WriteSucceeded() { failing = false; }
     /// For the statements of engine/store only.
     sqlite3* handle() const { return db; }
 
@@ -44,6 +59,9 @@ private:
     std::filesystem::path file;   ///< the database file itself
     std::filesystem::path aside;  ///< the damaged file's new name, if there was one
     bool unsaved = false;         ///< `db` is a copy in memory of a file that cannot be written
+    FailureObserver failureObserver;
+    std::string firstFault;       ///< of the whole run
+    bool failing = false;         ///< the last write failed
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelBoard.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PuzzleSession.h"
 #include "game/core/RootManager.h"
 
 namespace game {
@@ -81,7 +82,8 @@ DrawnBoard DrawBoard(engine::World& world) {
     const engine::Camera* camera = engine::Camera::main(world.scene());
     if (!shown || !levels || !camera) return out;
 
-    const Board b = SlotBoard(world, levels->realLevel());
+    const PuzzleSession* puzzle = PuzzleSession::Of(world);
+    const Board b = puzzle ? LevelBoard(puzzle->boardTemplate(), puzzle->grid()) : SlotBoard(world, levels->realLevel());
     const Projector project(*camera, *shown);
     std::vector<Cell> gates;
     for (const rules::Tile& t : b.tiles) {

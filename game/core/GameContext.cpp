@@ -22,6 +22,11 @@ PlayerPreferences& GameContext::preferences() {
     return *prefs;
 }
 
+engine::Store& GameContext::store() {
+    if (!progressStore) throw std::logic_error("the run has no progress store");
+    return *progressStore;
+}
+
 NameGenerator& GameContext::names() {
     if (!generator) {
         if (!resourceStore) throw std::logic_error("NameGenerator: the run has no resource store");

@@ -31,6 +31,8 @@ public:
     void UseResources(engine::ResourceStore& store) { resourceStore = &store; }
 
     RootManager& managers() { return registry; }
+    /// The run's progress store. Throws std::logic_error if the run has none.
+    engine::Store& store();
     /// Made on first use against the run's store (which counts the launch). Throws std::logic_error if
     /// the run has no store.
     PlayerPreferences& preferences();

@@ -1,5 +1,6 @@
 #include "game/core/GameHost.h"
 
+#include <fmt/format.h>
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -31,6 +32,13 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
     keyValues = std::make_unique<engine::Store>(*db);
     if (config.level > 0) keyValues->SetInt(PlayerPreferences::LEVEL, config.level);
     keyValues->SetWriteObserver(engine::Store::TraceWrites(w.trace()));
+    // Named once per spell of failures: in the log, and as an event a screen can show.
+    db->SetFailureObserver([&w](const std::string& fault) {
+        w.log().Error("store", fmt::format("progress cannot be saved ({}); the game goes on with it in memory and "
+                                           "tries again at the next change",
+                                           fault));
+        w.trace().Emit("store.failed", {{"fault", fault}});
+    });
 
     w.AddSystem(std::make_unique<engine::Input>());
     w.AddSystem(std::make_unique<engine::Scheduler>(w));
@@ -53,6 +61,7 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
     // After the tweens, so particles and animators start from where the tweens left things.
     w.AddSystem(std::make_unique<engine::AnimationSystem>());
     w.AddSystem(std::make_unique<GameSettings>(w, *keyValues));
+    if (config.puzzle) w.AddSystem(std::make_unique<PuzzleSession>(*config.puzzle, *resourceStore, components));
 
     GameContext& context = GameContext::Of(w);
     context.UseStore(*keyValues);

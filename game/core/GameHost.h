@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <string_view>
 #include "engine/assets/ComponentRegistry.h"
@@ -14,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/store/Database.h"
 #include "engine/store/Store.h"
+#include "game/core/PuzzleSession.h"
 
 namespace game {
 
@@ -29,6 +31,8 @@ struct GameConfig {
     std::unique_ptr<engine::AudioBackend> audio;  ///< where sound goes; silent when empty
     /// Hears every trace event of the run from the first, the store's start-up log lines included.
     engine::TraceBus::Listener traceSink;
+    /// Plays this puzzle instead of the ladder.
+    std::optional<PuzzleRequest> puzzle;
 };
 
 class GameHost {

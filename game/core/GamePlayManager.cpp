@@ -6,13 +6,16 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameSettings.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PuzzleSession.h"
 #include "game/core/ResourceLoader.h"
 #include "game/ui/GUIManager.h"
 
@@ -54,7 +57,8 @@ void GamePlayManager::Start() {
     LoadManagers();
     PreloadVfxs();
     const int slot = levelManager->realLevel();
-    SetupGame(slot, *Level::levels.at(static_cast<size_t>(slot - 1)));
+    if (auto* puzzle = PuzzleSession::Of(gameObject().world())) SetupGame(slot, puzzle->grid());
+    else SetupGame(slot, *Level::levels.at(static_cast<size_t>(slot - 1)));
 }
 
 // One by one, so that a missing template leaves the ones before it in the tables.
@@ -83,8 +87,14 @@ void GamePlayManager::PreloadVfxs() {
 
 void GamePlayManager::SetupGame(int level, const LevelGrid& levelDesign) {
     engine::World& w = gameObject().world();
-    const auto levelTemplate = ResourceLoader::LoadPrefab(w, Level::PrefabOf(level));
-    world = engine::Instantiate(w, *levelTemplate, engine::Vec3{}, engine::Quat::Identity());
+    auto* puzzle = PuzzleSession::Of(w);
+    if (puzzle) {
+        puzzle->StartTry();
+        world = engine::Instantiate(w, puzzle->boardTemplate(), engine::Vec3{}, engine::Quat::Identity());
+    } else {
+        const auto levelTemplate = ResourceLoader::LoadPrefab(w, Level::PrefabOf(level));
+        world = engine::Instantiate(w, *levelTemplate, engine::Vec3{}, engine::Quat::Identity());
+    }
     CreateEntities(levelDesign);
 
     if (levelManager->currentLevel() == 1) {
@@ -170,10 +180,23 @@ void GamePlayManager::RunWinStage() {
         confetti->Play();
     }
     audioManager->PlaySfx("LevelSuccess", 1);
+    if (auto* puzzle = PuzzleSession::Of(gameObject().world())) RecordPuzzleWin(*puzzle);
     // The coins are read when the panel is asked for, not now.
     animManager->CallAfter(WhileAlive([this] {
         uiManager->SetUIState(UIState::SuccessLevel, true, static_cast<float>(numCoins), bonusMultiplier);
     }), kStageFollowUp);
+}
+
+void GamePlayManager::RecordPuzzleWin(PuzzleSession& puzzle) {
+    engine::World& w = gameObject().world();
+    const PuzzleWin win = puzzle.RecordWin(GameContext::Of(w).store());
+    w.trace().Emit("puzzle.win", {{"puzzle", puzzle.name()},
+                                  {"moves", win.swipes},
+                                  {"best", win.shortest},
+                                  {"stars", win.stars},
+                                  {"best_stars", win.bestStars},
+                                  {"streak", win.streak},
+                                  {"share", win.share}});
 }
 
 void GamePlayManager::GainCoin(engine::Vec3 pos) {

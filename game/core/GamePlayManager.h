@@ -23,6 +23,8 @@ class Transform;
 
 namespace game {
 
+class PuzzleSession;
+
 class GamePlayManager : public TandroBehavior {
 public:
     /// Effect templates by key ("HitVfx").
@@ -69,6 +71,8 @@ public:
 
 private:
     void LoadResources();
+    /// Puzzle mode: scores the win and records it, with a "puzzle.win" trace event.
+    void RecordPuzzleWin(PuzzleSession& puzzle);
     void PreloadVfxs();
     void CreateEntities(const LevelGrid& levelDesign);
     void UpdateScoreText();

@@ -5,13 +5,15 @@
 #include "game/ui/GUIManager.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/PlayerPreferences.h"
+#include "game/core/PuzzleSession.h"
 
 namespace game {
 
 void LevelManager::Awake() {
     RootManager::Of(world()).Register(*this);
     // First use of the progress store: this is what counts the launch.
-    InitWithLevel(PlayerPreferences::Instance(world()).GetLevel());
+    const int stored = PlayerPreferences::Instance(world()).GetLevel();
+    InitWithLevel(PuzzleSession::Of(world()) ? kPuzzleLevel : stored);
 }
 
 void LevelManager::Start() { LoadManagers(); }
@@ -24,7 +26,8 @@ void LevelManager::InitWithLevel(int level) {
 void LevelManager::ResetLevel(int level) {
     InitWithLevel(level);
     // The progress store reads every level as 1 or more, so each has a slot.
-    gameplayManager->SetupGame(_realLevel, Level::GridOf(_realLevel));
+    if (auto* puzzle = PuzzleSession::Of(world())) gameplayManager->SetupGame(_realLevel, puzzle->grid());
+    else gameplayManager->SetupGame(_realLevel, Level::GridOf(_realLevel));
 }
 
 void LevelManager::ResetCurrentlevel() {
@@ -39,16 +42,26 @@ void LevelManager::StartPrepareNewLevel() {
 
 engine::Routine LevelManager::PrepareNewLevel() {
     co_await engine::WaitForSecondsRealtime(0.2f);
-    ResetLevel(PlayerPreferences::Instance(world()).GetLevel());
+    ResetLevel(PuzzleSession::Of(world()) ? kPuzzleLevel : PlayerPreferences::Instance(world()).GetLevel());
 }
 
 void LevelManager::GainCoins(int count) { PlayerPreferences::Instance(world()).GainCoins(count); }
 
+std::string LevelManager::AnalyticsLevel() {
+    if (auto* puzzle = PuzzleSession::Of(world())) return "puzzle " + puzzle->name();
+    return std::to_string(_currentLevel);
+}
+
 void LevelManager::OnLevelStart() {
-    engine::Analytics::Of(world()).GameStarted(std::to_string(_currentLevel));
+    engine::Analytics::Of(world()).GameStarted(AnalyticsLevel());
 }
 
 void LevelManager::OnLevelSuccess() {
+    // A puzzle's win was recorded when it came; the ladder's level and counts stay as they are.
+    if (PuzzleSession::Of(world())) {
+        engine::Analytics::Of(world()).GameFinished(true, 1.0f, AnalyticsLevel());
+        return StartPrepareNewLevel();
+    }
     auto& prefs = PlayerPreferences::Instance(world());
     prefs.IncreaseLevel();
     prefs.IncreaseWinCount();
@@ -57,6 +70,10 @@ void LevelManager::OnLevelSuccess() {
 }
 
 void LevelManager::OnLevelFail() {
+    if (PuzzleSession::Of(world())) {
+        engine::Analytics::Of(world()).GameFinished(false, 0.0f, AnalyticsLevel());
+        return StartPrepareNewLevel();
+    }
     PlayerPreferences::Instance(world()).IncreaseLoseCount();
     engine::Analytics::Of(world()).GameFinished(false, 0.0f, std::to_string(_currentLevel));
     StartPrepareNewLevel();

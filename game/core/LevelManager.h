@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include "engine/sched/Scheduler.h"
 #include "game/core/Level.h"
 #include "game/core/TandroBehavior.h"
@@ -31,9 +32,13 @@ public:
     static int SlotOf(int level, int numLevels = 10) { return ((level - 1) % numLevels) + 1; }
 
     const int numLevels = 10;
+    /// The level number a puzzle is played as: no tutorial, the first look.
+    static constexpr int kPuzzleLevel = 2;
 
 private:
     void InitWithLevel(int level);
+    /// The level as analytics name it: the number, or "puzzle NAME".
+    std::string AnalyticsLevel();
     int GetRealLevelToPlay(int level) const { return SlotOf(level, numLevels); }
     void ResetLevel(int level);
     void StartPrepareNewLevel();

@@ -33,8 +33,9 @@ int PlayerPreferences::Read(std::string_view key, int fallback, int lowest) cons
     return held;
 }
 
-void PlayerPreferences::Increase(std::string_view key, int value) {
-    store.SetInt(key, Held(int64_t{value} + 1, 0));
+int PlayerPreferences::Add(std::string_view key, int count, int lowest) {
+    Read(key, lowest, lowest);  // for its one line about a stored value out of range
+    return store.AddInt(key, count, lowest, lowest, kLimit);
 }
 
 int PlayerPreferences::GetCoins() const { return Read(COIN, 0, 0); }
@@ -44,19 +45,19 @@ void PlayerPreferences::UpdateCoins(int count) {
     store.SetInt(COIN, _coins);
 }
 
-void PlayerPreferences::GainCoins(int count) { UpdateCoins(Held(int64_t{count} + _coins, 0)); }
+void PlayerPreferences::GainCoins(int count) { _coins = Add(COIN, count, 0); }
 
 int PlayerPreferences::GetLevel() const { return Read(LEVEL, 1, 1); }
 
-void PlayerPreferences::IncreaseLevel() { Increase(LEVEL, GetLevel()); }
+void PlayerPreferences::IncreaseLevel() { store.SetInt(LEVEL, Held(int64_t{GetLevel()} + 1, 1)); }
 
 int PlayerPreferences::GetWinCount() const { return Read(WIN_COUNT, 0, 0); }
 
-void PlayerPreferences::IncreaseWinCount() { Increase(WIN_COUNT, GetWinCount()); }
+void PlayerPreferences::IncreaseWinCount() { Add(WIN_COUNT, 1, 0); }
 
 int PlayerPreferences::GetLoseCount() const { return Read(LOSE_COUNT, 0, 0); }
 
-void PlayerPreferences::IncreaseLoseCount() { Increase(LOSE_COUNT, GetLoseCount()); }
+void PlayerPreferences::IncreaseLoseCount() { Add(LOSE_COUNT, 1, 0); }
 
 int PlayerPreferences::GetTaughtProps() const { return Read(TAUGHT_PROPS, 0, 0); }
 
@@ -76,9 +77,6 @@ void PlayerPreferences::UpdateActiveSkin(int index) {
     _selectedSkinIndex = index;
 }
 
-void PlayerPreferences::IncreaseLaunchCount() {
-    Increase(LAUNCH_COUNT, Read(LAUNCH_COUNT, 0, 0));
-    _launchCount = store.GetInt(LAUNCH_COUNT, 0);
-}
+void PlayerPreferences::IncreaseLaunchCount() { _launchCount = Add(LAUNCH_COUNT, 1, 0); }
 
 }  // namespace game

@@ -2,7 +2,8 @@
 // The player's progress across runs, kept in the engine's persistent store under fixed keys. One instance
 // per run, kept by the run's game context and made on first use of Instance(); making it counts the
 // launch. Level, win and lose counts and the name are read from the store every time; coins, launch count
-// and skin are cached.
+// and skin are cached. Counts and coins are added in the store rather than written as totals, so two runs
+// on one store add up.
 //
 // The store takes any int, and a file may hold what this game never wrote. A stored number outside what
 // the game can use (a level below 1, a count or coin total below 0, anything above kLimit) is read as the
@@ -50,7 +51,8 @@ public:
     int GetCoins() const;
     /// Stores the coin total (held to 0 to kLimit), then caches it.
     void UpdateCoins(int count);
-    /// Adds onto the cached total.
+    /// Adds onto the stored total in one step of the store, so coins of runs sharing it add up; the
+    /// cache takes the sum.
     void GainCoins(int count);
     int GetLevel() const;
     void IncreaseLevel();
@@ -72,8 +74,9 @@ private:
     void IncreaseLaunchCount();
     /// The stored number of `key` held to lowest..kLimit; the first value outside is logged.
     int Read(std::string_view key, int fallback, int lowest) const;
-    /// Stores `value` + 1, stopping at kLimit.
-    void Increase(std::string_view key, int value);
+    /// Adds `count` onto the stored number (held to lowest..kLimit, as read) in one step of the store, so
+    /// runs sharing it add up; answers the sum.
+    int Add(std::string_view key, int count, int lowest);
 
     engine::Store& store;
     engine::Log& log;

@@ -12,6 +12,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PuzzleSession.h"
 #include "game/pieces/CharCollecter.h"
 #include "game/ui/GUIManager.h"
 #include "game/util/MathUtil.h"
@@ -54,32 +55,42 @@ void CharMovement::SetDirection(Direction dir) {
 }
 
 // The pointer first, then every touch in list order. A device that reports a touch as the pointer too
-// yields one swipe: the second look finds fingerUp already moved to the release point.
+// yields one swipe: the pointer takes the ball, and the same finger, pressing on a held ball, is ignored.
 void CharMovement::ProcessTouch() {
     const auto* input = world().GetSystem<engine::Input>();
     if (!input) return;
-    if (input->pointerPressed()) Press(input->pointerPosition());
-    if (input->pointerReleased()) Release(input->pointerPosition());
+    if (input->pointerPressed()) Press(kPointer, input->pointerPosition());
+    if (input->pointerReleased()) Release(kPointer, input->pointerPosition());
     for (const engine::Touch& touch : input->touches()) {
-        if (touch.phase == engine::TouchPhase::Began) Press(touch.position);
-        else if (touch.phase == engine::TouchPhase::Ended) Release(touch.position);
+        if (touch.phase == engine::TouchPhase::Began) Press(touch.fingerId, touch.position);
+        else if (touch.phase == engine::TouchPhase::Ended) Release(touch.fingerId, touch.position);
+        else if (touch.phase == engine::TouchPhase::Cancelled && holder == touch.fingerId) holder.reset();
     }
 }
 
-void CharMovement::Press(engine::Vec2 at) {
+void CharMovement::Press(int contact, engine::Vec2 at) {
+    if (holder || !IsUnder(at)) return;
+    holder = contact;
     fingerDown = fingerUp = at;
     fingerDownTime = world().time().wallSeconds();
 }
 
-void CharMovement::Release(engine::Vec2 at) {
+void CharMovement::Release(int contact, engine::Vec2 at) {
+    if (holder != contact) return;
+    holder.reset();
     fingerDown = at;
     fingerUpTime = world().time().wallSeconds();
-    // The swipe belongs to the ball under the press point, which fingerUp still holds.
+    // The swipe belongs to the ball under the press point, which fingerUp still holds: a ball struck away
+    // from under the finger meanwhile takes none.
+    if (IsUnder(fingerUp)) CheckSwipe();
+}
+
+bool CharMovement::IsUnder(engine::Vec2 screen) const {
     const engine::Camera* camera = engine::Camera::main(gameObject().scene());
     auto* physics = world().GetSystem<engine::PhysicsWorld>();
-    if (!camera || !physics) return;
-    const auto hit = physics->Raycast(camera->ScreenPointToRay(fingerUp));
-    if (hit && hit->transform == &transform()) CheckSwipe();
+    if (!camera || !physics) return false;
+    const auto hit = physics->Raycast(camera->ScreenPointToRay(screen));
+    return hit && hit->transform == &transform();
 }
 
 void CharMovement::CheckSwipe() {
@@ -112,6 +123,7 @@ void CharMovement::SwipePerformed(Direction dir) {
     audioManager->PlaySfx("Swipe", 1);
     SetDirection(dir);
     _isMovingFromSwipe = true;
+    if (auto* puzzle = PuzzleSession::Of(world())) puzzle->CountSwipe();
 }
 
 void CharMovement::FixedUpdate() {

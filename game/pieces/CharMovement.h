@@ -1,7 +1,10 @@
 #pragma once
 // A ball piece's own gesture reading and drive. Only a swipe that starts on this ball counts for it, so
-// one swipe moves at most one ball. While the level is in play the ball runs at a constant speed along
-// one board axis until a contact rule stops it or it drops off the board.
+// one swipe moves at most one ball. The pointer and each finger are followed apart: the first of them
+// that presses on the ball holds it until it lifts, its swipe is judged on its own points, and any other
+// that presses on the ball meanwhile is ignored. While the level is in play the ball runs at a constant
+// speed along one board axis until a contact rule stops it or it drops off the board.
+#include <optional>
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/core/TandroBehavior.h"
@@ -41,11 +44,18 @@ public:
     void Start() override;
     void Update() override { ProcessTouch(); }
     void FixedUpdate() override;
+    /// A disabled ball sees no release: whatever held it lets go.
+    void OnDisable() override { holder.reset(); }
 
 private:
+    /// The pointer's contact id, beside the fingers' own (which are never negative).
+    static constexpr int kPointer = -1;
+
     void ProcessTouch();
-    void Press(engine::Vec2 at);
-    void Release(engine::Vec2 at);
+    void Press(int contact, engine::Vec2 at);
+    void Release(int contact, engine::Vec2 at);
+    /// Whether the main camera's ray through `screen` hits this ball first.
+    bool IsUnder(engine::Vec2 screen) const;
     void CheckSwipe();
     void SwipePerformed(Direction dir);
     void Move();
@@ -57,6 +67,7 @@ private:
     engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<CharCollecter> collecter;  ///< its last-contact guard is cleared by each new direction
     int tutSwipeCount = 0;  ///< swipes this ball has received on level 1
+    std::optional<int> holder;  ///< the contact (kPointer or a finger id) pressed on this ball, until it lifts
 };
 
 }  // namespace game

@@ -12,9 +12,12 @@ std::vector<Move> LegalMoves(const Board& board) {
     if (board.outcome != Outcome::Playing) return out;
     std::vector<Cell> balls = board.balls;
     std::sort(balls.begin(), balls.end());
+    // A swipe changes the board unless a wall stands on the ball's very next cell.
     for (Cell c : balls)
-        for (Direction d : kDirections)
-            if (Swipe(board, c, d).moved) out.push_back({c, d});
+        for (Direction d : kDirections) {
+            const Cell n = Step(c, d);
+            if (!OnBoard(n) || !Board::At(board.floor, n) || !Board::At(board.walls, n)) out.push_back({c, d});
+        }
     return out;
 }
 
@@ -28,6 +31,7 @@ Analysis Solve(const Board& start, size_t stateLimit) {
     Analysis a;
     std::vector<Node> nodes;
     std::unordered_map<std::string, int> seen;
+    seen.reserve(std::min<size_t>(stateLimit, 4096));
     nodes.push_back({start, -1, {}, {}});
     seen.emplace(start.Key(), 0);
     std::deque<int> queue{0};
@@ -79,7 +83,11 @@ Analysis Solve(const Board& start, size_t stateLimit) {
         const SwipeResult r = Swipe(start, m.cell, m.dir);
         if (r.board.outcome == Outcome::Lost) a.lostInOne = true;
         const auto it = seen.find(r.board.Key());
-        if (!r.certain || it == seen.end() || !winnable[size_t(it->second)]) ++a.losingFirstMoves;
+        ++a.firstMoves;
+        if (!r.certain || it == seen.end() || !winnable[size_t(it->second)]) {
+            ++a.losingFirstMoves;
+            a.losing.push_back(m);
+        }
     }
     return a;
 }

@@ -18,6 +18,8 @@ struct Analysis {
     std::vector<Move> moves;   ///< a shortest win, when solvable
     size_t states = 0;         ///< distinct boards reached
     int losingFirstMoves = 0;  ///< first moves after which no win can follow (or whose outcome is unsure)
+    std::vector<Move> losing;  ///< those first moves, in the order of LegalMoves
+    int firstMoves = 0;        ///< legal first moves
     bool lostInOne = false;    ///< some first move loses the level at once
     bool complete = true;      ///< false when the search stopped at its state limit
 };

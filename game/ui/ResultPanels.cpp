@@ -8,7 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/PuzzleSession.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PuzzleResult.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/WordPick.h"
 
@@ -102,6 +104,7 @@ bool ResultPanels::ShowSuccess(float levelCoinCollectedAmount, float gainedMulti
     tweens.Fade(titleBg, 1, kFade);
     tweens.Fade(title, 1, kFade);
     title.SetText(ui::PickWord(world().random(), manager->SuccessTexts));
+    if (auto* puzzle = PuzzleSession::Of(world()); puzzle && puzzle->lastWin()) ui::ShowPuzzleResult(panel, *puzzle->lastWin());
     tweens.Fade(multiplier, 1, kFade);
     multiplier.SetText(General(gainedMultiplier) + "x");
 

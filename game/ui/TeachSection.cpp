@@ -11,6 +11,7 @@
 #include "game/core/LevelBoard.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PlayerPreferences.h"
+#include "game/core/PuzzleSession.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PauseSection.h"
 #include "game/ui/SettingsSection.h"
@@ -75,7 +76,8 @@ void TeachSection::Update() {
     engine::GameObject* now = gameplayManager->world.Get();
     const bool menu = uiManager->guiActiveState == UIState::MainMenu && gameplayManager->state == SceneState::MainMenu;
     if (isOpen() && (gameplayManager->state != SceneState::MainMenu || (board.Get() && now != board.Get()))) Close();
-    if (now && now != board.Get() && menu) {
+    // A puzzle is played by those who know the ladder: its board is no level of the catalogue.
+    if (now && now != board.Get() && menu && !PuzzleSession::Of(world())) {
         board = engine::Ref(*now);
         std::vector<Prop> untaught;
         const int taught = PlayerPreferences::Instance(world()).GetTaughtProps();

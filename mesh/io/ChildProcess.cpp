@@ -18,12 +18,13 @@ namespace {
 constexpr int kThrew = 101;       // the result file holds the exception's message
 constexpr int kOutOfMemory = 102;
 
-/// The address space the process already has, so that the limit counts only what the work adds.
-rlim_t CurrentAddressSpace() {
+/// The writable memory the process already has (data, heap and private mappings), so that the limit
+/// counts only what the work adds.
+rlim_t CurrentData() {
     std::ifstream statm("/proc/self/statm");
-    unsigned long long pages = 0;
-    statm >> pages;
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+    unsigned long long pages[6] = {};
+    for (unsigned long long& p : pages) statm >> p;
+    return static_cast<rlim_t>(pages[5]) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -38,7 +39,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 [[noreturn]] void RunChild(const std::function<std::string()>& work, const ChildLimits& limits, int resultFd,
-                           rlim_t addressSpace) {
+                           rlim_t data) {
     const int log = limits.log.empty() ? ::open("/dev/null", O_WRONLY)
                                        : ::open(limits.log.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     if (log >= 0) {
@@ -50,9 +51,8 @@ bool WriteAll(int fd, const std::string& bytes) {
     // signals end it, and the parent names them.
     for (int signal : {SIGINT, SIGTERM, SIGALRM, SIGXCPU, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
         ::signal(signal, SIG_DFL);
-    const rlimit memory{addressSpace + static_cast<rlim_t>(limits.memoryBytes),
-                        addressSpace + static_cast<rlim_t>(limits.memoryBytes)};
-    ::setrlimit(RLIMIT_AS, &memory);
+    const rlimit memory{data + static_cast<rlim_t>(limits.memoryBytes), data + static_cast<rlim_t>(limits.memoryBytes)};
+    ::setrlimit(RLIMIT_DATA, &memory);
     const rlimit cpu{static_cast<rlim_t>(limits.seconds), static_cast<rlim_t>(limits.seconds) + 1};
     ::setrlimit(RLIMIT_CPU, &cpu);
     ::alarm(static_cast<unsigned>(limits.seconds));
@@ -93,11 +93,11 @@ std::string RunInChild(const std::function<std::string()>& work, const ChildLimi
         int fd;
         ~Closer() { ::close(fd); }
     } closer{resultFd};
-    const rlim_t addressSpace = CurrentAddressSpace();
+    const rlim_t data = CurrentData();
     std::fflush(nullptr);  // what the caller buffered is written once, not once more by the child
     const pid_t child = ::fork();
     if (child < 0) throw ChildFailure("could not be started");
-    if (child == 0) RunChild(work, limits, resultFd, addressSpace);
+    if (child == 0) RunChild(work, limits, resultFd, data);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0)
         if (errno != EINTR) throw ChildFailure("was lost");

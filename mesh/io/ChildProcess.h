@@ -10,7 +10,7 @@ namespace meshx {
 
 /// What the child may take, and where its own messages go.
 struct ChildLimits {
-    std::int64_t memoryBytes = std::int64_t{4} << 30;  ///< address space beyond what the caller has
+    std::int64_t memoryBytes = std::int64_t{4} << 30;  ///< writable memory beyond what the caller has
     std::int32_t seconds = 60;                          ///< of run time and of processor time
     std::string log;  ///< file that gets the child's standard output and error (appended); empty drops them
 };

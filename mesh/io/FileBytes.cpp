@@ -26,12 +26,15 @@ std::string KindOf(mode_t mode) {
     return "is not a regular file";
 }
 
-/// The temporary file being written, removed by the signal handler. One write at a time holds it.
-char pendingTemp[PATH_MAX];
-std::atomic<bool> pendingBusy{false};
+/// The temporary files being written, removed by the signal handler: a few at a time, as a file may be
+/// written while another is (a texture image beside a glTF file).
+constexpr int kPendingSlots = 4;
+char pendingTemp[kPendingSlots][PATH_MAX];
+std::atomic<bool> pendingBusy[kPendingSlots];
 
 extern "C" void RemovePendingAndDie(int signal) {
-    ::unlink(pendingTemp);
+    for (int s = 0; s < kPendingSlots; ++s)
+        if (pendingBusy[s].load()) ::unlink(pendingTemp[s]);
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -42,7 +45,10 @@ class TemporaryFile {
 public:
     /// `shown` names the file in the message.
     TemporaryFile(const std::filesystem::path& target, const std::string& shown) {
-        name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        std::string hidden = ".";
+        hidden += target.filename().string();
+        hidden += ".XXXXXX";
+        name = (target.parent_path() / hidden).string();
         // A signal waits until the handler knows the file's name, so that it never outlives the process.
         sigset_t stop, before;
         sigemptyset(&stop);
@@ -50,9 +56,11 @@ public:
         sigaddset(&stop, SIGTERM);
         ::pthread_sigmask(SIG_BLOCK, &stop, &before);
         const int fd = ::mkstemp(name.data());
-        if (fd >= 0 && name.size() < sizeof pendingTemp && !pendingBusy.exchange(true)) {
-            std::memcpy(pendingTemp, name.c_str(), name.size() + 1);
-            guarding = true;
+        for (int s = 0; fd >= 0 && slot < 0 && s < kPendingSlots && name.size() < PATH_MAX; ++s)
+            if (!pendingBusy[s].exchange(true)) slot = s;
+        if (slot >= 0) {
+            // The name is in place before the handler can see the slot in use: signals wait until then.
+            std::memcpy(pendingTemp[slot], name.c_str(), name.size() + 1);
             struct sigaction action {};
             action.sa_handler = RemovePendingAndDie;
             sigemptyset(&action.sa_mask);
@@ -76,10 +84,10 @@ public:
     }
     ~TemporaryFile() {
         if (!renamed) ::unlink(name.c_str());
-        if (guarding) {
+        if (slot >= 0) {
             ::sigaction(SIGINT, &oldInt, nullptr);
             ::sigaction(SIGTERM, &oldTerm, nullptr);
-            pendingBusy = false;
+            pendingBusy[slot] = false;
         }
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -99,11 +107,21 @@ public:
 private:
     std::string name;
     bool renamed = false;
-    bool guarding = false;
+    int slot = -1;  // of pendingTemp, or -1 when all were taken
     struct sigaction oldInt {}, oldTerm {};
 };
 
 }  // namespace
+
+bool IsInsideFolder(const std::string& folder, const std::string& file) {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec);
+    if (ec) return false;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto [end, unused] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    return end == base.end();
+}
 
 void RequireRegularFile(const std::string& path) {
     struct stat st {};

@@ -10,6 +10,9 @@ namespace meshx {
 /// The bytes of a file, at most as many as its size says; a folder, a device, a FIFO, a socket, a
 /// missing file or a read fault throws FileError.
 std::string ReadFileBytes(const std::string& path);
+/// True when `file`, its links and ".." resolved, lies in `folder` or below it: what a file names beside
+/// itself (a buffer, an image) is read only from there.
+bool IsInsideFolder(const std::string& folder, const std::string& file);
 /// Throws FileError naming what `path` is when it is anything but a regular file (or missing).
 void RequireRegularFile(const std::string& path);
 /// Throws FileError naming the line of the first control character that no text file holds (NUL and

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <charconv>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -14,6 +15,7 @@
 #include "mesh/io/TinyGltfSettings.h"
 #include <tiny_gltf.h>
 #include "mesh/io/FileBytes.h"
+#include "mesh/io/Base64.h"
 #include "mesh/io/FileError.h"
 #include "mesh/io/GltfAccessors.h"
 #include "mesh/io/NodePlacement.h"
@@ -99,17 +101,74 @@ std::string WithJsonChunk(const std::string& glb, std::string json) {
     return out;
 }
 
+/// A data URI of the file, decoded where it stood in the file's bytes.
+struct DataUri {
+    std::string_view bytes;
+    std::string mimeType;
+};
+
+/// The name a data URI is given in the JSON handed to the loader.
+const std::string kDataUriName = "meshx-data-uri-";
+
+/// Decodes each base64 data URI of the JSON text where it stands and returns the JSON with each one
+/// named kDataUriName + its number instead, so that neither the parser nor the loader copies it whole;
+/// nothing when the text has none.
+std::optional<std::string> TakeDataUris(std::string& text, std::vector<DataUri>& uris) {
+    std::string json;
+    size_t copied = 0;
+    for (size_t at = text.find("\"data:"); at != std::string::npos; at = text.find("\"data:", at + 1)) {
+        size_t before = at;
+        while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\n' || text[before - 1] == '\r' ||
+                              text[before - 1] == '\t'))
+            --before;
+        if (before == 0 || text[before - 1] != ':') continue;
+        const size_t end = text.find('"', at + 1);
+        const size_t comma = text.find(";base64,", at);
+        if (end == std::string::npos || comma == std::string::npos || comma > end ||
+            text.find('\\', at) < end)
+            continue;  // not one to decode here: the loader judges it
+        const size_t start = comma + 8;
+        const std::optional<size_t> n = DecodeBase64InPlace(text.data() + start, end - start);
+        if (!n) continue;
+        json.append(text, copied, at + 1 - copied);
+        json += kDataUriName + std::to_string(uris.size());
+        copied = end;
+        uris.push_back({std::string_view(text).substr(start, *n), text.substr(at + 6, comma - at - 6)});
+    }
+    if (uris.empty()) return std::nullopt;
+    json.append(text, copied, std::string::npos);
+    return json;
+}
+
 /// Buffers and images are read only from the model's own folder and below, and only from plain files.
 struct BufferFiles {
     std::filesystem::path folder;
+    std::vector<DataUri> dataUris;
+
+    /// The data URI a name given by TakeDataUris stands for, or null.
+    const DataUri* DataUriNamed(const std::string& file) const {
+        const size_t at = file.rfind(kDataUriName);
+        if (at == std::string::npos) return nullptr;
+        const std::string number = file.substr(at + kDataUriName.size());
+        size_t index = 0;
+        auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), index);
+        if (ec != std::errc() || ptr != number.data() + number.size() || index >= dataUris.size()) return nullptr;
+        return &dataUris[index];
+    }
 
     static bool Exists(const std::string& file, void* self) {
         std::error_code ec;
-        return static_cast<BufferFiles*>(self)->Inside(file) && std::filesystem::is_regular_file(file, ec);
+        const auto* files = static_cast<BufferFiles*>(self);
+        if (files->DataUriNamed(file)) return true;
+        return files->Inside(file) && std::filesystem::is_regular_file(file, ec);
     }
     static std::string Expand(const std::string& file, void*) { return file; }
     static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* self) {
         std::error_code ec;
+        if (const DataUri* uri = static_cast<BufferFiles*>(self)->DataUriNamed(file)) {
+            out->assign(uri->bytes.begin(), uri->bytes.end());
+            return true;
+        }
         if (!static_cast<BufferFiles*>(self)->Inside(file)) {
             *err = "'" + file + "' lies outside the model's folder";
             return false;
@@ -136,13 +195,7 @@ struct BufferFiles {
         return true;
     }
 
-    bool Inside(const std::string& file) const {
-        std::error_code ec;
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
-        if (ec) return false;
-        auto [end, unused] = std::mismatch(folder.begin(), folder.end(), resolved.begin(), resolved.end());
-        return end == folder.end();
-    }
+    bool Inside(const std::string& file) const { return IsInsideFolder(folder.string(), file); }
 };
 
 /// The loader's complaint as a FileError, with the line when the JSON parser names one.
@@ -187,7 +240,8 @@ const char* ModeName(int mode) {
 
 class GltfReader {
 public:
-    GltfReader(const tinygltf::Model& m, const std::string& file) : model(m), path(file), read(m, file) {}
+    GltfReader(const tinygltf::Model& m, const std::string& file, const BufferFiles& folder)
+        : model(m), path(file), files(folder), read(m, file) {}
 
     GltfTriangles Read() {
         out.mesh.name = std::filesystem::path(path).stem().string();
@@ -209,10 +263,47 @@ public:
         CountNotCarried(out.notCarried, model.skins.size(), "skin", "skins");
         CountNotCarried(out.notCarried, model.animations.size(), "animation", "animations");
         CountNotCarried(out.notCarried, model.cameras.size(), "camera", "cameras");
+        for (const tinygltf::Material& material : model.materials)
+            if (!material.name.empty()) out.looks.push_back(LookOf(material));
         return std::move(out);
     }
 
 private:
+    MaterialLook LookOf(const tinygltf::Material& material) const {
+        MaterialLook look;
+        look.name = material.name;
+        const std::vector<double>& c = material.pbrMetallicRoughness.baseColorFactor;
+        if (c.size() == 4)
+            look.baseColor = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
+                              static_cast<float>(c[3])};
+        const int texture = material.pbrMetallicRoughness.baseColorTexture.index;
+        if (texture < 0 || static_cast<size_t>(texture) >= model.textures.size()) return look;
+        const int source = model.textures[static_cast<size_t>(texture)].source;
+        if (source < 0 || static_cast<size_t>(source) >= model.images.size()) return look;
+        const tinygltf::Image& image = model.images[static_cast<size_t>(source)];
+        look.imageMimeType = image.mimeType;
+        if (image.bufferView >= 0 && static_cast<size_t>(image.bufferView) < model.bufferViews.size()) {
+            const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(image.bufferView)];
+            if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model.buffers.size()) return look;
+            const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(view.buffer)].data;
+            if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) return look;
+            look.imageBytes.assign(reinterpret_cast<const char*>(data.data()) + view.byteOffset, view.byteLength);
+        } else if (const size_t comma = image.uri.find(";base64,");
+                   image.uri.starts_with("data:") && comma != std::string::npos) {
+            look.imageMimeType = image.uri.substr(5, comma - 5);
+            look.imageBytes = DecodeBase64(std::string_view(image.uri).substr(comma + 8)).value_or("");
+        } else if (const DataUri* uri = files.DataUriNamed(image.uri)) {
+            look.imageMimeType = uri->mimeType;
+            look.imageBytes = std::string(uri->bytes);
+        } else if (!image.uri.empty()) {
+            std::error_code ec;
+            const std::filesystem::path file = std::filesystem::path(path).parent_path() / image.uri;
+            // Only from the model's own folder and below, as its buffers are.
+            if (files.Inside(file.string()) && std::filesystem::is_regular_file(file, ec)) look.imageFile = file.string();
+        }
+        return look;
+    }
+
     // Nodes are walked with a stack of their own: a deep or cyclic hierarchy must not exhaust the call stack.
     void Walk(const tinygltf::Scene& scene) {
         struct Pending {
@@ -391,6 +482,13 @@ private:
         if (const draco::PointAttribute* a = attribute("TANGENT", 4)) values(a, b.tangents.emplace(), 4);
         for (int c = 0; c < kGltfUvChannels; ++c)
             if (const draco::PointAttribute* a = attribute(kGltfUvNames[c], 2)) values(a, b.uvs[c].emplace(), 2);
+        // Colours are RGB or RGBA; RGB is opaque.
+        if (const draco::PointAttribute* a = attribute("COLOR_0", 3)) {
+            const int channels = std::min<int>(a->num_components(), 4);
+            values(a, b.colors.emplace(), channels);
+            if (channels == 3)
+                for (Vec4& c : *b.colors) c.w = 1;
+        }
         b.indices.reserve(static_cast<size_t>(mesh->num_faces()) * 3);
         for (uint32_t f = 0; f < mesh->num_faces(); ++f)
             for (const draco::PointIndex& corner : mesh->face(draco::FaceIndex(f)))
@@ -420,6 +518,7 @@ private:
 
     const tinygltf::Model& model;
     const std::string& path;
+    const BufferFiles& files;
     AccessorReader read;
     GltfTriangles out;
     std::optional<std::vector<Vec3>> normals{std::in_place};
@@ -433,15 +532,19 @@ private:
 }  // namespace
 
 GltfTriangles ReadGltfFile(const std::string& path) {
-    std::string bytes = ReadFileBytes(path);
+    std::string fileBytes = ReadFileBytes(path);
     const bool binary = MeshFormatOf(path) == MeshFormat::glb;
+    std::error_code ec;
+    BufferFiles files{std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec).parent_path(), ec), {}};
+    // The decoded data URIs stay in fileBytes, which outlives the loading.
+    std::optional<std::string> named = binary ? std::nullopt : TakeDataUris(fileBytes, files.dataUris);
+    std::string bytes = named ? std::move(*named) : std::string();
+    if (!named) bytes.swap(fileBytes);
     const std::string_view json = JsonOf(bytes, binary);
     RequireShallow(json, path);
     if (std::optional<std::string> changed = CheckedJson(json, path))
         bytes = binary ? WithJsonChunk(bytes, std::move(*changed)) : std::move(*changed);
 
-    std::error_code ec;
-    BufferFiles files{std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec).parent_path(), ec)};
     tinygltf::Model model;
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&BufferFiles::Exists, &BufferFiles::Expand, &BufferFiles::Read, &BufferFiles::Write,
@@ -455,7 +558,7 @@ GltfTriangles ReadGltfFile(const std::string& path) {
                            : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(),
                                                         static_cast<unsigned int>(bytes.size()), folder);
     if (!ok) throw LoadError(path, std::move(err));
-    return GltfReader(model, path).Read();
+    return GltfReader(model, path, files).Read();
 }
 
 }  // namespace meshx

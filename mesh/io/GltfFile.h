@@ -12,6 +12,7 @@ struct GltfTriangles {
     TriangleMeshArrays mesh;
     MeshNames names;  ///< per submesh: its material; one named run per submesh: the node or mesh
     std::vector<std::string> notCarried;  ///< skins, animations and cameras the file holds, counted
+    std::vector<MaterialLook> looks;      ///< base colour and its texture's image, per named material
 };
 
 /// Reads the default scene (or the first, or every mesh when there is no scene): each primitive of each
@@ -21,8 +22,10 @@ struct GltfTriangles {
 /// out. Points, lines, glTF 1.0 and every fault of the file throw FileError.
 GltfTriangles ReadGltfFile(const std::string& path);
 /// Writes one glTF mesh with one primitive per submesh, all over the same vertex accessors, each with a
-/// material of the submesh's name; binary when `binary` is set. A fault throws FileError naming `path`.
-void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, bool binary, std::ostream& out,
-               const std::string& path);
+/// material of the submesh's name, its base colour and texture as `looks` give them; binary when `binary`
+/// is set, with the images inside, else with the images as files beside `path`. A fault throws FileError
+/// naming `path`.
+void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, const std::vector<MaterialLook>& looks,
+               bool binary, std::ostream& out, const std::string& path);
 
 }  // namespace meshx

@@ -1,6 +1,10 @@
 #include "mesh/io/GltfFile.h"
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <limits>
 #include <map>
+#include "mesh/io/FileBytes.h"
 #include "mesh/io/FileError.h"
 #include "mesh/io/GltfAccessors.h"
 
@@ -11,6 +15,19 @@ namespace {
 class GltfBuilder {
 public:
     explicit GltfBuilder(tinygltf::Model& m) : model(m) { model.buffers.emplace_back(); }
+
+    /// Appends bytes as a view of their own (an image's), returning the view.
+    int AddView(const std::string& bytes) {
+        std::vector<unsigned char>& data = model.buffers[0].data;
+        while (data.size() % 4 != 0) data.push_back(0);
+        tinygltf::BufferView view;
+        view.buffer = 0;
+        view.byteOffset = data.size();
+        view.byteLength = bytes.size();
+        data.insert(data.end(), bytes.begin(), bytes.end());
+        model.bufferViews.push_back(view);
+        return static_cast<int>(model.bufferViews.size()) - 1;
+    }
 
     template <class V> int Add(const std::vector<V>& values, int type, int componentType, int target) {
         std::vector<unsigned char>& data = model.buffers[0].data;
@@ -37,8 +54,43 @@ private:
     tinygltf::Model& model;
 };
 
+std::string MimeTypeOf(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+    if (ext == ".png") return "image/png";
+    return "application/octet-stream";
+}
+
+/// A material of `name` with its look where one is known: the image goes into the buffer of a binary
+/// file, or beside a text file (copied, or written from the bytes it came as).
+tinygltf::Material MaterialFor(tinygltf::Model& model, GltfBuilder& add, const std::string& name,
+                               const std::vector<MaterialLook>& looks, bool binary, const std::string& path) {
+    tinygltf::Material material;
+    material.name = name;
+    const auto look = std::find_if(looks.begin(), looks.end(), [&](const MaterialLook& l) { return l.name == name; });
+    if (look == looks.end()) return material;
+    const Vec4 c = look->baseColor;
+    material.pbrMetallicRoughness.baseColorFactor = {c.x, c.y, c.z, c.w};
+    if (look->imageFile.empty() && look->imageBytes.empty()) return material;
+    tinygltf::Image image;
+    image.mimeType = look->imageMimeType.empty() ? MimeTypeOf(look->imageFile) : look->imageMimeType;
+    if (binary) {
+        image.bufferView = add.AddView(look->imageFile.empty() ? look->imageBytes : ReadFileBytes(look->imageFile));
+    } else {
+        image.uri = PlaceImageBeside(*look, path, model.images.size());
+    }
+    model.images.push_back(std::move(image));
+    tinygltf::Texture texture;
+    texture.source = static_cast<int>(model.images.size()) - 1;
+    model.textures.push_back(texture);
+    material.pbrMetallicRoughness.baseColorTexture.index = static_cast<int>(model.textures.size()) - 1;
+    return material;
+}
+
 /// The mesh as the model's one mesh, placed by its one node.
-void AddMesh(tinygltf::Model& model, const TriangleMeshArrays& mesh, const MeshNames& names) {
+void AddMesh(tinygltf::Model& model, const TriangleMeshArrays& mesh, const MeshNames& names,
+             const std::vector<MaterialLook>& looks, bool binary, const std::string& path) {
     GltfBuilder add(model);
     const size_t vertexCount = mesh.positions.size();
     auto present = [&](const auto& attribute) { return attribute && attribute->size() == vertexCount; };
@@ -83,11 +135,7 @@ void AddMesh(tinygltf::Model& model, const TriangleMeshArrays& mesh, const MeshN
                                     TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
         if (s < names.materials.size() && !names.materials[s].empty()) {
             auto [it, added] = materials.try_emplace(names.materials[s], static_cast<int>(model.materials.size()));
-            if (added) {
-                tinygltf::Material material;
-                material.name = names.materials[s];
-                model.materials.push_back(material);
-            }
+            if (added) model.materials.push_back(MaterialFor(model, add, names.materials[s], looks, binary, path));
             primitive.material = it->second;
         }
         out.primitives.push_back(std::move(primitive));
@@ -100,8 +148,8 @@ void AddMesh(tinygltf::Model& model, const TriangleMeshArrays& mesh, const MeshN
 
 }  // namespace
 
-void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, bool binary, std::ostream& stream,
-               const std::string& path) {
+void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, const std::vector<MaterialLook>& looks,
+               bool binary, std::ostream& stream, const std::string& path) {
     tinygltf::Model model;
     model.asset.version = "2.0";
     model.asset.generator = "meshx";
@@ -110,7 +158,7 @@ void WriteGltf(const TriangleMeshArrays& mesh, const MeshNames& names, bool bina
     bool anyTriangles = false;
     for (const std::vector<int32_t>& triangles : mesh.submeshes) anyTriangles = anyTriangles || !triangles.empty();
     if (anyTriangles && !mesh.positions.empty()) {
-        AddMesh(model, mesh, names);
+        AddMesh(model, mesh, names, looks, binary, path);
         tinygltf::Scene scene;
         scene.nodes.push_back(0);
         model.scenes.push_back(scene);

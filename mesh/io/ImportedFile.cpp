@@ -5,7 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <new>
+#include <string_view>
 #include <tuple>
+#include <assimp/DefaultLogger.hpp>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -45,6 +48,7 @@ public:
         CountNotCarried(model.notCarried, scene.mNumAnimations, "animation", "animations");
         CountNotCarried(model.notCarried, scene.mNumCameras, "camera", "cameras");
         CountNotCarried(model.notCarried, scene.mNumLights, "light", "lights");
+        for (unsigned m = 0; m < scene.mNumMaterials; ++m) AddLook(*scene.mMaterials[m]);
         return std::move(model);
     }
 
@@ -60,6 +64,40 @@ private:
             for (unsigned c = node->mNumChildren; c-- > 0;)
                 if (node->mChildren[c]) stack.push_back({node->mChildren[c], world * node->mChildren[c]->mTransformation});
         }
+    }
+
+    /// The material's diffuse (or base) colour and texture: an image file of the model's folder or
+    /// below, or one the file embeds.
+    void AddLook(const aiMaterial& material) {
+        aiString name;
+        if (material.Get(AI_MATKEY_NAME, name) != AI_SUCCESS || name.length == 0) return;
+        MaterialLook look;
+        look.name = name.C_Str();
+        aiColor4D color;
+        if (material.Get(AI_MATKEY_COLOR_DIFFUSE, color) == AI_SUCCESS)
+            look.baseColor = {color.r, color.g, color.b, color.a};
+        aiString texture;
+        if (material.GetTexture(aiTextureType_DIFFUSE, 0, &texture) != AI_SUCCESS &&
+            material.GetTexture(aiTextureType_BASE_COLOR, 0, &texture) != AI_SUCCESS) {
+            model.looks.push_back(std::move(look));
+            return;
+        }
+        if (const aiTexture* embedded = scene.GetEmbeddedTexture(texture.C_Str())) {
+            // Compressed images (PNG, JPEG) are kept; raw texel arrays have no file form here.
+            if (embedded->mHeight == 0) {
+                look.imageBytes.assign(reinterpret_cast<const char*>(embedded->pcData), embedded->mWidth);
+                look.imageMimeType = std::string_view(embedded->achFormatHint) == "jpg" ? "image/jpeg" : "image/png";
+            }
+        } else {
+            std::string file = texture.C_Str();
+            std::replace(file.begin(), file.end(), '\\', '/');
+            const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+            const std::filesystem::path image = folder / file;
+            std::error_code ec;
+            if (IsInsideFolder(folder.string(), image.string()) && std::filesystem::is_regular_file(image, ec))
+                look.imageFile = image.string();
+        }
+        model.looks.push_back(std::move(look));
     }
 
     void Place(unsigned meshIndex, const aiMatrix4x4& world, const std::string& nodeName) {
@@ -140,15 +178,25 @@ PolygonModel ReadImportedFile(const std::string& path, const ImportLimits& limit
     if (!IsImportedFormat(path)) throw FileError(path, 0, "unknown file type");
     // The child's answer: 'M' and the model's bytes, or 'E' and the message of its FileError.
     const auto import = [&]() -> std::string {
+        // With a log, the library's own messages go to it (the child's standard error is the log).
+        if (!limits.log.empty())
+            Assimp::DefaultLogger::create(nullptr, Assimp::Logger::NORMAL, aiDefaultLogStream_STDERR);
         Assimp::Importer importer;
         // No other post-processing: the polygons stay as the file has them.
         const aiScene* scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);
+        // The library catches its own allocation failures; they are the memory limit's.
+        if (!scene && std::string_view(importer.GetErrorString()).find("bad_alloc") != std::string_view::npos)
+            throw std::bad_alloc();
         try {
             if (!scene) throw FileError(path, 0, importer.GetErrorString());
             if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) throw FileError(path, 0, "the file holds no complete scene");
-            return "M" + PolygonModelToBytes(SceneReader(*scene, path).Read(std::filesystem::path(path).stem().string()));
+            std::string answer = "M";
+            answer += PolygonModelToBytes(SceneReader(*scene, path).Read(std::filesystem::path(path).stem().string()));
+            return answer;
         } catch (const FileError& e) {
-            return "E" + std::string(e.what()).substr(path.size() + 2);
+            std::string answer = "E";
+            answer += std::string_view(e.what()).substr(path.size() + 2);
+            return answer;
         }
     };
     std::string answer;

@@ -6,6 +6,7 @@
 #include "mesh/io/FileError.h"
 #include "mesh/io/GltfFile.h"
 #include "mesh/io/ImportedFile.h"
+#include "mesh/io/MaterialLibrary.h"
 #include "mesh/io/ObjReader.h"
 #include "mesh/io/ObjWriter.h"
 #include "mesh/io/OffFile.h"
@@ -43,7 +44,7 @@ void JoinByMaterial(TriangleMeshArrays& triangles, MeshNames& names) {
 /// A triangle mesh with its names as a polygon mesh: each named run of a submesh covers the whole
 /// submesh as the conversion merged it.
 NamedMesh FromTriangles(const TriangleMeshArrays& triangles, MeshNames names) {
-    NamedMesh out{MeshX(triangles), std::move(names), {}, {}};
+    NamedMesh out{MeshX(triangles), std::move(names), {}, {}, {}};
     for (FaceGroup& g : out.names.groups)
         g.faceCount = out.mesh.submeshes[static_cast<size_t>(g.submesh)].faces.Count();
     return out;
@@ -51,13 +52,18 @@ NamedMesh FromTriangles(const TriangleMeshArrays& triangles, MeshNames names) {
 
 NamedMesh ReadAnyMeshFile(const std::string& path, bool viaTriangles, const ImportLimits& limits) {
     switch (MeshFormatOf(path)) {
-        case Format::obj: return ToNamedMesh(ReadObjFile(path), viaTriangles);
+        case Format::obj: {
+            NamedMesh out = ToNamedMesh(ReadObjFile(path), viaTriangles);
+            if (!out.names.materialLibrary.empty()) out.looks = ReadMaterialLibraryOf(path, out.names.materialLibrary);
+            return out;
+        }
         case Format::gltf:
         case Format::glb: {
             GltfTriangles gltf = ReadGltfFile(path);
             JoinByMaterial(gltf.mesh, gltf.names);
             NamedMesh out = FromTriangles(gltf.mesh, std::move(gltf.names));
             out.notCarried = std::move(gltf.notCarried);
+            out.looks = std::move(gltf.looks);
             return out;
         }
         case Format::ply: return ToNamedMesh(ReadPlyFile(path), viaTriangles);
@@ -104,7 +110,9 @@ void WriteMeshFile(const NamedMesh& mesh, const std::string& path, std::ostream&
         case Format::gltf:
         case Format::glb: {
             const TriangleMeshArrays triangles = mesh.mesh.ConvertToTriangleMeshArrays();
-            return through([&](std::ostream& out) { WriteGltf(triangles, mesh.names, format == Format::glb, out, path); });
+            return through([&](std::ostream& out) {
+                WriteGltf(triangles, mesh.names, mesh.looks, format == Format::glb, out, path);
+            });
         }
         case Format::ply: return through([&](std::ostream& out) { WritePly(mesh.mesh, out); });
         case Format::off: return through([&](std::ostream& out) { WriteOff(mesh.mesh, out); });

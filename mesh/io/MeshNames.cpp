@@ -1,6 +1,25 @@
 #include "mesh/io/MeshNames.h"
+#include <filesystem>
+#include <sstream>
+#include "mesh/io/FileBytes.h"
 
 namespace meshx {
+
+std::string PlaceImageBeside(const MaterialLook& look, const std::string& path, std::size_t index) {
+    namespace fs = std::filesystem;
+    if (look.imageFile.empty() && look.imageBytes.empty()) return {};
+    const std::string name = look.imageFile.empty()
+                                 ? fs::path(path).stem().string() + "-" + std::to_string(index) +
+                                       (look.imageMimeType == "image/jpeg" ? ".jpg" : ".png")
+                                 : fs::path(look.imageFile).filename().string();
+    const fs::path target = fs::path(path).parent_path() / name;
+    std::error_code ec;
+    if (!look.imageFile.empty() && fs::equivalent(look.imageFile, target, ec)) return name;
+    const std::string bytes = look.imageFile.empty() ? look.imageBytes : ReadFileBytes(look.imageFile);
+    std::ostringstream unused;
+    WriteFileThrough(target.string(), unused, [&](std::ostream& out) { out << bytes; });
+    return name;
+}
 
 void CountNotCarried(std::vector<std::string>& notCarried, std::size_t count, const char* one, const char* many) {
     if (count > 0) notCarried.push_back(std::to_string(count) + " " + (count == 1 ? one : many));

@@ -26,10 +26,26 @@ struct MeshNames {
     bool operator==(const MeshNames&) const = default;
 };
 
+/// How a material looks, as far as it goes from one file to another: its colour and the image of its
+/// colour texture.
+struct MaterialLook {
+    std::string name;  ///< as the submeshes name it
+    Vec4 baseColor{1, 1, 1, 1};
+    std::string imageFile;   ///< the texture's image file, or empty
+    std::string imageBytes;  ///< or the image itself, where the file held it
+    std::string imageMimeType;
+};
+
+/// Puts the look's image beside the file at `path` (copied, or written from its bytes as
+/// STEM-INDEX.png or .jpg) unless it is there already, and returns its file name, relative to that
+/// file; "" for a look without an image. A fault throws FileError.
+std::string PlaceImageBeside(const MaterialLook& look, const std::string& path, std::size_t index);
+
 /// A mesh with the names of its parts.
 struct NamedMesh {
     MeshX mesh;
     MeshNames names;
+    std::vector<MaterialLook> looks;      ///< of the named materials the file describes
     std::string source;                   ///< the file it was read from, where resources beside it are found
     std::vector<std::string> notCarried;  ///< what the file held that the mesh cannot carry ("2 animations")
 };

@@ -1,5 +1,8 @@
 #include "mesh/io/ObjWriter.h"
 #include <fmt/format.h>
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
 #include <string_view>
 #include "mesh/io/FileBytes.h"
 #include "mesh/io/PolygonModel.h"
@@ -96,8 +99,68 @@ std::string FormatObj(const MeshX& mesh, const MeshNames& names) {
     return fmt::to_string(out);
 }
 
+std::string WriteMaterialLibrary(const NamedMesh& mesh, const std::string& path) {
+    const MeshNames& names = mesh.names;
+    bool anyMaterial = false;
+    for (const std::string& m : names.materials) anyMaterial = anyMaterial || !m.empty();
+    if (!anyMaterial && names.materialLibrary.empty()) return {};
+    namespace fs = std::filesystem;
+    const std::string library = names.materialLibrary.empty() ? fs::path(path).stem().string() + ".mtl"
+                                                              : fs::path(names.materialLibrary).filename().string();
+    const fs::path target = fs::path(path).parent_path() / library;
+    std::error_code ec;
+    if (!names.materialLibrary.empty() && !mesh.source.empty()) {
+        const fs::path original = fs::path(mesh.source).parent_path() / names.materialLibrary;
+        // Only a library of the input's folder or below is copied, as a file names it.
+        if (IsInsideFolder(fs::path(mesh.source).parent_path().string(), original.string()) &&
+            fs::is_regular_file(original, ec)) {
+            if (fs::equivalent(original, target, ec)) return library;
+            const std::string bytes = ReadFileBytes(original.string());
+            std::ostringstream unused;
+            WriteFileThrough(target.string(), unused, [&](std::ostream& out) { out << bytes; });
+            // The texture images it names go with it, to the same place beside it.
+            for (const MaterialLook& look : mesh.looks) {
+                if (look.imageFile.empty()) continue;
+                const fs::path relative = fs::relative(look.imageFile, original.parent_path(), ec);
+                if (ec || relative.empty() || *relative.begin() == "..") continue;
+                const fs::path copy = target.parent_path() / relative;
+                if (fs::equivalent(look.imageFile, copy, ec)) continue;
+                fs::create_directories(copy.parent_path(), ec);
+                const std::string image = ReadFileBytes(look.imageFile);
+                WriteFileThrough(copy.string(), unused, [&](std::ostream& out) { out << image; });
+            }
+            return library;
+        }
+    }
+    // No library to copy: one with a material of each name the faces use, as the file read describes
+    // it (its colour and texture image), or plain.
+    fmt::memory_buffer out;
+    fmt::format_to(std::back_inserter(out), "# materials of {}\n", fs::path(path).filename().string());
+    std::string material;
+    for (size_t s = 0; s < mesh.mesh.submeshes.size(); ++s) {
+        material = MaterialOf(names, s, material);
+        const auto look = std::find_if(mesh.looks.begin(), mesh.looks.end(),
+                                       [&](const MaterialLook& l) { return l.name == material; });
+        if (look == mesh.looks.end()) {
+            fmt::format_to(std::back_inserter(out), "\nnewmtl {}\nKd 0.8 0.8 0.8\n", material);
+            continue;
+        }
+        const Vec4 c = look->baseColor;
+        fmt::format_to(std::back_inserter(out), "\nnewmtl {}\nKd {} {} {}\n", material, c.x, c.y, c.z);
+        if (c.w < 1) fmt::format_to(std::back_inserter(out), "d {}\n", c.w);
+        if (const std::string image = PlaceImageBeside(*look, path, s); !image.empty())
+            fmt::format_to(std::back_inserter(out), "map_Kd {}\n", image);
+    }
+    std::ostringstream unused;
+    WriteFileThrough(target.string(), unused,
+                     [&](std::ostream& stream) { stream.write(out.data(), static_cast<std::streamsize>(out.size())); });
+    return library;
+}
+
 void WriteObjFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput) {
-    WriteFileThrough(path, standardOutput, [&](std::ostream& out) { out << FormatObj(mesh.mesh, mesh.names); });
+    MeshNames names = mesh.names;
+    if (path != "-") names.materialLibrary = WriteMaterialLibrary(mesh, path);
+    WriteFileThrough(path, standardOutput, [&](std::ostream& out) { out << FormatObj(mesh.mesh, names); });
 }
 
 }  // namespace meshx

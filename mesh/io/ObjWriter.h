@@ -12,7 +12,14 @@ namespace meshx {
 /// its vertices are in order of first use by the faces and no two of them carry the same corner triple,
 /// which holds for every mesh read from OBJ. Floats are written in their shortest exact form.
 std::string FormatObj(const MeshX& mesh, const MeshNames& names = {});
-/// Writes FormatObj to a file ("-" for standard output); a fault throws FileError.
+/// Writes the material library of an OBJ file at `path` beside it and returns its name for `mtllib`:
+/// the library the mesh was read with, copied (under its own file name, with the texture images it
+/// names at the same place beside it), or where there is none, one
+/// made with a plain material of each name the faces use; nothing (and "") for a mesh without
+/// materials. A fault throws FileError.
+std::string WriteMaterialLibrary(const NamedMesh& mesh, const std::string& path);
+/// Writes FormatObj to a file ("-" for standard output, with no material library) and its material
+/// library beside it; a fault throws FileError.
 void WriteObjFile(const NamedMesh& mesh, const std::string& path, std::ostream& standardOutput);
 
 }  // namespace meshx

@@ -57,7 +57,8 @@ std::vector<Vec4> ColorPerPosition(const MeshX& mesh) {
 }
 
 NamedMesh ToNamedMesh(const PolygonModel& model, bool viaTriangles) {
-    NamedMesh out{viaTriangles ? ToMeshXViaTriangles(model) : ToMeshX(model), model.names, {}, model.notCarried};
+    NamedMesh out{viaTriangles ? ToMeshXViaTriangles(model) : ToMeshX(model), model.names, model.looks, {},
+                  model.notCarried};
     // Fanned faces no longer line up with the named runs; the materials still do.
     if (viaTriangles) out.names.groups.clear();
     return out;

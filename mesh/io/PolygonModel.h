@@ -21,6 +21,7 @@ struct PolygonModel {
     std::vector<Crease> creases;     ///< semi-sharp edges, by vertex index
     MeshNames names;                 ///< materials per submesh and named face runs
     std::vector<std::string> notCarried;  ///< what the file held beside the meshes that is not kept
+    std::vector<MaterialLook> looks;      ///< of the named materials, where the file describes them
 };
 
 /// The polygon mesh of the model: positions welded exactly (first use first), faces as they were written.

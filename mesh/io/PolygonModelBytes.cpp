@@ -85,6 +85,12 @@ std::string PolygonModelToBytes(const PolygonModel& model) {
     }
     out.Value(static_cast<std::uint64_t>(model.notCarried.size()));
     for (const std::string& what : model.notCarried) out.Text(what);
+    out.Value(static_cast<std::uint64_t>(model.looks.size()));
+    for (const MaterialLook& look : model.looks) {
+        out.Text(look.name);
+        out.Value(look.baseColor);
+        out.Text(look.imageFile), out.Text(look.imageBytes), out.Text(look.imageMimeType);
+    }
     return std::move(out.bytes);
 }
 
@@ -133,6 +139,15 @@ PolygonModel PolygonModelFromBytes(std::string_view bytes) {
     }
     const std::uint64_t notCarried = in.Length(8);
     for (std::uint64_t i = 0; i < notCarried; ++i) model.notCarried.push_back(in.Text());
+    // Each look takes at least its four lengths and its colour.
+    const std::uint64_t looks = in.Length(48);
+    for (std::uint64_t i = 0; i < looks; ++i) {
+        MaterialLook look;
+        look.name = in.Text();
+        look.baseColor = in.Value<Vec4>();
+        look.imageFile = in.Text(), look.imageBytes = in.Text(), look.imageMimeType = in.Text();
+        model.looks.push_back(std::move(look));
+    }
     if (!in.AtEnd()) throw std::runtime_error("the model's bytes run on past its end");
     return model;
 }

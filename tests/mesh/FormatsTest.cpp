@@ -202,7 +202,7 @@ TEST_F(FormatsTest, VertexColoursRoundTripThroughEveryFormatThatHasThem) {
                                                   "f 1 2 3 4\n", "c.obj", "c"), false);
     ASSERT_EQ(square.mesh.colors, (std::vector<Vec4>{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {0.2f, 0.4f, 0.6f, 1}}));
     MeshX stepped = square.mesh;
-    const NamedMesh smooth{CatmullClark::Subdivide(stepped, CatmullClark::Options{}), {}, {}, {}};
+    const NamedMesh smooth{CatmullClark::Subdivide(stepped, CatmullClark::Options{}), {}, {}, {}, {}};
     ASSERT_TRUE(VertexContentMethods::HasColor(smooth.mesh.content));
     std::ostringstream unused;
     for (const char* name : {"c.obj", "c.ply", "c.off", "c.gltf", "c.glb"}) {

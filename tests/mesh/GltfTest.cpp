@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 #include <draco/compression/encode.h>
 #include <draco/mesh/triangle_soup_mesh_builder.h>
+#include "mesh/io/Base64.h"
 #include "mesh/io/FileError.h"
 #include "tests/support/TempDir.h"
 #include "mesh/io/GltfFile.h"
+#include "mesh/io/MeshFile.h"
 
 namespace meshx {
 namespace {
@@ -71,7 +76,7 @@ TEST_F(GltfTest, RoundTripKeepsEverything) {
         const std::string path = (dir / name).string();
         {
             std::ofstream file(path, std::ios::binary);
-            WriteGltf(mesh, names, std::string(name).ends_with(".glb"), file, path);
+            WriteGltf(mesh, names, {}, std::string(name).ends_with(".glb"), file, path);
         }
         GltfTriangles back = ReadGltfFile(path);
         EXPECT_EQ(back.mesh, mesh);
@@ -168,6 +173,12 @@ TEST_F(GltfTest, BadFilesNameTheFileAndTheLine) {
         const std::string failure = FailureOf(file);
         EXPECT_EQ(failure.substr(0, start.size()), start) << failure;
     }
+    // A long data URI that is not base64: the message quotes a short piece of it at most.
+    const std::string uri = Write("uri.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 12,
+  "uri": "data:application/octet-stream;base64,)" + std::string(100000, '!') + R"("}]})");
+    const std::string failure = FailureOf(uri);
+    EXPECT_EQ(failure.substr(0, uri.size() + 2), uri + ": ") << failure;
+    EXPECT_LE(failure.size(), uri.size() + 2 + 80 + 3) << failure;
 }
 
 TEST_F(GltfTest, MeshesWithoutTrianglesWriteFilesThatReadBack) {
@@ -179,7 +190,7 @@ TEST_F(GltfTest, MeshesWithoutTrianglesWriteFilesThatReadBack) {
             const std::string path = (dir / (binary ? "m.glb" : "m.gltf")).string();
             {
                 std::ofstream file(path, std::ios::binary);
-                WriteGltf(mesh, names, binary, file, path);
+                WriteGltf(mesh, names, {}, binary, file, path);
             }
             const GltfTriangles back = ReadGltfFile(path);
             EXPECT_EQ(back.mesh.submeshes.size(), mesh.submeshes.empty() ? 0u : 1u);
@@ -200,13 +211,16 @@ std::string Base64(const std::string& bytes) {
 }
 
 TEST_F(GltfTest, DracoPrimitivesAreDecoded) {
-    // A unit square of two triangles, compressed.
+    // A unit square of two triangles, compressed, each corner's RGB colour its position.
     draco::TriangleSoupMeshBuilder builder;
     builder.Start(2);
     const int position = builder.AddAttribute(draco::GeometryAttribute::POSITION, 3, draco::DT_FLOAT32);
+    const int color = builder.AddAttribute(draco::GeometryAttribute::COLOR, 3, draco::DT_FLOAT32);
     const float p[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    builder.SetAttributeValuesForFace(position, draco::FaceIndex(0), p[0], p[1], p[2]);
-    builder.SetAttributeValuesForFace(position, draco::FaceIndex(1), p[0], p[2], p[3]);
+    for (int a : {position, color}) {
+        builder.SetAttributeValuesForFace(a, draco::FaceIndex(0), p[0], p[1], p[2]);
+        builder.SetAttributeValuesForFace(a, draco::FaceIndex(1), p[0], p[2], p[3]);
+    }
     std::unique_ptr<draco::Mesh> square = builder.Finalize();
     draco::Encoder encoder;
     draco::EncoderBuffer buffer;
@@ -221,7 +235,8 @@ TEST_F(GltfTest, DracoPrimitivesAreDecoded) {
   "accessors": [{"componentType": 5126, "count": 4, "type": "VEC3"}, {"componentType": 5125, "count": 6, "type": "SCALAR"}],
   "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "extensions": {"KHR_draco_mesh_compression":
     {"bufferView": 0, "attributes": {"POSITION": )" +
-        std::to_string(square->attribute(position)->unique_id()) + "}}}}]}]}";
+        std::to_string(square->attribute(position)->unique_id()) + R"(, "COLOR_0": )" +
+        std::to_string(square->attribute(color)->unique_id()) + "}}}}]}]}";
     const GltfTriangles read = ReadGltfFile(Write("square.gltf", gltf));
     ASSERT_EQ(read.mesh.submeshes.size(), 1u);
     EXPECT_EQ(read.mesh.submeshes[0].size(), 6u);
@@ -232,13 +247,67 @@ TEST_F(GltfTest, DracoPrimitivesAreDecoded) {
     std::sort(corners.begin(), corners.end());
     corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
     EXPECT_EQ(corners, (std::vector<std::array<float, 3>>{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}));
+    ASSERT_TRUE(read.mesh.colors);
+    ASSERT_EQ(read.mesh.colors->size(), read.mesh.positions.size());
+    for (size_t v = 0; v < read.mesh.positions.size(); ++v) {
+        const Vec3 at = read.mesh.positions[v];
+        EXPECT_EQ((*read.mesh.colors)[v], (Vec4{at.x, at.y, at.z, 1})) << v;
+    }
 }
 
 TEST_F(GltfTest, AFullDiskIsAnError) {
     std::ofstream full("/dev/full", std::ios::binary);
     ASSERT_TRUE(full.is_open());
     MeshNames names;
-    EXPECT_THROW(WriteGltf(Box(), names, true, full, "/dev/full"), FileError);
+    EXPECT_THROW(WriteGltf(Box(), names, {}, true, full, "/dev/full"), FileError);
+}
+
+// A textured material goes with the mesh: its image beside a .gltf (copied, or written from the bytes
+// a .glb held), inside a .glb, and as map_Kd of the .mtl made beside an .obj.
+TEST_F(GltfTest, MaterialsKeepTheirColourAndTextureImage) {
+    const std::string image = "\x89PNG\r\n\x1a\n not really an image, but bytes to carry";
+    Write("logo.png", image);
+    const std::string source = Write("logo.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 36,
+  "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+ "bufferViews": [{"buffer": 0, "byteLength": 36}],
+ "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]}],
+ "materials": [{"name": "logo", "pbrMetallicRoughness": {"baseColorFactor": [1, 0.5, 0.25, 1],
+                "baseColorTexture": {"index": 0}}}],
+ "textures": [{"source": 0}], "images": [{"uri": "logo.png"}],
+ "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}]})");
+    auto contents = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const NamedMesh read = ReadMeshFile(source, false);
+    ASSERT_EQ(read.looks.size(), 1u);
+    EXPECT_EQ(read.looks[0].name, "logo");
+    EXPECT_EQ(read.looks[0].baseColor, (Vec4{1, 0.5f, 0.25f, 1}));
+    std::filesystem::create_directories(dir / "out");
+    std::ostringstream unused;
+    WriteMeshFile(read, (dir / "out" / "copy.gltf").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "logo.png"), image);
+    WriteMeshFile(read, (dir / "out" / "inside.glb").string(), unused);
+    const NamedMesh fromGlb = ReadMeshFile((dir / "out" / "inside.glb").string(), false);
+    ASSERT_EQ(fromGlb.looks.size(), 1u);
+    EXPECT_EQ(fromGlb.looks[0].imageBytes, image);
+    EXPECT_EQ(fromGlb.looks[0].baseColor, (Vec4{1, 0.5f, 0.25f, 1}));
+    WriteMeshFile(fromGlb, (dir / "out" / "again.gltf").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "again-0.png"), image);
+    EXPECT_EQ(ReadMeshFile((dir / "out" / "again.gltf").string(), false).looks[0].imageFile,
+              (dir / "out" / "again-0.png").string());
+    WriteMeshFile(read, (dir / "out" / "mesh.obj").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "mesh.mtl"), "# materials of mesh.obj\n\nnewmtl logo\nKd 1 0.5 0.25\nmap_Kd logo.png\n");
+}
+
+TEST(Base64, DecodesInPlaceAndRefusesWhatIsNotBase64) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"TWFu", "Man"}, {"TWE=", "Ma"}, {"TQ==", "M"}, {"TW\nFu", "Man"}, {"", ""},
+        {"AAAA", std::string(3, '\0')}, {"-_8=", "\xfb\xff"}, {"T!Fu", std::nullopt}, {"TWFu\"", std::nullopt}};
+    for (const auto& [text, bytes] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(DecodeBase64(text), bytes);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,19 +11,15 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <assimp/Exporter.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
 #include "mesh/io/ChildProcess.h"
 #include "mesh/io/FileError.h"
 #include "mesh/io/MeshFile.h"
 #include "mesh/io/PolygonModelBytes.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TempDir.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MESHX_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MESHX_UNDER_ASAN 1
-#endif
-#endif
 
 namespace meshx {
 namespace {
@@ -57,9 +54,8 @@ TEST(ChildProcess, EveryWayTheWorkEndsIsNamed) {
 }
 
 TEST(ChildProcess, MemoryBeyondTheLimitEndsTheWork) {
-#ifdef MESHX_UNDER_ASAN
-    GTEST_SKIP() << "the sanitizer's allocator ends the process itself when memory runs out";
-#else
+    if (testing_support::kUnderAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator ends the process itself when memory runs out";
     ChildLimits limits;
     limits.memoryBytes = std::int64_t{64} << 20;
     const auto greedy = [] {
@@ -70,7 +66,6 @@ TEST(ChildProcess, MemoryBeyondTheLimitEndsTheWork) {
     EXPECT_EQ(Outcome(greedy, limits), "ran out of memory (over 64 MB)");
     limits.memoryBytes = std::int64_t{4} << 30;
     EXPECT_EQ(Outcome(greedy, limits), "returned: 64");
-#endif
 }
 
 // The limit is the child's own processor time, which a busy loop spends on any machine.
@@ -112,6 +107,9 @@ PolygonModel SampleModel() {
     model.submeshes = {{RaggedArray<int32_t>{{0, 1, 2, 3}}}, {RaggedArray<int32_t>{{0, 2, 3}, {2, 1, 0}}}};
     model.names.materials = {"wood", ""};
     model.names.groups = {{1, 1, 1, "lid", "hinge"}};
+    model.colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}};
+    model.notCarried = {"2 cameras"};
+    model.looks = {{"wood", {0.5f, 0.25f, 0.125f, 1}, "", "PNG bytes", "image/png"}};
     return model;
 }
 
@@ -124,6 +122,11 @@ TEST(PolygonModelBytes, RoundTripAndEveryCutOrBadIndexIsRefused) {
     EXPECT_EQ(back.uvs, model.uvs);
     EXPECT_EQ(back.submeshes, model.submeshes);
     EXPECT_EQ(back.names, model.names);
+    EXPECT_EQ(back.colors, model.colors);
+    EXPECT_EQ(back.notCarried, model.notCarried);
+    ASSERT_EQ(back.looks.size(), 1u);
+    EXPECT_EQ(back.looks[0].baseColor, model.looks[0].baseColor);
+    EXPECT_EQ(back.looks[0].imageBytes, "PNG bytes");
     for (size_t cut = 0; cut < bytes.size(); ++cut)
         EXPECT_THROW(PolygonModelFromBytes(std::string_view(bytes).substr(0, cut)), std::runtime_error) << cut;
     EXPECT_THROW(PolygonModelFromBytes(bytes + "x"), std::runtime_error);
@@ -193,6 +196,50 @@ TEST(ImportedFile, MirroringTransformsKeepTheFacesFacingOut) {
         const double expected = std::string(scale) == "2 -1 1" ? 16 : 8;
         EXPECT_NEAR(SignedVolume(cube.mesh), expected, 1e-5);
     }
+}
+
+// The same cubes written as FBX by the import library's own exporter, and read back through the child.
+TEST(ImportedFile, MirroredFbxNodesKeepTheFacesFacingOut) {
+    testing_support::TempDir dir;
+    for (const char* scale : {"1 1 1", "-1 1 1"}) {
+        SCOPED_TRACE(scale);
+        const std::string dae = (dir / "cube.dae").string(), fbx = (dir / "cube.fbx").string();
+        std::ofstream(dae) << ColladaCube(scale);
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(dae, 0);
+        ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+        Assimp::Exporter exporter;
+        ASSERT_EQ(exporter.Export(scene, "fbxa", fbx), AI_SUCCESS) << exporter.GetErrorString();
+        const NamedMesh cube = ReadMeshFile(fbx, false);
+        ASSERT_EQ(cube.mesh.faceCount(), 6);
+        EXPECT_NEAR(SignedVolume(cube.mesh), 8, 1e-3);
+    }
+}
+
+// A Collada material's diffuse colour and texture image come through the child as its look.
+TEST(ImportedFile, MaterialsKeepTheirColourAndImage) {
+    testing_support::TempDir dir;
+    std::ofstream(dir / "grain.png") << "grain";
+    std::string text = ColladaCube("1 1 1");
+    text.replace(text.find("  <library_geometries>"), 0, R"(  <library_images><image id="grain"><init_from>grain.png</init_from></image></library_images>
+  <library_effects><effect id="wood-fx"><profile_COMMON>
+    <newparam sid="s"><surface type="2D"><init_from>grain</init_from></surface></newparam>
+    <newparam sid="t"><sampler2D><source>s</source></sampler2D></newparam>
+    <technique sid="c"><lambert><diffuse><texture texture="t" texcoord="uv"/></diffuse></lambert></technique>
+  </profile_COMMON></effect></library_effects>
+  <library_materials><material id="wood" name="wood"><instance_effect url="#wood-fx"/></material></library_materials>
+)");
+    text.replace(text.find("<polylist count=\"6\">"), 21, "<polylist count=\"6\" material=\"m\">");
+    text.replace(text.find("<instance_geometry url=\"#cube\"/>"), 32,
+                 "<instance_geometry url=\"#cube\"><bind_material><technique_common><instance_material symbol=\"m\" "
+                 "target=\"#wood\"/></technique_common></bind_material></instance_geometry>");
+    const std::string path = (dir / "wood.dae").string();
+    std::ofstream(path) << text;
+    const NamedMesh cube = ReadMeshFile(path, false);
+    EXPECT_EQ(cube.names.materials, (std::vector<std::string>{"wood"}));
+    const auto look = std::find_if(cube.looks.begin(), cube.looks.end(), [](const MaterialLook& l) { return l.name == "wood"; });
+    ASSERT_NE(look, cube.looks.end());
+    EXPECT_EQ(look->imageFile, (dir / "grain.png").string());
 }
 
 TEST(ImportedFile, ALibraryRefusalIsOneLineNamingTheFile) {

@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <limits>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "mesh/io/FileError.h"
 #include "mesh/io/ObjReader.h"
+#include "mesh/io/MeshFile.h"
 #include "mesh/io/ObjWriter.h"
 #include "meshx/CatmullClark.h"
 
@@ -214,6 +217,69 @@ TEST_F(ObjFileTest, MissingFileIsAnError) {
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()), path + ": cannot open the file");
     }
+}
+
+// An OBJ output gets its material library beside it: the input's, copied, or one made from the
+// materials read; standard output gets none.
+TEST_F(ObjFileTest, TheMaterialLibraryIsWrittenBesideTheOutput) {
+    const std::string library = "newmtl wood\nKd 0.5 0.25 0.125\nd 0.5\nmap_Kd -s 2 2 2 maps/wood.png\n";
+    Write("parts.mtl", library);
+    std::filesystem::create_directories(dir / "maps");
+    Write("maps/wood.png", "grain");
+    const std::string input = Write("box.obj", "mtllib parts.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl wood\nf 1 2 3\n");
+    std::filesystem::create_directories(dir / "out");
+    auto contents = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::ostringstream unused;
+    WriteObjFile(ReadMeshFile(input, false), (dir / "out" / "smooth.obj").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "parts.mtl"), library);
+    EXPECT_EQ(contents(dir / "out" / "maps" / "wood.png"), "grain");
+    EXPECT_EQ(contents(dir / "out" / "smooth.obj").substr(0, 17), "mtllib parts.mtl\n");
+    // The library's look goes into glTF.
+    const NamedMesh read = ReadMeshFile(input, false);
+    ASSERT_EQ(read.looks.size(), 1u);
+    EXPECT_EQ(read.looks[0].baseColor, (Vec4{0.5f, 0.25f, 0.125f, 0.5f}));
+    EXPECT_EQ(read.looks[0].imageFile, (dir / "maps" / "wood.png").string());
+    WriteMeshFile(read, (dir / "out" / "wood.glb").string(), unused);
+    const NamedMesh glb = ReadMeshFile((dir / "out" / "wood.glb").string(), false);
+    ASSERT_EQ(glb.looks.size(), 1u);
+    EXPECT_EQ(glb.looks[0].imageBytes, "grain");
+    EXPECT_EQ(glb.looks[0].baseColor, (Vec4{0.5f, 0.25f, 0.125f, 0.5f}));
+    // Written beside its own input, the library is left as it is.
+    WriteObjFile(ReadMeshFile(input, false), (dir / "again.obj").string(), unused);
+    EXPECT_EQ(contents(dir / "parts.mtl"), library);
+
+    // Materials without a library (as glTF and most other formats give them), and a library named but missing.
+    NamedMesh named = ReadMeshFile(input, false);
+    named.names.materialLibrary.clear();
+    named.mesh.submeshes.push_back(named.mesh.submeshes[0]);
+    named.names.materials.push_back("");
+    for (const std::string& from : {std::string(), std::string("gone.mtl")}) {
+        SCOPED_TRACE(from);
+        named.names.materialLibrary = from;
+        const std::filesystem::path made = dir / "out" / (from.empty() ? "made.mtl" : from);
+        WriteObjFile(named, (dir / "out" / "made.obj").string(), unused);
+        EXPECT_EQ(contents(made), "# materials of made.obj\n\nnewmtl wood\nKd 0.5 0.25 0.125\nd 0.5\nmap_Kd wood.png\n"
+                                  "\nnewmtl submesh1\nKd 0.8 0.8 0.8\n");
+        EXPECT_EQ(ReadMeshFile((dir / "out" / "made.obj").string(), false).names.materials,
+                  (std::vector<std::string>{"wood", "submesh1"}));
+    }
+    // A library named outside the input's folder is neither read nor copied: one is made instead.
+    Write("outside.mtl", "newmtl wood\nKd 0 0 1\n");
+    std::filesystem::create_directories(dir / "in");
+    const std::string escaping = (dir / "in" / "box.obj").string();
+    std::ofstream(escaping) << "mtllib ../outside.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl wood\nf 1 2 3\n";
+    const NamedMesh escaped = ReadMeshFile(escaping, false);
+    EXPECT_TRUE(escaped.looks.empty());
+    WriteObjFile(escaped, (dir / "out" / "escaped.obj").string(), unused);
+    EXPECT_EQ(contents(dir / "out" / "outside.mtl"), "# materials of escaped.obj\n\nnewmtl wood\nKd 0.8 0.8 0.8\n");
+    const std::string before = contents(dir / "out" / "made.mtl");
+    std::ostringstream standardOutput;
+    WriteObjFile(named, "-", standardOutput);
+    EXPECT_EQ(standardOutput.str().substr(0, 16), "mtllib gone.mtl\n");
+    EXPECT_EQ(contents(dir / "out" / "made.mtl"), before);
 }
 
 // A seamed, hard-edged cube in two materials: every attribute the format carries is exercised.

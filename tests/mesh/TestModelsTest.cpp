@@ -3,7 +3,6 @@
 // one "FILE: reason" line and exit code 2; the import library gets 2 GB and a minute for each. The
 // files made to be broken must be among the refused.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "apps/meshx/MeshTool.h"
 #include "mesh/io/ImportedFile.h"
 #include "mesh/io/MeshFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -36,8 +36,9 @@ TEST(TestModels, SubdivideOrAreRefusedByName) {
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
-    const std::filesystem::path out =
-        std::filesystem::temp_directory_path() / ("meshx-models-" + std::to_string(::getpid()) + ".obj");
+    // The output's material library goes beside it, so it gets a folder of its own.
+    const testing_support::TempDir scratch;
+    const std::filesystem::path out = scratch / "out.obj";
     int subdivided = 0, refused = 0;
     std::map<std::string, std::pair<int, int>> byFormat;  // extension: subdivided, refused
     for (const std::filesystem::path& file : files) {
@@ -71,7 +72,6 @@ TEST(TestModels, SubdivideOrAreRefusedByName) {
             EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
         }
     }
-    std::filesystem::remove(out);
     std::cout << "test models: " << subdivided << " subdivided, " << refused << " refused\n";
     for (const auto& [extension, counts] : byFormat)
         std::cout << "  " << extension << ": " << counts.first << " subdivided, " << counts.second << " refused\n";

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "apps/BuildVersion.h"
 #include "apps/meshx/MeshTool.h"
 #include "mesh/io/MeshFile.h"
+#include "tests/support/Sanitizers.h"
 
 namespace {
 
@@ -212,6 +215,11 @@ TEST_F(ToolTest, ExitCodes) {
         {{"info", square, "--threads", "2"}, 2, "meshx: unknown option '--threads' for info\n"},
         {{"trace", square, "--stats"}, 2, "meshx: unknown option '--stats' for trace\n"},
         {{"info", square, "-n", "1"}, 2, "meshx: unknown option '-n' for info\n"},
+        {{"info", square, "--import-memory", "0"}, 2,
+         "meshx: --import-memory needs a whole number of megabytes, 1 or more, not '0'\n"},
+        {{"info", square, "--import-seconds", "x"}, 2,
+         "meshx: --import-seconds needs a whole number of seconds, 1 or more, not 'x'\n"},
+        {{"trace", square, "--stl-ascii"}, 2, "meshx: unknown option '--stl-ascii' for trace\n"},
         {{"subdivide", square}, 2, "meshx: subdivide needs -o OUT\n"},
         {{"trace", square, square}, 2, "meshx: more than one input file\n"},
         {{"trace", bad}, 2, bad + ":2: position index 2 is out of range (1 read so far)\n"},
@@ -247,7 +255,7 @@ TEST_F(ToolTest, HelpVersionAndInfoReport) {
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_NE(out.str().find("exit codes: 0 done; 2 bad command line"), std::string::npos) << out.str();
     EXPECT_EQ(Run({"--version"}), 0);
-    EXPECT_EQ(out.str(), "meshx " MESHX_VERSION "\n");
+    EXPECT_EQ(out.str(), "meshx " + std::string(apps::BuildVersionLine()) + "\n");
     EXPECT_EQ(Run({"info", Write("empty.obj", "")}), 0);
     EXPECT_NE(out.str().find("no faces\n"), std::string::npos) << out.str();
     // Three triangles on one edge, and a triangle with a corner twice.
@@ -333,18 +341,8 @@ TEST_F(ToolTest, ManyMaterialsAndLongFacesSubdivide) {
     }
 }
 
-// What a file holds that a mesh cannot carry is named, one warning line each, and the run goes on.
-TEST_F(ToolTest, WhatCannotBeCarriedIsNamed) {
-    const std::string gltf = Write("rig.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 36,
-  "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
- "bufferViews": [{"buffer": 0, "byteLength": 36}],
- "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]}],
- "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
- "nodes": [{"mesh": 0}, {"camera": 0}, {"camera": 1}], "skins": [{"joints": [1]}],
- "cameras": [{"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}},
-             {"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}}],
- "scenes": [{"nodes": [0, 1, 2]}]})");
-    const std::string dae = Write("seen.dae", R"(<?xml version="1.0" encoding="utf-8"?>
+// A Collada triangle beside a camera.
+const char* const kCameraAndTriangle = R"(<?xml version="1.0" encoding="utf-8"?>
 <COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
   <library_cameras><camera id="eye"><optics><technique_common><perspective><yfov>45</yfov><znear>0.1</znear>
     <zfar>100</zfar></perspective></technique_common></optics></camera></library_cameras>
@@ -360,12 +358,56 @@ TEST_F(ToolTest, WhatCannotBeCarriedIsNamed) {
   </visual_scene></library_visual_scenes>
   <scene><instance_visual_scene url="#s"/></scene>
 </COLLADA>
-)");
+)";
+
+// What a file holds that a mesh cannot carry is named, one warning line each, and the run goes on.
+TEST_F(ToolTest, WhatCannotBeCarriedIsNamed) {
+    const std::string gltf = Write("rig.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 36,
+  "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+ "bufferViews": [{"buffer": 0, "byteLength": 36}],
+ "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0,0,0], "max": [1,1,0]}],
+ "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+ "nodes": [{"mesh": 0}, {"camera": 0}, {"camera": 1}], "skins": [{"joints": [1]}],
+ "cameras": [{"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}},
+             {"type": "perspective", "perspective": {"yfov": 1, "znear": 0.1}}],
+ "scenes": [{"nodes": [0, 1, 2]}]})");
+    const std::string dae = Write("seen.dae", kCameraAndTriangle);
     EXPECT_EQ(Run({"subdivide", gltf, "-n", "1", "-o", (dir / "out.obj").string()}), 0) << err.str();
     EXPECT_EQ(err.str(), gltf + ": warning: 1 skin not carried into the mesh\n" + gltf +
                              ": warning: 2 cameras not carried into the mesh\n");
     EXPECT_EQ(Run({"info", dae}), 0) << err.str();
     EXPECT_EQ(err.str(), dae + ": warning: 1 camera not carried into the mesh\n");
+    // The import library's own messages go to the log, and only there.
+    const std::string log = (dir / "import.log").string();
+    EXPECT_EQ(Run({"info", dae, "--import-log", log}), 0) << err.str();
+    EXPECT_EQ(err.str(), dae + ": warning: 1 camera not carried into the mesh\n");
+    std::ifstream logged(log);
+    const std::string messages((std::istreambuf_iterator<char>(logged)), {});
+    EXPECT_NE(messages.find("Collada"), std::string::npos) << messages;
+}
+
+// The import library's child within too little memory for a million coordinates: its failure is one
+// line naming the file. The built program runs it, as the limit counts what the child adds to the
+// memory its parent holds.
+TEST_F(ToolTest, TheImportLibraryWithinItsMemoryLimit) {
+    if (testing_support::kUnderAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator ends the process itself when memory runs out";
+    std::string coordinates;
+    for (int i = 0; i < 1000000; ++i) coordinates += " 0";
+    std::string text = kCameraAndTriangle;
+    const std::string small = "count=\"9\">0 0 0 1 0 0 0 1 0";
+    text.replace(text.find(small), small.size(), "count=\"1000009\">0 0 0 1 0 0 0 1 0" + coordinates);
+    const std::string large = Write("large.dae", text);
+    EXPECT_EQ(Run({"info", large}), 0) << err.str();
+    const std::string command = POURBALL_BINARY_DIR "/apps/meshx/meshx info '" + large + "' --import-memory 1 2>&1 >/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string messages;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) messages.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_EQ(messages, large + ": the import library ran out of memory (over 1 MB)\n");
 }
 
 TEST_F(ToolTest, ProgressLinesOnATerminal) {
@@ -403,7 +445,7 @@ TEST_F(ToolTest, ProgramEndToEnd) {
     EXPECT_EQ(output, "");
     EXPECT_EQ(run("frobnicate", output), 2);
     EXPECT_EQ(run("--version", output), 0);
-    EXPECT_EQ(output, "meshx " MESHX_VERSION "\n");
+    EXPECT_EQ(output, "meshx " + std::string(apps::BuildVersionLine()) + "\n");
 
     // Bad files named by the program itself, each with exit code 2 and one line.
     const std::string deep = Write("deep.gltf", std::string(20000, '[') + std::string(20000, ']'));

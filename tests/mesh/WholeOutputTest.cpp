@@ -1,5 +1,6 @@
-// An output is whole or not there: a run stopped by SIGINT, or one that meets a full disk, leaves the
-// old file as it was and no temporary file beside it. Both run the built program as a child process.
+// An output is whole or not there: a run stopped by SIGINT or SIGTERM, or one that meets a full
+// disk, leaves the old file as it was and no temporary file beside it. Each runs the built program as
+// a child process.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 #include "tests/support/TempDir.h"
@@ -55,8 +57,10 @@ protected:
     std::string input;
 };
 
-TEST_F(WholeOutputTest, SigintWhileWritingLeavesTheOldFile) {
-    for (const char* name : {"smooth.obj", "smooth.glb", "smooth.ply", "smooth.stl"}) {
+TEST_F(WholeOutputTest, SigintOrSigtermWhileWritingLeavesTheOldFile) {
+    const std::pair<const char*, int> cases[] = {
+        {"smooth.obj", SIGINT}, {"smooth.glb", SIGINT}, {"smooth.ply", SIGTERM}, {"smooth.stl", SIGTERM}};
+    for (const auto& [name, signal] : cases) {
         SCOPED_TRACE(name);
         const std::string output = (dir / name).string();
         std::ofstream(output) << "the old file";
@@ -69,11 +73,11 @@ TEST_F(WholeOutputTest, SigintWhileWritingLeavesTheOldFile) {
         ASSERT_GT(pid, 0);
         alignas(inotify_event) char events[4096];
         ASSERT_GT(::read(watch, events, sizeof events), 0);  // waits for the write to begin
-        ::kill(pid, SIGINT);
+        ::kill(pid, signal);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ::close(watch);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_EQ(Contents(output), "the old file");
         EXPECT_EQ(Names(), (std::set<std::string>{"cube.obj", name}));
         std::filesystem::remove(output);

@@ -2,6 +2,9 @@
 // from the real executable.
 #include "apps/pourball/CommandLine.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include "tests/play/support/AppRun.h"
 
@@ -94,12 +97,19 @@ class CommandLineRun : public ::testing::Test, protected play::AppRun {};
 TEST_F(CommandLineRun, BadInputStopsTheRunWithExitCodeTwo) {
     const std::string folder = dir.path().string();
     const std::string missing = (dir / "no" / "such" / "folder").string();
+    // Nobody writes to the FIFO: a run that opened it for reading would wait for ever.
+    const std::string fifo = (dir / "fifo").string(), large = (dir / "large.jsonl").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::ofstream(large).close();
+    std::filesystem::resize_file(large, (uintmax_t{16} << 20) + 1);
     const struct {
         std::string arguments;
         std::string firstLine;
     } cases[] = {
         {"--script " + folder, folder + ": is a folder"},
-        {"--script /dev/zero", "/dev/zero: longer than 16 MiB, too long for a script"},
+        {"--script /dev/zero", "/dev/zero: is a device, not a file"},
+        {"--script " + fifo, fifo + ": is a FIFO, not a file"},
+        {"--script " + large, large + ": longer than 16 MiB, too long for a script"},
         {"--seconds inf", "--seconds needs a number of seconds from 0 to 1000000"},
         {"--seconds 1e300", "--seconds needs a number of seconds from 0 to 1000000"},
         {"--trace " + missing + "/t.jsonl", missing + "/t.jsonl: cannot open for writing: No such file or directory"},

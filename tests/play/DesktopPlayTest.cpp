@@ -84,6 +84,35 @@ TEST(Pause, EscapeStopsGameTimeAndTheBallInFlightUntilResumed) {
     EXPECT_LT(ball->transform().position().x, where.x);
 }
 
+// A swipe on a ball at rest while the overlay is open is not taken: no swipe sound, and after resuming
+// the ball is where it was.
+TEST(Pause, ASwipeOnARestingBallUnderTheOverlayIsNotTaken) {
+    PlayHarness game;
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    game.Swipe({4, 5}, Direction::Up);
+    ASSERT_TRUE(game.WaitForUI(UIState::InGame));
+    game.RunSeconds(1.5);  // the first ball has come to rest in its glass
+    engine::GameObject* ball = game.BallAt({1, 1});
+    ASSERT_NE(ball, nullptr);
+    const engine::Vec3 where = ball->transform().position();
+    const auto swipeSounds = [&] {
+        const auto all = game.Sounds();
+        return std::count(all.begin(), all.end(), "Swipe");
+    };
+    const auto swipes = swipeSounds();
+
+    Press(game, Key::Escape);
+    ASSERT_EQ(Overlay(game).mode(), game::PauseSection::Mode::Paused);
+    game.Swipe({1, 1}, Direction::Left);
+    game.RunSeconds(0.5);
+    Press(game, Key::Escape);
+    ASSERT_FALSE(Overlay(game).isOpen());
+    game.RunSeconds(1.5);
+    EXPECT_EQ(swipeSounds(), swipes);
+    EXPECT_FLOAT_EQ(ball->transform().position().x, where.x);
+    EXPECT_FLOAT_EQ(ball->transform().position().z, where.z);
+}
+
 TEST(Pause, LosingFocusPausesAndResumeGivesTimeBack) {
     PlayHarness game;
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));

@@ -30,6 +30,7 @@
 #include "tests/play/support/AppRun.h"
 #include "tests/play/support/LevelMoves.h"
 #include "tests/play/support/PlayHarness.h"
+#include "tests/play/support/ResultScript.h"
 
 namespace {
 
@@ -38,39 +39,6 @@ using Json = nlohmann::json;
 
 constexpr int kKills = 200;
 constexpr double kRunSeconds = 17;
-
-// Where the "ButtonNormal" of the panel that follows a win or a loss is tapped, found by playing level 1.
-engine::Vec2 ResultButton(bool win) {
-    play::PlayHarness game({.replace = play::OneSwipeBoards()});
-    if (!game.WaitForUI(game::UIState::MainMenu)) throw std::runtime_error("no main menu");
-    const play::LevelMoves& moves = play::MovesFor(1);
-    if (win) for (const play::Move& m : moves.win) game.Swipe(m.cell, m.dir);
-    else game.Swipe(moves.lose.cell, moves.lose.dir);
-    if (!game.WaitForUI(win ? game::UIState::SuccessLevel : game::UIState::FailLevel, 15))
-        throw std::runtime_error("no result panel");
-    game.RunSeconds(1.5);  // the panel's buttons grow in
-    return game.ButtonPoint("ButtonNormal");
-}
-
-// Swipes that win or lose `level`, then taps on the result panel's button until the run ends, so the
-// outcome is counted in the store whenever the panel shows.
-std::string Script(int level, bool win, engine::Vec2 button) {
-    const play::LevelMoves& moves = play::MovesFor(level);
-    const std::vector<play::Move> swipes = win ? moves.win : std::vector<play::Move>{moves.lose};
-    std::string text;
-    double t = 1.5;
-    for (const play::Move& m : swipes) {
-        text += fmt::format(R"({{"t": {}, "event": "swipe", "cell": [{}, {}], "direction": "{}"}})" "\n", t,
-                            m.cell.i, m.cell.j, game::rules::DirectionName(m.dir));
-        t += 0.6;
-    }
-    // From well after the last swipe's release, so no tap cuts into a swipe.
-    for (double tap = t + 1; tap < kRunSeconds - 0.5; tap += 0.5)
-        text += fmt::format(R"({{"t": {}, "event": "pointer_down", "x": {}, "y": {}}})" "\n"
-                            R"({{"t": {}, "event": "pointer_up", "x": {}, "y": {}}})" "\n",
-                            tap, button.x, button.y, tap + 0.05, button.x, button.y);
-    return text;
-}
 
 // What the store holds: every key with its value, and how many analytics rows.
 struct Stored {
@@ -106,16 +74,7 @@ class KillDuringPlayTest : public ::testing::Test, protected play::AppRun {
 protected:
     fs::path data = dir / "data";
     fs::path trace = dir / "trace.jsonl";
-    fs::path boards = OneSwipeContent(dir / "boards");
-
-    // A content overlay in which every level plays the one-swipe board whose moves the scripts know.
-    static fs::path OneSwipeContent(const fs::path& folder) {
-        for (const auto& [path, file] : play::OneSwipeBoards()) {
-            fs::create_directories((folder / path).parent_path());
-            fs::copy_file(file, folder / path, fs::copy_options::overwrite_existing);
-        }
-        return folder;
-    }
+    fs::path boards = play::OneSwipeContent(dir / "boards");
 
     /// Starts the game on `script`; its output goes to a pipe whose read end is `output`.
     pid_t Start(const std::string& script, uint64_t seed, int& output) {
@@ -169,7 +128,7 @@ protected:
 };
 
 TEST_F(KillDuringPlayTest, EveryTracedWriteSurvivesAKillAndTheTraceEndsWhole) {
-    const engine::Vec2 buttons[2] = {ResultButton(false), ResultButton(true)};
+    const engine::Vec2 buttons[2] = {play::ResultButton(false), play::ResultButton(true)};
     engine::Log log;
     log.SetEcho(false);
     std::mt19937 random(20261225);
@@ -196,17 +155,19 @@ TEST_F(KillDuringPlayTest, EveryTracedWriteSurvivesAKillAndTheTraceEndsWhole) {
             killAt = std::uniform_int_distribution<off_t>(1, longest[win])(random);
         std::ofstream(trace).close();
         int output = -1;
-        const pid_t child = Start(Script(level, win, buttons[win]), static_cast<uint64_t>(run + 1), output);
+        const pid_t child = Start(play::ResultScript(level, win, buttons[win], kRunSeconds), static_cast<uint64_t>(run + 1), output);
         ASSERT_GT(child, 0);
-        const bool killed = RunUntil(child, output, killAt, yields(random));
+        const bool aimed = RunUntil(child, output, killAt, yields(random));
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        // A kill aimed at the trace's last lines can land after the game has ended by itself: the exit
+        // status, not the aim, says which run this was.
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (killed) {
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended by itself: " << status;
             ++kills;
             ++killsIn[win];
         } else {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << (aimed ? ", after the kill" : "");
         }
 
         // The trace: whole lines only, each a JSON object. A kill may leave the spaces that move a line

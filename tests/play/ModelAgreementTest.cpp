@@ -16,8 +16,10 @@
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelBoard.h"
 #include "game/core/LevelManager.h"
+#include "game/core/PuzzleFile.h"
 #include "game/pieces/CharCollecter.h"
 #include "game/pieces/CharMovement.h"
+#include "game/rules/Generator.h"
 #include "game/rules/Solver.h"
 #include "game/rules/Swipe.h"
 #include "game/ui/GUIManager.h"
@@ -250,5 +252,33 @@ TEST_P(GeneratedBoards, AgreeWithTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, GeneratedBoards, testing::Range(0, kShards));
+
+// The puzzle generator's boards, of every difficulty, played as the game plays a puzzle file.
+class GeneratedPuzzles : public testing::TestWithParam<game::rules::Difficulty> {};
+
+TEST_P(GeneratedPuzzles, AgreeWithTheModel) {
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+        const auto puzzle = game::rules::Generate(seed, GetParam());
+        const game::PuzzleFile file = game::ParsePuzzle(game::PuzzleText(puzzle), "generated");
+        testing_support::TempDir folder;
+        const auto level = folder / "Level2.json";
+        std::ofstream(level) << file.templateText;
+        play::PlayOptions options;
+        options.level = 2;
+        options.replace = {{"Prefabs/Levels/Level2.json", level}};
+        options.grid = file.grid;
+        for (uint32_t run = 1; run <= 3; ++run) {
+            PlayAgainstModel(options, file.grid, uint32_t(seed) * 31u + run,
+                             std::string("puzzle ") + game::rules::DifficultyName(GetParam()) + " " +
+                                 std::to_string(seed) + ": " + file.templateText);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, GeneratedPuzzles,
+                         testing::Values(game::rules::Difficulty::Easy, game::rules::Difficulty::Medium,
+                                         game::rules::Difficulty::Hard),
+                         [](const auto& p) { return std::string(game::rules::DifficultyName(p.param)); });
 
 }  // namespace

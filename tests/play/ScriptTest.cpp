@@ -6,8 +6,11 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
+#include <nlohmann/json.hpp>
 #include "apps/pourball/InputScript.h"
 #include "apps/pourball/ScriptPlayer.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "game/core/GamePlayManager.h"
 #include "game/pieces/CharMovement.h"
@@ -131,6 +134,72 @@ TEST(ScriptTest, AScriptedCellSwipeStartsPlayOnTheBallOfThatCell) {
     EXPECT_LT(ball->transform().position().x, 5.0f);
 }
 
+// Two contacts at once on the first slot's board, written as a script's raw events. Each line is a time
+// after the main menu is up, an event, a contact ("pointer" or a finger id) and a cell the contact is
+// over then, with a screen offset in pixels.
+struct ContactStep {
+    double t;
+    const char* event;
+    int finger;  // -1: the pointer
+    play::Cell cell;
+    engine::Vec2 offset;
+};
+struct ContactCase {
+    const char* name;
+    std::vector<ContactStep> steps;
+    game::Direction west, east;  // what the balls on (1, 1) and (5, 1) are given
+    int swipes;                  // "Swipe" sounds
+};
+
+const ContactCase kContacts[] = {
+    {"two fingers swipe two balls apart at once",
+     {{0, "touch_began", 1, {1, 1}, {}}, {0, "touch_began", 2, {5, 1}, {}},
+      {0.05, "touch_moved", 1, {1, 1}, {-100, 0}}, {0.05, "touch_moved", 2, {5, 1}, {100, 0}},
+      {0.1, "touch_ended", 1, {1, 1}, {-200, 0}}, {0.1, "touch_ended", 2, {5, 1}, {200, 0}}},
+     game::Direction::Left, game::Direction::Right, 2},
+    {"a second finger on a held ball is ignored",
+     {{0, "touch_began", 1, {1, 1}, {}}, {0.02, "touch_began", 2, {1, 1}, {}},
+      {0.1, "touch_ended", 2, {1, 1}, {200, 0}}, {0.15, "touch_ended", 1, {1, 1}, {-200, 0}}},
+     game::Direction::Left, game::Direction::Idle, 1},
+    {"a tap elsewhere during a swipe leaves it whole",
+     {{0, "touch_began", 1, {1, 1}, {}}, {0.02, "touch_began", 2, {3, 3}, {}},
+      {0.05, "touch_ended", 2, {3, 3}, {}}, {0.1, "touch_ended", 1, {1, 1}, {-200, 0}}},
+     game::Direction::Left, game::Direction::Idle, 1},
+    {"a finger held still on one ball while another swipes",
+     {{0, "touch_began", 1, {1, 1}, {}}, {0.02, "touch_began", 2, {5, 1}, {}},
+      {0.1, "touch_ended", 2, {5, 1}, {200, 0}}, {0.5, "touch_ended", 1, {1, 1}, {-200, 0}}},
+     game::Direction::Idle, game::Direction::Right, 1},
+    {"a touch that is the pointer too swipes once",
+     {{0, "touch_began", 1, {5, 1}, {}}, {0, "pointer_down", -1, {5, 1}, {}},
+      {0.1, "touch_ended", 1, {5, 1}, {200, 0}}, {0.1, "pointer_up", -1, {5, 1}, {200, 0}}},
+     game::Direction::Idle, game::Direction::Right, 1},
+};
+
+TEST(ScriptTest, EachFingerSwipesOnItsOwnPoints) {
+    for (const ContactCase& c : kContacts) {
+        SCOPED_TRACE(c.name);
+        play::PlayHarness game;
+        ASSERT_TRUE(game.WaitForUI(game::UIState::MainMenu));
+        const double start = game.now() + 0.1;
+        std::string text;
+        for (const ContactStep& step : c.steps) {
+            const engine::Vec2 at = game.ScreenPoint(play::PlayHarness::CellPoint(step.cell)) + step.offset;
+            nlohmann::json line = {{"t", start + step.t}, {"event", step.event}, {"x", at.x}, {"y", at.y}};
+            if (step.finger >= 0) line["finger"] = step.finger;
+            text += line.dump() + "\n";
+        }
+        game.world().GetSystem<engine::Input>()->AddSource(
+            std::make_unique<pourball::ScriptPlayer>(game.world(), InputScript::Parse(text, "fingers.jsonl")));
+        engine::GameObject* west = game.BallAt({1, 1});
+        engine::GameObject* east = game.BallAt({5, 1});
+        ASSERT_TRUE(west && east);
+        game.RunSeconds(c.steps.back().t + 0.15);
+        EXPECT_EQ(west->GetComponent<game::CharMovement>()->moveDirection(), c.west);
+        EXPECT_EQ(east->GetComponent<game::CharMovement>()->moveDirection(), c.east);
+        EXPECT_EQ(game.SoundCount("Swipe"), c.swipes);
+    }
+}
+
 class ScriptRunTest : public ::testing::Test, protected play::AppRun {};
 
 TEST_F(ScriptRunTest, ABadLineStopsTheRunWithItsLineAndExitCodeTwo) {
@@ -140,7 +209,7 @@ TEST_F(ScriptRunTest, ABadLineStopsTheRunWithItsLineAndExitCodeTwo) {
     EXPECT_EQ(Launch("--script " + file), 2);
     EXPECT_EQ(errors, "pourball: " + file + ":2: \"key\" is missing\n");
     EXPECT_EQ(Launch("--script " + (dir / "missing.jsonl").string()), 2);
-    EXPECT_EQ(errors, "pourball: " + (dir / "missing.jsonl").string() + ": cannot be read\n");
+    EXPECT_EQ(errors, "pourball: " + (dir / "missing.jsonl").string() + ": cannot be read: No such file or directory\n");
 }
 
 TEST_F(ScriptRunTest, AScriptedSwipeShowsInTheTrace) {

@@ -15,7 +15,7 @@ export const repoDir = repo;
 
 export const PHONE = { width: 390, height: 844 };
 
-function chromiumPath() {
+export function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   try {
     return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
@@ -26,15 +26,23 @@ function chromiumPath() {
 
 /**
  * The served site (and `mounts`, see serve.mjs) and one browser for a test file; close() ends both.
+ * `onServed` hears of every answer the server sends (see serve.mjs); `site` serves another folder.
  * `url` is the page as a player opens it; game(query) the page as tests open it, keeping its trace for
  * window.pourball.trace(), with `query` (such as 'fresh=1') beside.
  */
-export async function startBrowser({ mounts = {}, unlimitedFrames = true } = {}) {
-  if (!existsSync(join(siteDir, 'index.html'))) throw new Error(`${siteDir}: no web build (run ./dev web --build)`);
-  mkdirSync(shotsDir, { recursive: true });
-  const server = await serve(siteDir, { host: '127.0.0.1', port: 0, mounts });
+export async function startBrowser({ mounts = {}, unlimitedFrames = true, onServed, site = siteDir } = {}) {
+  if (!existsSync(join(site, 'index.html'))) throw new Error(`${site}: no web build (run ./dev web --build)`);
+  const server = await serve(site, { host: '127.0.0.1', port: 0, mounts, onServed });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
+  const browser = await launchChromium({ unlimitedFrames });
+  const game = (query = '') => `${url}?trace=1${query ? `&${query}` : ''}`;
+  return { url, game, browser, async close() { await browser.close(); await new Promise((ok) => server.close(ok)); } };
+}
+
+/** Debian's Chromium, headless, as the tests drive it (see startBrowser). */
+export async function launchChromium({ unlimitedFrames = true } = {}) {
+  mkdirSync(shotsDir, { recursive: true });
+  return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     // WebGL2 through the software renderer; no background traffic (the machine's network is closed).
@@ -44,8 +52,6 @@ export async function startBrowser({ mounts = {}, unlimitedFrames = true } = {})
            '--disable-quic', ...(unlimitedFrames ? ['--disable-gpu-vsync', '--disable-frame-rate-limit'] : []),
            ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
   });
-  const game = (query = '') => `${url}?trace=1${query ? `&${query}` : ''}`;
-  return { url, game, browser, async close() { await browser.close(); await new Promise((ok) => server.close(ok)); } };
 }
 
 /** A phone: 390 x 844 CSS pixels (unless told otherwise) at 3 device pixels each, touch, mobile. */
@@ -91,10 +97,16 @@ export async function nextFrames(cdp, n, { timestamps = false } = {}) {
  * reads it where the finger went down.
  */
 export async function touchSwipe(cdp, page, from, to) {
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...from, id: 1 }] });
+  await fingersSwipe(cdp, [{ from, to }]);
+}
+
+/** Several fingers at once, each flicking `from` to `to`, pressed, moved and lifted together. */
+export async function fingersSwipe(cdp, flicks) {
+  const points = (at) => flicks.map((f, n) => ({ ...f[at], id: n + 1 }));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points('from') });
   await nextFrames(cdp, 1);
   await Promise.all([
-    cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...to, id: 1 }] }),
+    cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points('to') }),
     cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
   ]);
   await nextFrames(cdp, 3);

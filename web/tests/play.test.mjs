@@ -60,6 +60,20 @@ test('level 1 is won by touch swipes and the success button is tapped', async ()
   assert.deepEqual(problems, []);
 });
 
+// The winning frame writes the coins, the level, the win count and a row, each asking for a save while
+// the first one runs: all of them are carried out, so IndexedDB alone holds the win.
+test('the saves of the winning frame all reach IndexedDB', async () => {
+  const { page } = phone;
+  await page.waitForFunction(() => {
+    const s = window.pourball.storage();
+    return s.saved === s.generation;
+  }, null, { polling: 50 });
+  await page.evaluate(() => localStorage.removeItem('pourball-progress'));
+  await page.reload();
+  await waitForUi(page, 'MainMenu');
+  assert.equal((await state()).level, 2);
+});
+
 test('a reload keeps the progress', async () => {
   const { page } = phone;
   await page.reload();
@@ -104,8 +118,10 @@ test('a player\'s page keeps no trace; the hook still answers and progress still
   assert.ok(await page.evaluate(() => window.pourball.objectToPage('CollectibleBG')));
   assert.ok(await page.evaluate(() => window.pourball.cellToPage(1, 1)));
   assert.deepEqual(await page.evaluate(() => window.pourball.trace()), []);
-  const copied = await page.evaluate(() => Object.keys(JSON.parse(localStorage.getItem('pourball-progress') || '{}')));
+  const copy = await page.evaluate(() => JSON.parse(localStorage.getItem('pourball-progress') || '{}'));
+  const copied = Object.keys(copy.files || {});
   assert.ok(copied.includes('progress.db'), `the localStorage copy holds ${JSON.stringify(copied)}`);
+  assert.ok(copy.generation >= 1, `the localStorage copy has the generation ${copy.generation}`);
   assert.deepEqual(problems, []);
 });
 

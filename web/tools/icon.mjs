@@ -1,6 +1,6 @@
 // The game's icon, painted: a shaded ball dropping towards a glass, on an evening sky. Drawn with a few
-// samples per pixel so the edges are smooth at any size. Maskable: everything that matters lies inside
-// the middle 80 %.
+// samples per pixel so the edges are smooth at any size. The maskable one draws the same picture smaller,
+// inside the circle of 40 % of its size that every launcher's mask keeps, with the sky out to the edges.
 import { encodePng } from './png.mjs';
 
 const mix = (a, b, t) => a.map((v, i) => v + (b[i] - v) * t);
@@ -32,7 +32,9 @@ function paint(x, y) {
   return null;
 }
 
-export function paintIcon(size) {
+/** The icon as a PNG of `size` x `size` pixels; `maskable` keeps the picture in the mask's safe circle. */
+export function paintIcon(size, { maskable = false } = {}) {
+  const scale = maskable ? 0.8 : 1;
   const rgba = new Uint8Array(size * size * 4);
   const samples = 4;
   for (let py = 0; py < size; ++py) {
@@ -41,7 +43,7 @@ export function paintIcon(size) {
       for (let sy = 0; sy < samples; ++sy) {
         for (let sx = 0; sx < samples; ++sx) {
           const x = (px + (sx + 0.5) / samples) / size, y = (py + (sy + 0.5) / samples) / size;
-          const c = paint(x, y) || mix(SKY_TOP, SKY_BOTTOM, y);
+          const c = paint(0.5 + (x - 0.5) / scale, 0.5 + (y - 0.5) / scale) || mix(SKY_TOP, SKY_BOTTOM, y);
           acc = acc.map((v, i) => v + c[i]);
         }
       }

@@ -30,6 +30,7 @@ void BrowserStorage::ShowNote(const std::string& text) { ShowPageNote(text.c_str
 BrowserStorage::BrowserStorage(TraceBus& traceBus) : bus(traceBus) {
     subscription = bus.Subscribe([](const TraceEvent& e) {
         if (e.kind == "store" || e.kind == "analytics") RequestSync();
+        if (e.kind == "store.failed") ShowPageNote("Progress could not be saved; the game goes on and tries again");
     });
 }
 

@@ -2,7 +2,7 @@
 // The progress folder of the web build lives in the browser's IndexedDB: the page mounts it (emscripten's
 // IDBFS) and loads it before the game starts, and this copies it back after every committed write, which
 // the store and the analytics table announce on the trace bus. Where IndexedDB cannot be used (private
-// mode, quota) the folder stays in memory and the page says so.
+// mode, quota) the folder stays in memory and the page says so; so it does when a write fails.
 #include <string>
 #include "engine/core/Trace.h"
 

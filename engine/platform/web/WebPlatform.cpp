@@ -8,6 +8,8 @@
 #include <string_view>
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformError.h"
+#include "engine/platform/web/WebVibration.h"
+#include "engine/services/Haptics.h"
 #include "engine/ui/Screen.h"
 
 namespace {
@@ -89,6 +91,8 @@ gl::GlRenderer& WebPlatform::Attach(World& w) {
     world = &w;
     Resize(w);
     renderer = &w.AddSystem(std::make_unique<gl::GlRenderer>(gl::ContextInfo{&LoadProc, true}));
+    if (Haptics* haptics = w.GetSystem<Haptics>(); haptics && WebVibration::Available())
+        haptics->SetBackend(std::make_unique<WebVibration>());
 
     auto touch = [](int type, const EmscriptenTouchEvent* e, void* self) -> EM_BOOL {
         static_cast<WebPlatform*>(self)->OnTouch(type, *e);

@@ -5,7 +5,7 @@
 // page itself when it stands upright, the tallest portrait shape that fits when it lies on its side, shown
 // letterboxed. Touch and mouse events become input in render pixels with y up, as on the desktop: fingers
 // as touches with phases, the first finger and the mouse as the pointer. A hidden page plays no frames
-// and its time does not count.
+// and its time does not count. Haptics vibrate the phone where the browser can.
 #include <map>
 #include <memory>
 #include "engine/core/World.h"

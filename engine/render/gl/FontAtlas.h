@@ -24,7 +24,7 @@ class FontAtlas {
 public:
     static constexpr int kAtlasWidth = 1024;
     /// The UI's font.
-    static constexpr const char* kDefaultFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kDefaultFile = POURBALL_FONT_FILE;
 
     /// One pixel size of the font.
     class Face {

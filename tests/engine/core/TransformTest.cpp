@@ -42,6 +42,20 @@ TEST(Transform, SetParentKeepingTheLocalValues) {
     ExpectNear(h.parent.transform().InverseTransformPoint({11, 6, 1}), {1, 2, 5});
 }
 
+// A child turned about x under a parent turned about y: the child's turn applies first, in the parent's
+// frame, so its forward tips down and its up swings onto the parent's forward.
+TEST(Transform, AChildsRotationComposesInsideItsParents) {
+    Hierarchy h;
+    h.child.transform().SetParent(&h.parent.transform(), false);
+    h.child.transform().SetLocalEulerAngles({90, 0, 0});
+    const Vec3 tipped = Quat::Euler({90, 0, 0}) * Vec3{0, 0, 1};  // the child's own forward, in the parent
+    ExpectNear(tipped, {0, -1, 0});
+    ExpectNear(h.child.transform().forward(), {0, -1, 0});
+    ExpectNear(h.child.transform().up(), h.parent.transform().forward());
+    ExpectNear(h.child.transform().right(), h.parent.transform().right());
+    ExpectNear(h.child.transform().rotation() * Vec3{0, 0, 1}, h.parent.transform().rotation() * tipped);
+}
+
 TEST(Transform, SettingTheWorldPositionUnderAParent) {
     Hierarchy h;
     h.child.transform().SetParent(&h.parent.transform(), false);

@@ -71,6 +71,26 @@ TEST(Routine, ZeroWaitResumesInTheNextFrame) {
     EXPECT_EQ(RunAndNoteFrames(world, log, 3), (std::vector<int>{1}));
 }
 
+// Started from inside a frame (an Update), a one-frame wait still ends in the frame after.
+TEST(Routine, AOneFrameWaitStartedInAnUpdateResumesInTheNextFrame) {
+    struct Starter : Behaviour {
+        std::vector<int64_t> frames;  // when the routine started, and when it resumed
+        static Routine Wait(World& w, std::vector<int64_t>& at) {
+            at.push_back(w.time().frameCount());
+            co_await NextFrame();
+            at.push_back(w.time().frameCount());
+        }
+        void Update() override {
+            if (frames.empty()) Scheduler::Of(world()).StartRoutine(gameObject(), Wait(world(), frames));
+        }
+    };
+    TestWorld world;
+    Starter& starter = world.scene().CreateObject("starter").AddComponent<Starter>();
+    world.RunFrames(4);
+    ASSERT_EQ(starter.frames.size(), 2u);
+    EXPECT_EQ(starter.frames[1], starter.frames[0] + 1);
+}
+
 TEST(Routine, StoppedRoutineNeverResumes) {
     TestWorld world;
     GameObject& owner = world.scene().CreateObject("owner");

@@ -37,6 +37,20 @@ TEST(Haptics, PlaysOnThePluggedInBackend) {
     EXPECT_EQ(played->size(), 3u);
 }
 
+TEST(Haptics, TheDeviceCanVibrateOnlyThroughABackendThatShakesIt) {
+    auto played = std::make_shared<std::vector<std::string>>();
+    Haptics haptics;
+    EXPECT_FALSE(haptics.deviceCanVibrate());
+    haptics.SetBackend(std::make_unique<engine::RecordingHaptics>(played));  // a controller's rumble
+    EXPECT_FALSE(haptics.deviceCanVibrate());
+    haptics.SetBackend(std::make_unique<engine::RecordingHaptics>(played, true));  // a phone
+    EXPECT_TRUE(haptics.deviceCanVibrate());
+    haptics.SetEnabled(false);  // switched off, the device still can
+    EXPECT_TRUE(haptics.deviceCanVibrate());
+    haptics.SetBackend(nullptr);
+    EXPECT_FALSE(haptics.deviceCanVibrate());
+}
+
 TEST(Haptics, OfAWorldWithoutItThrows) {
     engine::World world;
     EXPECT_THROW(Haptics::Of(world), std::logic_error);

@@ -99,6 +99,50 @@ TEST_F(DatabaseTest, SoundFileIsKeptAsItIs) {
     EXPECT_EQ(Store(*db).GetString("key399", ""), std::string(200, 'x'));
 }
 
+// A write-ahead log that cannot be the file's (another page size, or no log at all) is moved aside byte
+// for byte before the file is opened, and the file is read as it is.
+TEST_F(DatabaseTest, AWriteAheadLogThatIsNotTheFilesIsKeptAsideAndTheFileReadAsItIs) {
+    // A log of a database with larger pages, copied while its connection still holds it open.
+    const fs::path other = dir / "other.db";
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA page_size=8192; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                                   "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID; "
+                                   "INSERT INTO kv VALUES ('level', 70);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string largerPages = ReadBytes(other.string() + "-wal");
+    sqlite3_close(writer);
+    ASSERT_GT(largerPages.size(), 32u);
+
+    for (const auto& [wal, fault] : {std::pair{largerPages, std::string("its pages are 8192 bytes, the file's 4096")},
+                                     std::pair{std::string(64, 'w'), std::string("it is not a write-ahead log")}}) {
+        SCOPED_TRACE(fault);
+        {
+            auto db = Database::Open(file, log);
+            Store(*db).SetInt("level", 3);
+        }
+        const std::string main = ReadBytes(file);
+        WriteBytes(file.string() + "-wal", wal);
+        logLines.clear();
+        {
+            auto db = Database::Open(file, log);
+            EXPECT_TRUE(db->movedAside().empty());
+            EXPECT_EQ(Store(*db).GetInt("level", 0), 3);
+        }
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find(fault), std::string::npos) << logLines[0];
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            if (entry.path().filename().string().rfind("progress.db-wal.corrupt-", 0) == 0) kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), wal);
+        EXPECT_EQ(ReadBytes(file), main) << "the file is read, not written";
+        EXPECT_NE(logLines[0].find(kept[0].string()), std::string::npos) << logLines[0];
+        fs::remove(kept[0]);
+    }
+}
+
 TEST_F(DatabaseTest, GarbageFileIsMovedAsideWithItsWalAndShm) {
     const std::string garbage = "this is not a database, only some bytes that happen to be here\n";
     WriteBytes(file, garbage);

@@ -72,11 +72,12 @@ TEST_F(PlayerPreferencesTest, CoinsGoThroughTheCache) {
     prefs.GainCoins(7);
     EXPECT_EQ(store->GetInt("coin", 0), 57);
     EXPECT_EQ(prefs.coins(), 57);
-    // The cache is read from the store only when the instance is made.
+    // Coins another run added meanwhile stay: a gain adds onto the stored total, and the cache takes it.
     store->SetInt("coin", 100);
     prefs.GainCoins(1);
-    EXPECT_EQ(store->GetInt("coin", 0), 58);
-    EXPECT_EQ(Run().coins(), 58);
+    EXPECT_EQ(store->GetInt("coin", 0), 101);
+    EXPECT_EQ(prefs.coins(), 101);
+    EXPECT_EQ(Run().coins(), 101);
 }
 
 TEST_F(PlayerPreferencesTest, CountersAreReadFromTheStoreEveryTime) {

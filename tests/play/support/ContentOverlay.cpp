@@ -10,7 +10,7 @@ ContentOverlay::ContentOverlay(const fs::path& content, const std::map<std::stri
     for (const auto& entry : fs::recursive_directory_iterator(content)) {
         const fs::path target = folder / fs::relative(entry.path(), content);
         if (entry.is_directory()) fs::create_directories(target);
-        else fs::create_symlink(entry.path(), target);
+        else fs::copy_file(entry.path(), target);
     }
     for (const auto& [resource, file] : replacements) {
         if (!fs::is_regular_file(file)) throw std::runtime_error("no replacement file " + file.string());

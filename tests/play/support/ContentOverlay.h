@@ -1,7 +1,7 @@
 #pragma once
-// A content folder for one scenario: the game's own content mirrored by symbolic links, with some
-// resources replaced by files of the scenario's own (a purpose-built level template, say). Removed with
-// everything in it when it goes.
+// A content folder for one scenario: a copy of the game's own content (links out of a content folder
+// are refused), with some resources replaced by files of the scenario's own (a purpose-built level
+// template, say). Removed with everything in it when it goes.
 #include <filesystem>
 #include <map>
 #include <string>

@@ -33,6 +33,7 @@ PlayHarness::PlayHarness(PlayOptions options) {
     config.seed = options.seed;
     config.dataDir = data.path();
     config.contentDir = testing_support::SourceContentDir();
+    config.puzzle = options.puzzle;
     if (!options.replace.empty()) {
         overlay = std::make_unique<ContentOverlay>(config.contentDir, options.replace);
         config.contentDir = overlay->root();

@@ -52,6 +52,8 @@ struct PlayOptions {
     std::optional<double> wallClockStart{};
     /// The device's screen in its own pixels, all of it safe, instead of the simulated phone.
     std::optional<engine::Vec2> screen{};
+    /// Plays this puzzle instead of the ladder.
+    std::optional<game::PuzzleRequest> puzzle{};
 };
 
 /// A board cell: x = i, z = j.

@@ -1,0 +1,18 @@
+# Regenerates one puzzle pack into WORK_DIR and compares it byte for byte with the shipped one.
+# -DLEVELCHECK=... -DPACK=easy|medium|hard -DSHIPPED=content/Puzzles/PACK -DWORK_DIR=...
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${LEVELCHECK} --pack ${PACK} -o ${WORK_DIR} RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "levelcheck --pack ${PACK} exited ${status}")
+endif()
+file(GLOB made RELATIVE ${WORK_DIR} ${WORK_DIR}/*.json)
+file(GLOB shipped RELATIVE ${SHIPPED} ${SHIPPED}/*.json)
+if(NOT made STREQUAL shipped)
+  message(FATAL_ERROR "the pack ${PACK} makes the files ${made}; ${SHIPPED} holds ${shipped}")
+endif()
+foreach(name ${made})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/${name} ${SHIPPED}/${name} RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${SHIPPED}/${name} differs from what its seed makes now (${WORK_DIR}/${name})")
+  endif()
+endforeach()

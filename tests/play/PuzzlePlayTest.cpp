@@ -1,0 +1,74 @@
+// A puzzle played by swipes in the whole game: the win's score shows below the success panel, a longer win
+// earns fewer stars, and after the panel's button the same puzzle is built again while the ladder's
+// level stays where it was.
+#include <gtest/gtest.h>
+#include "engine/ui/Text.h"
+#include "game/core/GamePlayManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PlayerPreferences.h"
+#include "game/core/PuzzleFile.h"
+#include "game/rules/Generator.h"
+#include "tests/play/support/PlayHarness.h"
+
+namespace {
+
+using game::UIState;
+
+struct Won {
+    std::string score, record;
+};
+
+Won Play(play::PlayHarness& game, const std::vector<game::rules::Move>& moves) {
+    for (const auto& m : moves) {
+        game.Swipe({m.cell.i, m.cell.j}, m.dir);
+        game.RunSeconds(2.5);
+    }
+    EXPECT_TRUE(game.WaitForUI(UIState::SuccessLevel, 10));
+    auto text = [&](const char* name) {
+        const auto found = game.Named(name);
+        return found.size() == 1 ? found[0]->GetComponent<engine::Text>()->text() : std::string("(none)");
+    };
+    return {text("PuzzleScoreText"), text("PuzzleRecordText")};
+}
+
+TEST(PuzzlePlay, TheWinIsScoredOnTheSuccessPanelAndThePuzzleComesBack) {
+    const auto puzzle = game::rules::Generate(3, game::rules::Difficulty::Easy);
+    play::PlayOptions options;
+    options.puzzle = game::PuzzleRequest{"three", "three.json", game::PuzzleText(puzzle), false};
+    play::PlayHarness game(options);
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    const Won won = Play(game, puzzle.analysis.moves);
+    const std::string n = std::to_string(puzzle.rating.length);
+    EXPECT_EQ(won.score, "3 stars: " + n + " moves, best " + n);
+    EXPECT_EQ(won.record, "best so far: 3 stars");
+    game.RunSeconds(3);
+    game.Click("ButtonNormal");
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    game.RunSeconds(1);
+    EXPECT_EQ(game.store().GetInt(game::PlayerPreferences::LEVEL, -1), -1);
+    EXPECT_EQ(game.gameplay().activePlayer, int(puzzle.layout.balls.size()));
+    EXPECT_EQ(game.Named("PuzzleResult").size(), 0u) << "the score goes with the panel";
+}
+
+TEST(PuzzlePlay, ALongerWinEarnsFewerStars) {
+    // Two swipes more than the shortest: a ball first swiped into a wall beside it, twice.
+    const auto puzzle = game::rules::Generate(3, game::rules::Difficulty::Easy);
+    const auto board = game::rules::BoardOf(puzzle.layout);
+    std::optional<game::rules::Move> idle;
+    for (game::rules::Cell c : board.balls)
+        for (auto d : game::rules::kDirections) {
+            const auto next = game::rules::Step(c, d);
+            if (!idle && game::rules::OnBoard(next) && game::rules::Board::At(board.walls, next)) idle = {{c, d}};
+        }
+    ASSERT_TRUE(idle) << "a ball of this puzzle starts beside a wall";
+    play::PlayOptions options;
+    options.puzzle = game::PuzzleRequest{"three", "three.json", game::PuzzleText(puzzle), false};
+    play::PlayHarness game(options);
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    std::vector<game::rules::Move> moves = {*idle, *idle};
+    moves.insert(moves.end(), puzzle.analysis.moves.begin(), puzzle.analysis.moves.end());
+    const Won won = Play(game, moves);
+    EXPECT_EQ(won.score.rfind("2 stars: ", 0), 0u) << won.score;
+}
+
+}  // namespace
