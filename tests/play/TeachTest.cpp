@@ -100,7 +100,7 @@ TEST(Teach, TheFirstSwipeTakesTheCardAwayAndPlays) {
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
     game.RunSeconds(0.5);
     ASSERT_TRUE(Cards(game).isOpen());
-    game.Swipe({1, 1}, game::Direction::Left);
+    game.Swipe({1, 1}, game::Direction::Left, {.touch = true});
     game.RunSeconds(0.2);
     EXPECT_EQ(game.gameplay().state, game::SceneState::InGame);
     EXPECT_FALSE(Cards(game).isOpen());
