@@ -4,6 +4,7 @@
   const query = new URLSearchParams(location.search);
   Module.arguments = Module.arguments || [];
   if (query.has('seed')) Module.arguments.push('--seed', query.get('seed'));
+  if (query.has('level')) Module.arguments.push('--level', query.get('level'));
   // A pack's puzzle by name ("easy/07"), or the puzzle of a day: today's (in UTC) when no date is given.
   const puzzle = query.get('puzzle');
   if (puzzle !== null) {
@@ -207,6 +208,9 @@
     // The UI elements in view: [{name, x, y, w, h, layer, text}] in page pixels; layer counts the dims
     // under one, text is what it says.
     uiRects: () => ask(Module._pourball_ui_rects) || [],
+    // The board in play: {balls, traps, walls, tiles, gates, finish, coins, floor}, each a list of
+    // {cell: [i, j], x, y} with the page point where that cell's ball or prop is drawn.
+    board: () => ask(Module._pourball_board),
     state: () => ask(Module._pourball_state),
     // The digest of the file of a generated puzzle, made here in the page: the same as every build's.
     puzzleDigest: (seed, difficulty) => {

@@ -8,8 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnBounds.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/DrawnBoard.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PuzzleFile.h"
 #include "game/core/RootManager.h"
@@ -67,8 +69,29 @@ std::string PageHook::CellToPage(int i, int j) const {
 
 std::string PageHook::ObjectToPage(const std::string& name) const {
     const engine::GameObject* showing = world.scene().Find(name);
-    const auto* rect = showing ? showing->GetComponent<engine::RectTransform>() : nullptr;
-    return rect ? PointJson(platform.RenderToPage(rect->canvasRect().center())) : "null";
+    if (!showing) return "null";
+    if (const auto* rect = showing->GetComponent<engine::RectTransform>())
+        return PointJson(platform.RenderToPage(rect->canvasRect().center()));
+    const engine::Camera* camera = engine::Camera::main(world.scene());
+    if (!camera) return "null";
+    const auto drawn = engine::DrawnBounds(*showing);
+    const engine::Vec3 s = camera->WorldToScreenPoint(drawn ? drawn->center() : showing->transform().position());
+    return PointJson(platform.RenderToPage({s.x, s.y}));
+}
+
+std::string PageHook::Board() const {
+    const game::DrawnBoard b = game::DrawBoard(world);
+    auto list = [this](const std::vector<game::DrawnCell>& cells) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const game::DrawnCell& d : cells) {
+            const engine::Vec2 p = platform.RenderToPage(d.point);
+            out.push_back({{"cell", {d.cell.i, d.cell.j}}, {"x", p.x}, {"y", p.y}});
+        }
+        return out;
+    };
+    return nlohmann::json{{"balls", list(b.balls)}, {"traps", list(b.traps)},   {"walls", list(b.walls)},
+                          {"tiles", list(b.tiles)}, {"gates", list(b.gates)},   {"finish", list(b.finish)},
+                          {"coins", list(b.coins)}, {"floor", list(b.floor)}}.dump();
 }
 
 std::string PageHook::UiRects() const {
@@ -115,6 +138,9 @@ EMSCRIPTEN_KEEPALIVE const char* pourball_object_to_page(const char* name) {
 }
 EMSCRIPTEN_KEEPALIVE const char* pourball_ui_rects() {
     return pourball::Answer(pourball::page ? pourball::page->UiRects() : "[]");
+}
+EMSCRIPTEN_KEEPALIVE const char* pourball_board() {
+    return pourball::Answer(pourball::page ? pourball::page->Board() : "null");
 }
 EMSCRIPTEN_KEEPALIVE const char* pourball_puzzle_digest(double seed, const char* difficulty) {
     return pourball::Answer(pourball::PageHook::PuzzleDigest(seed, difficulty));

@@ -1,5 +1,5 @@
 // pourball in the browser. The page (web/pre.js) turns its query into the desktop's flags (?seed=N as
-// --seed N, ?script=URL as --script FILE) and ?trace=1 into the page's own --page-trace, loads the
+// --seed N, ?level=N as --level N, ?script=URL as --script FILE) and ?trace=1 into the page's own --page-trace, loads the
 // progress folder from IndexedDB and the content into the in-memory file system, then starts this. The
 // game runs on the browser's animation frames until the page goes: at real time, or on the simulated
 // clock (1/60 s a frame) when a script plays.
@@ -56,6 +56,7 @@ game::GameConfig Config(const pourball::Options& o, engine::Log& audioLog, const
     game::GameConfig config;
     config.seed = o.seed;
     config.dataDir = dataDir;
+    config.level = o.level;
     config.contentDir = kContentDir;
     config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
     config.puzzle = pourball::PuzzleRequestOf(o);

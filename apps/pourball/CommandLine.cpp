@@ -36,8 +36,8 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 
 std::string Usage() {
     return "usage: pourball [--headless] [--frames N | --seconds S] [--seed N] [--data-dir DIR] [--trace FILE]\n"
-           "                [--script FILE] [--screenshot FILE] [--content DIR] [--fullscreen | --windowed]\n"
-           "                [--puzzle FILE | --daily YYYY-MM-DD]\n"
+           "                [--script FILE] [--screenshot FILE] [--content DIR] [--level N]\n"
+           "                [--fullscreen | --windowed] [--puzzle FILE | --daily YYYY-MM-DD]\n"
            "       pourball --headless --bot N [--bot-mistakes P] [--seed N] [--data-dir DIR] [--content DIR]\n"
            "       pourball --help | --version\n"
            "  --headless      no window: simulated clocks, 60 frames per second\n"
@@ -51,6 +51,7 @@ std::string Usage() {
            "  --fullscreen    play full screen (F11 toggles; the choice is remembered)\n"
            "  --windowed      play in a window (the choice is remembered)\n"
            "  --content DIR   read resources from DIR (laid out as content/) before the shipped ones\n"
+           "  --level N       open level N in the main menu; stored progress is neither read nor written\n"
            "  --puzzle FILE   play the puzzle in FILE instead of the ladder of levels\n"
            "  --daily DATE    play the puzzle of the day DATE (YYYY-MM-DD)\n"
            "  --bot N         play N levels with the solver through the real input, then print a summary\n"
@@ -117,6 +118,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             double p = 0;
             if (!v || !ParseNumber(*v, p) || !(p >= 0 && p <= 1)) return fail("--bot-mistakes needs a probability, 0 to 1");
             o.botMistakes = p;
+        } else if (arg == "--level") {
+            const std::string* v = value();
+            if (!v || !ParseNumber(*v, o.level) || o.level < 1) return fail("--level needs a level number, 1 or more");
         } else if (arg == "--content") {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--content needs a folder");

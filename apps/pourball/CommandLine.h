@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::filesystem::path> scriptFile;  ///< timed input, JSON lines
     std::optional<std::filesystem::path> screenshotFile;  ///< PNG of the last frame
     std::optional<bool> fullScreen;  ///< --fullscreen or --windowed: chosen for this run and remembered
+    int level = 0;  ///< --level N: open level N on a store in memory, the stored progress untouched
     std::optional<std::filesystem::path> contentDir;  ///< resources read before the shipped ones
     std::optional<std::filesystem::path> puzzleFile;  ///< play this puzzle instead of the ladder
     std::optional<std::string> dailyDate;             ///< play the puzzle of this day, YYYY-MM-DD

@@ -52,6 +52,7 @@ game::GameConfig RunConfig(const pourball::Options& o, const std::filesystem::pa
     config.seed = o.seed;
     config.dataDir = dataDir;
     config.contentDir = contentDir;
+    config.level = o.level;
     if (o.contentDir) config.contentOverlays.push_back(*o.contentDir);
     config.puzzle = pourball::PuzzleRequestOf(o);
     return config;
@@ -154,7 +155,6 @@ int main(int argc, char** argv) {
         game::GameConfig config = RunConfig(o, dataDir, contentDir);
         if (window) config.audio = std::make_unique<engine::OpenALAudioBackend>(audioLog);
         if (trace) config.traceSink = trace->Listener();
-        const std::filesystem::path storeFile = config.dataDir / engine::kProgressFileName;
         game::GameHost host(std::move(config));
         const pourball::RunSummary summary(host.world().trace());
         if (o.fullScreen) host.world().GetSystem<game::GameSettings>()->SetFullScreen(*o.fullScreen);
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
             screenshot->Write(renderer->ReadFrame().EncodePng());
         }
         std::cout << summary.Text(host.world().time().frameCount(), host.world().time().time(),
-                                  host.store().GetInt(game::PlayerPreferences::LEVEL, 1), storeFile, contentDir)
+                                  host.store().GetInt(game::PlayerPreferences::LEVEL, 1), host.database().path(), contentDir)
                   << '\n';
         // Progress that did not reach the file fails the run, though the game played on.
         if (const std::string& fault = host.database().writeFault(); !fault.empty()) {

@@ -230,6 +230,15 @@ fs::path MoveAside(const fs::path& file) {
 
 }  // namespace
 
+std::unique_ptr<Database> Database::OpenInMemory() {
+    std::string fault;
+    Connection memory = OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fault);
+    if (!memory) throw StoreError(fmt::format("store: cannot open a database in memory: {}", fault));
+    auto result = std::unique_ptr<Database>(new Database(memory.release(), "(in memory)"));
+    result->unsaved = true;
+    return result;
+}
+
 std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);

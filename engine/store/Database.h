@@ -23,6 +23,8 @@ public:
     /// Opens `file`, creating it and its folder when missing. Throws StoreError only when not even a
     /// fresh file can be made (an unwritable folder, for instance).
     static std::unique_ptr<Database> Open(const std::filesystem::path& file, Log& log);
+    /// An empty database that lives in memory and ends with the run; no file is read or written.
+    static std::unique_ptr<Database> OpenInMemory();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

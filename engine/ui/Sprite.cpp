@@ -1,6 +1,9 @@
 #include "engine/ui/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include "engine/assets/AssetError.h"
@@ -27,17 +30,28 @@ float DecodeLength(const nlohmann::json& value, DecodeContext& ctx) {
     return v;
 }
 
+constexpr std::pair<std::string_view, SpriteGlyph> kShapes[] = {{"check", SpriteGlyph::Check},
+                                                               {"hand", SpriteGlyph::Hand},
+                                                               {"spikes", SpriteGlyph::Spikes},
+                                                               {"diamond", SpriteGlyph::Diamond},
+                                                               {"checker", SpriteGlyph::Checker},
+                                                               {"rays", SpriteGlyph::Rays}};
+
 void DecodeGlyph(const nlohmann::json& value, DecodeContext& ctx, SpriteRecipe& recipe) {
     if (!value.is_object()) ctx.Fail("expected an object");
     for (const auto& [key, field] : value.items()) {
         auto step = ctx.Enter(key);
         if (key == "shape") {
             const std::string shape = DecodeString(field, ctx);
-            if (shape == "check") recipe.glyph = SpriteGlyph::Check;
-            else if (shape == "rays") recipe.glyph = SpriteGlyph::Rays;
-            else ctx.Fail("expected \"check\" or \"rays\"");
+            const auto named = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const auto& s) { return shape == s.first; });
+            if (named == std::end(kShapes)) ctx.Fail("expected \"check\", \"hand\", \"spikes\", \"diamond\" \"checker\" or \"rays\"");
+            recipe.glyph = named->second;
         } else if (key == "color") {
             recipe.glyphColor = DecodeRgba(field, ctx);
+        } else if (key == "outline") {
+            recipe.glyphOutline = DecodeRgba(field, ctx);
+        } else if (key == "outlineWidth") {
+            recipe.glyphOutlineWidth = DecodeLength(field, ctx);
         } else if (key == "rect") {
             if (!field.is_array() || field.size() != 4) ctx.Fail("expected [x, y, width, height]");
             float v[4];

@@ -6,6 +6,8 @@
 //   { "size": [96, 96], "radius": 22, "fill": "#47c76a", "border": "#2b8a45", "borderWidth": 5,
 //     "glyph": { "shape": "check", "color": "#ffffff", "rect": [0.58, 0.58, 0.36, 0.36] } }
 //
+// Glyph shapes: "check", "hand" (pointing up), "spikes", "diamond", "checker"; a glyph may have an
+// "outline" colour of "outlineWidth" pixels round it.
 // "size" is in pixels; "radius" rounds the corners ([w/2, h/2] and more make a pill or a disc); the border
 // is drawn inside the edge; the glyph is placed by a rectangle in fractions of the sprite.
 #include <cstdint>

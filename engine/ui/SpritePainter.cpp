@@ -1,7 +1,9 @@
 #include "engine/ui/SpritePainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -35,6 +37,61 @@ Rgba Over(Rgba top, Rgba bottom) {
 constexpr Vec2 kCheck[] = {{0.12f, 0.52f}, {0.40f, 0.22f}, {0.88f, 0.80f}};
 constexpr float kCheckStroke = 0.16f;  // stroke width, fraction of the rectangle's smaller side
 
+// A convex polygon, its corners counter-clockwise: the largest signed distance to an edge's line, which
+// is exact inside and near enough outside for one pixel of anti-aliasing.
+template <size_t N> float ConvexDistance(Vec2 p, const std::array<Vec2, N>& corners) {
+    float d = -1e9f;
+    for (size_t k = 0; k < N; ++k) {
+        const Vec2 a = corners[k], b = corners[(k + 1) % N], edge = b - a;
+        const float length = edge.Length();
+        d = std::max(d, ((p.x - a.x) * edge.y - (p.y - a.y) * edge.x) / length);
+    }
+    return d;
+}
+
+// Each shape in units of the glyph rectangle's smaller side `s`, from its lower left corner `o`.
+float ShapeDistance(SpriteGlyph glyph, Vec2 p, Vec2 o, float s, Vec2 size) {
+    auto at = [&](float x, float y) { return Vec2{o.x + x * s, o.y + y * s}; };
+    auto capsule = [&](Vec2 a, Vec2 b, float radius) { return SegmentDistance(p, at(a.x, a.y), at(b.x, b.y)) - radius * s; };
+    switch (glyph) {
+    case SpriteGlyph::Check: {
+        // The check follows its rectangle's own proportions.
+        auto stretched = [&](Vec2 f) { return Vec2{o.x + f.x * size.x, o.y + f.y * size.y}; };
+        return std::min(SegmentDistance(p, stretched(kCheck[0]), stretched(kCheck[1])),
+                        SegmentDistance(p, stretched(kCheck[1]), stretched(kCheck[2]))) -
+               kCheckStroke * s / 2;
+    }
+    case SpriteGlyph::Hand: {
+        // A pointing hand: the index finger up, three fingers folded over the palm, the thumb aside.
+        const float palm = RoundedBoxDistance(p - at(0.54f, 0.3f), Vec2{0.2f, 0.2f} * s, 0.09f * s);
+        float d = std::min(palm, capsule({0.42f, 0.5f}, {0.42f, 0.9f}, 0.085f));
+        d = std::min(d, capsule({0.56f, 0.44f}, {0.56f, 0.54f}, 0.08f));
+        d = std::min(d, capsule({0.67f, 0.42f}, {0.67f, 0.5f}, 0.075f));
+        d = std::min(d, capsule({0.77f, 0.38f}, {0.77f, 0.44f}, 0.065f));
+        return std::min(d, capsule({0.34f, 0.26f}, {0.2f, 0.46f}, 0.075f));
+    }
+    case SpriteGlyph::Spikes: {
+        float d = 1e9f;
+        for (const auto& [x, top] : {std::pair{0.2f, 0.7f}, {0.5f, 0.9f}, {0.8f, 0.7f}})
+            d = std::min(d, ConvexDistance(p, std::array{at(x - 0.15f, 0.1f), at(x + 0.15f, 0.1f), at(x, top)}));
+        return d;
+    }
+    case SpriteGlyph::Diamond:
+        return ConvexDistance(p, std::array{at(0.5f, 0.05f), at(0.95f, 0.5f), at(0.5f, 0.95f), at(0.05f, 0.5f)});
+    case SpriteGlyph::Checker: {
+        // Dark squares where column + row is odd, over the whole rectangle.
+        const Vec2 cell = size * 0.25f;
+        const float outside = RoundedBoxDistance(p - (o + size * 0.5f), size * 0.5f, 0);
+        const float fx = (p.x - o.x) / cell.x, fy = (p.y - o.y) / cell.y;
+        const float ix = std::floor(fx), iy = std::floor(fy);
+        const float toEdge = std::min({(fx - ix) * cell.x, (1 - fx + ix) * cell.x, (fy - iy) * cell.y, (1 - fy + iy) * cell.y});
+        const bool dark = (static_cast<int>(ix) + static_cast<int>(iy)) % 2 != 0;
+        return std::max(outside, dark ? -toEdge : toEdge);
+    }
+    default: return 1e9f;
+    }
+}
+
 constexpr int kRays = 12;
 constexpr float kRayShare = 0.4f;  // of each ray's turn, lit
 
@@ -59,10 +116,7 @@ float RaysCoverage(const SpriteRecipe& r, Vec2 p) {
 
 float GlyphDistance(const SpriteRecipe& r, Vec2 p) {
     const Rect box = GlyphBox(r);
-    auto at = [&](Vec2 f) { return Vec2{box.x + f.x * box.width, box.y + f.y * box.height}; };
-    const float d = std::min(SegmentDistance(p, at(kCheck[0]), at(kCheck[1])),
-                             SegmentDistance(p, at(kCheck[1]), at(kCheck[2])));
-    return d - kCheckStroke * std::min(box.width, box.height) / 2;
+    return ShapeDistance(r.glyph, p, {box.x, box.y}, std::min(box.width, box.height), {box.width, box.height});
 }
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -90,9 +144,21 @@ Sprite PaintSprite(const SpriteRecipe& r) {
                 c = Over(c, r.border);
             }
             if (r.glyph != SpriteGlyph::None) {
-                Rgba g = r.glyphColor;
-                g.a *= r.glyph == SpriteGlyph::Check ? Coverage(GlyphDistance(r, p)) : RaysCoverage(r, p);
-                c = Over(g, c);
+                if (r.glyph == SpriteGlyph::Rays) {
+                    Rgba g = r.glyphColor;
+                    g.a *= RaysCoverage(r, p);
+                    c = Over(g, c);
+                } else {
+                    const float d = GlyphDistance(r, p);
+                    if (r.glyphOutlineWidth > 0) {
+                        Rgba line = r.glyphOutline;
+                        line.a *= Coverage(d - r.glyphOutlineWidth);
+                        c = Over(line, c);
+                    }
+                    Rgba g = r.glyphColor;
+                    g.a *= Coverage(d);
+                    c = Over(g, c);
+                }
             }
             c.a *= Coverage(edge);
             sprite.pixels[i++] = Byte(c.r);

@@ -24,6 +24,7 @@
 #include "game/ui/KeyboardPlay.h"
 #include "game/ui/PauseSection.h"
 #include "game/ui/SettingsSection.h"
+#include "game/ui/TeachSection.h"
 #include "game/ui/UISafeArea.h"
 #include "game/util/LevelMood.h"
 #include "mesh/engine/Subdivision.h"
@@ -78,6 +79,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     KeyboardPlay::Register(registry);
     PauseSection::Register(registry);
     SettingsSection::Register(registry);
+    TeachSection::Register(registry);
 }
 
 }  // namespace game

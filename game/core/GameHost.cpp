@@ -20,14 +20,17 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameSettings.h"
+#include "game/core/PlayerPreferences.h"
 
 namespace game {
 
 GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>(config.seed)) {
     engine::World& w = *ownWorld;
     if (config.traceSink) w.trace().Subscribe(std::move(config.traceSink));
-    db = engine::Database::Open(config.dataDir / engine::kProgressFileName, w.log());
+    db = config.level > 0 ? engine::Database::OpenInMemory()
+                          : engine::Database::Open(config.dataDir / engine::kProgressFileName, w.log());
     keyValues = std::make_unique<engine::Store>(*db);
+    if (config.level > 0) keyValues->SetInt(PlayerPreferences::LEVEL, config.level);
     keyValues->SetWriteObserver(engine::Store::TraceWrites(w.trace()));
     // Named once per spell of failures: in the log, and as an event a screen can show.
     db->SetFailureObserver([&w](const std::string& fault) {

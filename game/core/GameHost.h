@@ -22,6 +22,9 @@ namespace game {
 struct GameConfig {
     uint64_t seed = 1;
     std::filesystem::path dataDir;     ///< folder of the progress database, already resolved
+    /// 0: play from the progress in `dataDir`. Else open this level's board, on an empty store kept in
+    /// memory: the stored progress and settings are neither read nor written.
+    int level = 0;
     std::filesystem::path contentDir;  ///< the resource folder
     /// Folders laid out as the resource folder, read before it, the last first (a designer's templates).
     std::vector<std::filesystem::path> contentOverlays;

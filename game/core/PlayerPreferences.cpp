@@ -59,6 +59,12 @@ int PlayerPreferences::GetLoseCount() const { return Read(LOSE_COUNT, 0, 0); }
 
 void PlayerPreferences::IncreaseLoseCount() { Add(LOSE_COUNT, 1, 0); }
 
+int PlayerPreferences::GetTaughtProps() const { return Read(TAUGHT_PROPS, 0, 0); }
+
+void PlayerPreferences::MarkTaught(int bits) {
+    if ((GetTaughtProps() & bits) != bits) store.SetInt(TAUGHT_PROPS, GetTaughtProps() | bits);
+}
+
 void PlayerPreferences::UpdatePlayerName(std::string_view newName) { store.SetString(PLAYER_NAME, newName); }
 
 std::string PlayerPreferences::GetPlayerName() const {

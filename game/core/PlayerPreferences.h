@@ -30,6 +30,8 @@ public:
     static constexpr std::string_view LAUNCH_COUNT = "launch_count";
     static constexpr std::string_view PLAYER_NAME = "player_name";
     static constexpr std::string_view ACTIVE_SKIN = "active_skin";
+    /// The props whose card the player has been shown, one bit each (see TeachSection).
+    static constexpr std::string_view TAUGHT_PROPS = "taught_props";
 
     /// The largest level, count or coin total kept: far enough below the int limit for every sum the game
     /// forms from one (a level group's last box, a rewarded payout).
@@ -61,6 +63,10 @@ public:
     void UpdatePlayerName(std::string_view newName);
     /// "Player" while the stored name is empty.
     std::string GetPlayerName() const;
+    /// The bits of the props taught so far; 0 for a new player.
+    int GetTaughtProps() const;
+    /// Adds `bits` to the taught props.
+    void MarkTaught(int bits);
     /// Stored, but never read back: every run starts with skin 0.
     void UpdateActiveSkin(int index);
 

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/core/GamePlayManager.h"
+#include "game/core/GameSettings.h"
 #include "game/core/LevelBoard.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ResourceLoader.h"
@@ -63,18 +64,22 @@ void SolverHint::Show() {
         const rules::Analysis a = rules::Solve(SlotBoard(w, slot));
         known = firstMoves.emplace(slot, a.solvable ? std::optional(a.moves.front()) : std::nullopt).first;
     }
-    if (!known->second) return;
-    const rules::Move first = *known->second;
+    if (known->second) hint = engine::Ref(Place(w, board.Get()->transform(), *known->second));
+}
+
+engine::GameObject& SolverHint::Place(engine::World& w, engine::Transform& board, rules::Move move) {
     const auto mark = ResourceLoader::LoadPrefab(w, "Prefabs/Props/SwipeHint");
-    engine::GameObject& shown = engine::Instantiate(
-        w, *mark, engine::Vec3{float(first.cell.i), 1, float(first.cell.j)},
-        engine::Quat::Euler({0, YawOf(first.dir), 0}), &board.Get()->transform());
-    hint = engine::Ref(shown);
+    // The prefab's arrow points along local +z, which the yaw turns to the swipe's direction on the board.
+    engine::GameObject& shown = engine::Instantiate(w, *mark, engine::Vec3{float(move.cell.i), 1, float(move.cell.j)},
+                                                    engine::Quat::Euler({0, YawOf(move.dir), 0}), &board);
+    if (GameSettings::ReducedMotion(w)) return shown;
     for (engine::Transform* part : shown.transform().GetChildren())
-        if (part->gameObject().name() == "Outline")
+        if (part->gameObject().name() == "Pulse")
             engine::TweenSystem::In(w)
                 .Scale(*part, kPulseScale, kPulseSeconds)
+                .SetEase(engine::Ease::InOutSine)
                 .SetLoops(engine::kEndless, engine::LoopType::Yoyo);
+    return shown;
 }
 
 }  // namespace game

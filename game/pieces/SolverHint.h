@@ -1,7 +1,8 @@
 #pragma once
 // Help for a player who is stuck: after two failures in a row on the same level, the main menu of the
-// next try shows the first swipe of the shortest win on the board, an outline pulsing round the ball and
-// an arrow on the cell it leaves for. The hint goes as soon as a ball is swiped. It changes no rule: it
+// next try shows the first swipe of the shortest win on the board: a ring glowing in the hint's own
+// colour round the ball, pulsing (still under reduced motion), and a thick arrow along the lane it is to
+// go. The tutorial's white hand and bars never look like it. The hint goes as soon as a ball is swiped. It changes no rule: it
 // reads the board model of the level (the same template and grid the board was built from) and searches it.
 #include <map>
 #include <optional>
@@ -21,6 +22,9 @@ public:
     /// Failures in a row on `failedLevel`; a win, or a failure on another level, starts the count again.
     int failuresInARow = 0;
     int failedLevel = 0;
+
+    /// Puts the hint for `move` on `board` (a child of it, so it goes with the board) and starts its pulse.
+    static engine::GameObject& Place(engine::World& world, engine::Transform& board, rules::Move move);
 
     void Start() override { LoadManagers(); }
     /// Counts outcomes, and shows or removes the hint as boards come and balls move.

@@ -14,6 +14,7 @@
 #include "game/core/GameSettings.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PauseSection.h"
+#include "game/ui/TeachSection.h"
 #include "game/ui/UiParts.h"
 
 namespace game {
@@ -42,6 +43,7 @@ void SettingsSection::Awake() {
     motionButton = PartWith<engine::Button>(p, "ReducedMotion");
     fullScreenButton = PartWith<engine::Button>(p, "FullScreen");
     backButton = PartWith<engine::Button>(p, "Back");
+    propCardsButton = PartWith<engine::Button>(p, "PropCards");
     muteLabel = WithIn<engine::Text>(muteButton->gameObject());
     hapticsLabel = WithIn<engine::Text>(hapticsButton->gameObject());
     motionLabel = WithIn<engine::Text>(motionButton->gameObject());
@@ -52,6 +54,7 @@ void SettingsSection::Awake() {
     engine::GameObject& canvas = CanvasOf(root);
     gearButton = PartWith<engine::Button>(canvas, "GearButton");
     pause = PartWith<PauseSection>(canvas, PauseSection::kTypeName);
+    teach = PartWith<TeachSection>(canvas, TeachSection::kTypeName);
 }
 
 void SettingsSection::Start() {
@@ -69,6 +72,10 @@ void SettingsSection::Start() {
     motionButton->onClick.AddListener(change([](GameSettings& s) { s.SetReducedMotion(!s.reducedMotion()); }));
     fullScreenButton->onClick.AddListener(change([](GameSettings& s) { s.SetFullScreen(!s.fullScreen()); }));
     backButton->onClick.AddListener([this] { Close(); });
+    propCardsButton->onClick.AddListener([this] {
+        Close();
+        teach->ShowAll();
+    });
     gearButton->onClick.AddListener([this] { Open(); });
 }
 
@@ -101,8 +108,9 @@ void SettingsSection::Open() {
     if (auto* overlay = pause.Get()) overlay->SetCovered(true);
     balls.Hold(gameObject().scene());
     Refresh();
-    focus.SetButtons({volumeDown, volumeUp, muteButton, hapticsButton, motionButton, fullScreenButton, backButton});
-    focus.Move(-1);  // start on Back: a stray Enter changes nothing
+    focus.SetButtons({volumeDown, volumeUp, muteButton, hapticsButton, motionButton, fullScreenButton, backButton,
+                      propCardsButton});
+    focus.Move(-2);  // start on Back: a stray Enter changes nothing
     world().trace().Emit("settings", {{"open", true}});
 }
 
@@ -149,8 +157,11 @@ void SettingsSection::Refresh() {
         auto& rect = ui::With<engine::RectTransform>(row->gameObject());
         rect.SetAnchoredPosition({rect.anchoredPosition().x, rowSlots[slot++]});
     }
-    auto& back = ui::With<engine::RectTransform>(backButton->gameObject());
-    back.SetAnchoredPosition({back.anchoredPosition().x, rowSlots[slot - 1] - backGap});
+    // Back and the prop cards stand side by side below the last row shown.
+    for (const auto& bottom : {backButton, propCardsButton}) {
+        auto& rect = ui::With<engine::RectTransform>(bottom->gameObject());
+        rect.SetAnchoredPosition({rect.anchoredPosition().x, rowSlots[slot - 1] - backGap});
+    }
 }
 
 void SettingsSection::Register(engine::ComponentRegistry& registry) {

@@ -1,10 +1,10 @@
 #pragma once
 // The settings panel: effects volume (a slider with - and +), sound on or off, haptics, reduced motion and
-// full screen, and Back. Reached from the gear button in the main menu's corner and from the pause
+// full screen, Back, and the prop cards shown again (TeachSection). Reached from the gear button in the main menu's corner and from the pause
 // overlay, which it hides while open; each change is stored and applied at once through GameSettings.
 // It offers only what the device has: haptics while they can be felt (named rumble on a pad, vibration
 // on a phone), full screen where the game can switch it, and the keys (M, F11) once a keyboard is known;
-// the rows shown close up from the top, and Back follows them.
+// the rows shown close up from the top, and Back and the prop cards follow them.
 #include <string_view>
 #include <vector>
 #include "engine/core/Ref.h"
@@ -24,6 +24,7 @@ namespace game {
 
 class GameSettings;
 class PauseSection;
+class TeachSection;
 
 class SettingsSection : public TandroBehavior {
 public:
@@ -55,11 +56,12 @@ private:
     engine::Ref<engine::Slider> volumeBar;
     engine::Ref<engine::Text> volumeText, muteLabel, hapticsLabel, motionLabel, fullScreenLabel;
     engine::Ref<engine::Button> volumeDown, volumeUp, muteButton, hapticsButton, motionButton, fullScreenButton,
-        backButton;
+        backButton, propCardsButton;
     std::vector<float> rowSlots;  ///< the heights of the rows that can hide, from the top, as the content has them
     float backGap = 0;            ///< how far Back stands below the last row
     engine::Ref<engine::Button> gearButton;  ///< in the main menu's corner
     engine::Ref<PauseSection> pause;
+    engine::Ref<TeachSection> teach;
     ui::ButtonFocus focus;
     BallHold balls;
 };

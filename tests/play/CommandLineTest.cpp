@@ -15,7 +15,7 @@ using pourball::ParseCommandLine;
 TEST(CommandLine, FlagsSetTheirOptions) {
     auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/d",
                                "--trace", "t.jsonl", "--script", "s.jsonl", "--screenshot", "p.png",
-                               "--content", "mine"});
+                               "--content", "mine", "--level", "7"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -27,6 +27,7 @@ TEST(CommandLine, FlagsSetTheirOptions) {
     EXPECT_EQ(o.scriptFile, "s.jsonl");
     EXPECT_EQ(o.screenshotFile, "p.png");
     EXPECT_EQ(o.contentDir, "mine");
+    EXPECT_EQ(o.level, 7);
     const auto bot = ParseCommandLine({"--headless", "--bot", "20", "--bot-mistakes", "0.25"}).options;
     EXPECT_EQ(bot.botLevels, 20);
     EXPECT_EQ(bot.botMistakes, 0.25);
@@ -35,6 +36,7 @@ TEST(CommandLine, FlagsSetTheirOptions) {
     EXPECT_FALSE(defaults.headless);
     EXPECT_EQ(defaults.seed, 1u);
     EXPECT_FALSE(defaults.frames || defaults.seconds || defaults.dataDir || defaults.traceFile);
+    EXPECT_EQ(defaults.level, 0) << "the stored progress decides";
     EXPECT_EQ(ParseCommandLine({"--seconds", "2.5"}).options.seconds, 2.5);
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
@@ -65,6 +67,9 @@ TEST(CommandLine, BadInputNamesTheFault) {
         {{"--data-dir"}, "--data-dir needs a folder"},
         {{"--trace", ""}, "--trace needs a file"},
         {{"--content"}, "--content needs a folder"},
+        {{"--level"}, "--level needs a level number, 1 or more"},
+        {{"--level", "0"}, "--level needs a level number, 1 or more"},
+        {{"--level", "three"}, "--level needs a level number, 1 or more"},
         {{"--headless", "--bot", "0"}, "--bot needs a whole number of levels, 1 or more"},
         {{"--bot", "3"}, "--bot needs --headless"},
         {{"--headless", "--bot", "3", "--bot-mistakes", "1.5"}, "--bot-mistakes needs a probability, 0 to 1"},
@@ -81,7 +86,7 @@ TEST(CommandLine, BadInputNamesTheFault) {
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = pourball::Usage();
     for (const char* flag : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--trace", "--script",
-                             "--screenshot", "--content", "--bot", "--bot-mistakes", "--help", "--version",
+                             "--screenshot", "--content", "--level", "--bot", "--bot-mistakes", "--help", "--version",
                              "--fullscreen", "--windowed"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

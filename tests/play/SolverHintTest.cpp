@@ -2,7 +2,11 @@
 // shortest win on the board, and the hint goes with the first swipe.
 #include <gtest/gtest.h>
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawnBounds.h"
 #include "game/core/GamePlayManager.h"
+#include "game/core/GameSettings.h"
+#include "game/pieces/SolverHint.h"
+#include "game/pieces/SwipeDelta.h"
 #include "game/core/LevelBoard.h"
 #include "game/rules/Solver.h"
 #include "game/rules/Swipe.h"
@@ -58,6 +62,58 @@ TEST(SolverHint, TheThirdTryShowsTheFirstSwipeOfTheShortestWin) {
     game.Swipe({first.cell.i, first.cell.j}, first.dir);
     game.RunSeconds(0.1);
     EXPECT_TRUE(game.Named("SwipeHint").empty());
+}
+
+// The arrow points the way of the swipe it shows, for each of the four directions: along the lane on the
+// board, and the same way on the screen as the swipe the player makes.
+TEST(SolverHint, TheArrowPointsTheWayOfItsSwipe) {
+    PlayHarness game;
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    const engine::Vec3 ball{3, 1, 3};
+    for (game::Direction dir : game::rules::kDirections) {
+        SCOPED_TRACE(game::rules::DirectionName(dir));
+        engine::GameObject& hint = game::SolverHint::Place(game.world(), game.gameplay().world->transform(), {{3, 3}, dir});
+        const auto arrow = engine::DrawnBounds(hint.transform().Find("Arrow")->gameObject());
+        ASSERT_TRUE(arrow);
+        const game::rules::Cell next = game::rules::Step({3, 3}, dir);
+        const engine::Vec3 lane{float(next.i - 3), 0, float(next.j - 3)};
+        const engine::Vec3 along = arrow->center() - ball;
+        EXPECT_GT(along.x * lane.x + along.z * lane.z, 1.0f) << "the arrow lies ahead of the ball";
+        EXPECT_LT(std::abs(along.x * lane.z - along.z * lane.x), 0.05f) << "and on its lane";
+
+        const engine::Vec2 onScreen = game.ScreenPoint(arrow->center()) - game.ScreenPoint(ball);
+        const engine::Vec2 swipe = game::SwipeDelta(dir, 1);
+        EXPECT_GT((onScreen.x * swipe.x + onScreen.y * swipe.y) / onScreen.Length(), 0.9f)
+            << "the arrow points where the swipe goes on the screen";
+        hint.scene().Destroy(hint);
+        game.Frame();
+    }
+}
+
+// The ring pulses; under reduced motion it stays, still and whole.
+TEST(SolverHint, TheRingPulsesExceptUnderReducedMotion) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        PlayHarness game;
+        ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+        game.world().GetSystem<game::GameSettings>()->SetReducedMotion(reduced);
+        engine::GameObject& hint =
+            game::SolverHint::Place(game.world(), game.gameplay().world->transform(), {{1, 1}, game::Direction::Left});
+        engine::Transform& pulse = *hint.transform().Find("Pulse");
+        float least = 1, most = 1;
+        for (int frame = 0; frame < 60; ++frame) {
+            game.Frame();
+            least = std::min(least, pulse.localScale().x);
+            most = std::max(most, pulse.localScale().x);
+        }
+        EXPECT_TRUE(hint.transform().Find("Pulse")->Find("Ring")->gameObject().activeInHierarchy());
+        if (reduced) {
+            EXPECT_EQ(least, 1.0f);
+            EXPECT_EQ(most, 1.0f);
+        } else {
+            EXPECT_GT(most, 1.1f);
+        }
+    }
 }
 
 }  // namespace

@@ -105,6 +105,34 @@ TEST_F(StoreRunTest, AReadOnlyStoreIsPlayedFromAndKeptAsItIs) {
     fs::permissions(dir.path(), fs::perms::all);
 }
 
+// A designer's --level run opens that level's board and leaves the store file as it was: not a byte is
+// written, and the stored level does not decide the board.
+TEST_F(StoreRunTest, ALevelRunLeavesTheStoredProgressAlone) {
+    {
+        engine::Log log;
+        log.SetEcho(false);
+        auto db = engine::Database::Open(progress, log);
+        engine::Store store(*db);
+        store.SetInt("level", 3);
+        store.SetInt("launch_count", 4);
+        store.SetInt("reduced_motion", 1);
+    }
+    const std::string before = Read(progress);
+    // A ball of level 7's grid.
+    const std::string script = Write("swipe.jsonl", R"({"t": 2, "event": "swipe", "cell": [0, 5], "direction": "Left"})");
+    ASSERT_EQ(Launch("--level 7 --seconds 4 --script " + script + " --trace " + (dir / "trace.jsonl").string()), 0)
+        << errors;
+    EXPECT_EQ(Read(progress), before);
+    for (const char* companion : {"-wal", "-journal"}) {
+        const fs::path file = progress.string() + companion;
+        EXPECT_TRUE(!fs::exists(file) || fs::file_size(file) == 0) << file;
+    }
+    const auto trace = Trace(dir / "trace.jsonl");
+    EXPECT_TRUE(Created(trace, "Level7"));
+    EXPECT_FALSE(Created(trace, "Level3"));
+    EXPECT_TRUE(Started(trace, "7")) << "the swipe starts level 7";
+}
+
 // A database of another program is moved aside byte for byte, the game starts fresh, and the line that
 // says so is in the trace, though the store opens before the first frame.
 TEST_F(StoreRunTest, AnotherProgramsDatabaseIsSetAsideAndTheTraceSaysSo) {

@@ -48,6 +48,44 @@ TEST(SpritePainter, RoundedBoxWithBorderAndCheck) {
     EXPECT_EQ(At(checked, 30, 5), (Pixel{255, 0, 0, 255})) << "away from the strokes";
 }
 
+// Each glyph shape covers the points that make it what it is and leaves its gaps open; an outline rings
+// the glyph and nothing else.
+TEST(SpritePainter, EveryGlyphShapeHasItsOwnForm) {
+    struct ShapeCase {
+        SpriteGlyph glyph;
+        std::vector<std::pair<int, int>> inside, outside;  // pixels of a 100 x 100 sprite, y up
+    };
+    const ShapeCase cases[] = {
+        {SpriteGlyph::Hand, {{42, 85}, {42, 60}, {54, 30}, {22, 44}}, {{60, 85}, {30, 85}, {85, 85}, {10, 10}}},
+        {SpriteGlyph::Spikes, {{20, 15}, {50, 75}, {80, 60}, {50, 15}}, {{35, 70}, {65, 70}, {50, 97}, {5, 50}}},
+        {SpriteGlyph::Diamond, {{50, 50}, {50, 10}, {90, 50}}, {{10, 10}, {90, 90}, {10, 90}}},
+        {SpriteGlyph::Checker, {{37, 12}, {12, 37}, {87, 62}}, {{12, 12}, {37, 37}, {62, 62}}},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.glyph));
+        SpriteRecipe r;
+        r.width = r.height = 100;
+        r.fill = {1, 0, 0, 1};
+        r.glyph = c.glyph;
+        r.glyphColor = {0, 1, 0, 1};
+        r.glyphRect = {0, 0, 1, 1};
+        const Sprite s = PaintSprite(r);
+        for (auto [x, y] : c.inside) EXPECT_EQ(At(s, x, y), (Pixel{0, 255, 0, 255})) << x << ", " << y;
+        for (auto [x, y] : c.outside) EXPECT_EQ(At(s, x, y), (Pixel{255, 0, 0, 255})) << x << ", " << y;
+    }
+    SpriteRecipe outlined;
+    outlined.width = outlined.height = 100;
+    outlined.fill = {1, 0, 0, 1};
+    outlined.glyph = SpriteGlyph::Diamond;
+    outlined.glyphRect = {0, 0, 1, 1};
+    outlined.glyphOutline = {0, 0, 1, 1};
+    outlined.glyphOutlineWidth = 4;
+    const Sprite s = PaintSprite(outlined);
+    EXPECT_EQ(At(s, 50, 50), (Pixel{255, 255, 255, 255})) << "the glyph itself";
+    EXPECT_EQ(At(s, 50, 3), (Pixel{0, 0, 255, 255})) << "its outline, just outside its lower corner";
+    EXPECT_EQ(At(s, 10, 10), (Pixel{255, 0, 0, 255})) << "the fill, away from both";
+}
+
 TEST(SpritePainter, RaysShineFromTheMiddleAndFadeTowardsTheRim) {
     SpriteRecipe r;
     r.fill = {0, 0, 0, 0};
@@ -94,7 +132,7 @@ TEST(SpriteKind, AFaultyFileIsReportedWithItsNameAndPointer) {
         {R"({ "size": [10.5, 10] })", "/size: expected whole numbers of pixels"},
         {R"({ "fill": "red" })", "/fill: expected a colour"},
         {R"({ "radius": -1 })", "/radius: expected a length of 0 or more"},
-        {R"({ "glyph": { "shape": "star" } })", "/glyph/shape: expected \"check\" or \"rays\""},
+        {R"({ "glyph": { "shape": "star" } })", "/glyph/shape: expected \"check\", \"hand\""},
         {R"({ "glyph": { "color": "#fff000" } })", "/glyph: a glyph needs a \"shape\""},
         {R"({ "shadow": 2 })", "/shadow: unknown field of sprite"},
         {"[1, 2]", ": expected an object"},
