@@ -12,7 +12,6 @@
 #include "game/core/GamePlayManager.h"
 #include "game/core/LevelBoard.h"
 #include "game/core/LevelManager.h"
-#include "game/core/PuzzleSession.h"
 #include "game/core/RootManager.h"
 
 namespace game {
@@ -82,8 +81,7 @@ DrawnBoard DrawBoard(engine::World& world) {
     const engine::Camera* camera = engine::Camera::main(world.scene());
     if (!shown || !levels || !camera) return out;
 
-    const PuzzleSession* puzzle = PuzzleSession::Of(world);
-    const Board b = puzzle ? LevelBoard(puzzle->boardTemplate(), puzzle->grid()) : SlotBoard(world, levels->realLevel());
+    const Board b = PlayedBoard(world, levels->realLevel());
     const Projector project(*camera, *shown);
     std::vector<Cell> gates;
     for (const rules::Tile& t : b.tiles) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Math.h"
+#include "game/core/PuzzleSession.h"
 #include "game/core/ResourceLoader.h"
 
 namespace game {
@@ -129,6 +130,12 @@ rules::Board SlotBoard(engine::World& world, int slot, const LevelGrid& grid) {
 
 rules::Board SlotBoard(engine::World& world, int slot) {
     return SlotBoard(world, slot, Level::GridOf(slot));
+}
+
+rules::Board PlayedBoard(engine::World& world, int slot) {
+    if (const PuzzleSession* puzzle = PuzzleSession::Of(world))
+        return LevelBoard(puzzle->boardTemplate(), puzzle->grid());
+    return SlotBoard(world, slot);
 }
 
 }  // namespace game

@@ -19,5 +19,7 @@ rules::Board LevelBoard(const engine::Template& level, const LevelGrid& grid);
 rules::Board SlotBoard(engine::World& world, int slot, const LevelGrid& grid);
 /// The same with the slot's own grid from the catalogue.
 rules::Board SlotBoard(engine::World& world, int slot);
+/// The board `world` plays: its puzzle's when it plays one, else level slot `slot`'s.
+rules::Board PlayedBoard(engine::World& world, int slot);
 
 }  // namespace game

@@ -61,7 +61,7 @@ void SolverHint::Show() {
     const int slot = levelManager->realLevel();
     auto known = firstMoves.find(slot);
     if (known == firstMoves.end()) {
-        const rules::Analysis a = rules::Solve(SlotBoard(w, slot));
+        const rules::Analysis a = rules::Solve(PlayedBoard(w, slot));
         known = firstMoves.emplace(slot, a.solvable ? std::optional(a.moves.front()) : std::nullopt).first;
     }
     if (known->second) hint = engine::Ref(Place(w, board.Get()->transform(), *known->second));

@@ -1,5 +1,5 @@
-// After two failures in a row on one level, the next try's main menu shows the first swipe of the
-// shortest win on the board, and the hint goes with the first swipe.
+// After two failures in a row on one level (or puzzle), the next try's main menu shows the first swipe of
+// the shortest win on the board in play, and the hint goes with the first swipe.
 #include <gtest/gtest.h>
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawnBounds.h"
@@ -8,6 +8,9 @@
 #include "game/pieces/SolverHint.h"
 #include "game/pieces/SwipeDelta.h"
 #include "game/core/LevelBoard.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PuzzleFile.h"
+#include "game/rules/Generator.h"
 #include "game/rules/Solver.h"
 #include "game/rules/Swipe.h"
 #include "game/ui/GUIManager.h"
@@ -23,7 +26,7 @@ using play::PlayHarness;
 constexpr double kPanelSettles = 2;
 
 game::rules::Board Model(PlayHarness& game) {
-    return game::SlotBoard(game.world(), 2);
+    return game::PlayedBoard(game.world(), game.levels().realLevel());
 }
 
 // Plays a first move that loses at once and goes through the failure panel to the next try.
@@ -41,11 +44,23 @@ void LoseOnce(PlayHarness& game) {
         game.RunSeconds(0.5);
         return;
     }
-    FAIL() << "level 2 has no first move that loses at once";
+    FAIL() << "the board has no first move that loses at once";
 }
 
-TEST(SolverHint, TheThirdTryShowsTheFirstSwipeOfTheShortestWin) {
-    PlayHarness game({.level = 2});
+// Level 2 of the ladder, and a puzzle (played in slot 2, whose own board it is not).
+play::PlayOptions Ladder() { return {.level = 2}; }
+play::PlayOptions Puzzle() {
+    play::PlayOptions options;
+    options.puzzle = game::PuzzleRequest{"three", "three.json",
+                                         game::PuzzleText(game::rules::Generate(3, game::rules::Difficulty::Easy)), false};
+    return options;
+}
+
+class SolverHintOn : public ::testing::TestWithParam<play::PlayOptions (*)()> {};
+INSTANTIATE_TEST_SUITE_P(Boards, SolverHintOn, ::testing::Values(&Ladder, &Puzzle));
+
+TEST_P(SolverHintOn, TheThirdTryShowsTheFirstSwipeOfTheShortestWin) {
+    PlayHarness game(GetParam()());
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
     EXPECT_TRUE(game.Named("SwipeHint").empty());
     LoseOnce(game);
