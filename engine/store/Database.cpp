@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iterator>
 #include <ctime>
@@ -114,6 +115,19 @@ Connection OpenConnection(const fs::path& file, int flags, std::string& fault, b
     return nullptr;
 }
 
+// Runs `sql`, trying again while the file is busy, up to the busy time. A new file is turned to WAL and
+// given its tables by whichever run comes first; a run that meets another doing so can be refused a lock
+// at once (SQLite's busy handler does not wait where two connections would wait on each other).
+int ExecWaiting(sqlite3* db, const char* sql) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && std::chrono::steady_clock::now() < giveUp) {
+        sqlite3_sleep(5);
+        rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    }
+    return rc;
+}
+
 // Checks the file through a read-only connection first: on a damaged file a writing connection may
 // delete the WAL, which is to be kept with it. (A reader still rebuilds the SHM, a mere index of the WAL.)
 // A foreign database must not be written to either: a writer would turn it to WAL mode.
@@ -133,14 +147,14 @@ sqlite3* OpenChecked(const fs::path& file, std::string& fault, bool& noSpace) {
     const Verdict verdict = Check(db.get());
     fault = verdict.damage.empty() ? verdict.foreign : verdict.damage;
     if (!fault.empty()) noSpace = NoSpace(db.get());
-    if (fault.empty() && sqlite3_exec(db.get(), kSettings, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (fault.empty() && ExecWaiting(db.get(), kSettings) != SQLITE_OK) {
         noSpace = NoSpace(db.get());
         fault = LastError(db.get());
     }
     // The tables are made now, the first write to a new file: a disk with no room shows here.
     for (const TableShape& table : kProgressTables) {
         if (!fault.empty()) break;
-        if (sqlite3_exec(db.get(), std::string(table.create).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (ExecWaiting(db.get(), std::string(table.create).c_str()) != SQLITE_OK) {
             noSpace = NoSpace(db.get());
             fault = LastError(db.get());
         }
