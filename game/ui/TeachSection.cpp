@@ -58,6 +58,7 @@ bool TeachSection::Has(const rules::Board& b, Prop prop) {
 void TeachSection::Awake() {
     engine::GameObject& root = gameObject();
     panel = Part(root, "Panel");
+    shade = Part(root, "Shade");
     engine::GameObject& p = *panel.Get();
     card = PartWith<engine::Button>(p, "Card");
     line = PartWith<engine::Text>(p, "Line");
@@ -119,6 +120,7 @@ void TeachSection::Open(std::vector<Prop> props) {
     if (queue.empty()) return;
     openedFrame = world().time().frameCount();
     if (!wasOpen) {
+        shade->SetActive(true);
         panel->SetActive(true);
         focus.SetButtons({card});
     }
@@ -144,6 +146,7 @@ void TeachSection::Close() {
     queue.clear();
     focus.Clear();
     panel->SetActive(false);
+    shade->SetActive(false);
 }
 
 void TeachSection::Register(engine::ComponentRegistry& registry) {
