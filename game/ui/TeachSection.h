@@ -66,7 +66,7 @@ private:
     int64_t openedFrame = -1;                 ///< keys of the frame that opened the card are not its own
     engine::Ref<engine::GameObject> board;    ///< the last board looked at
     engine::Ref<engine::GameObject> panel;
-    engine::Ref<engine::GameObject> shade;  ///< a faint veil that sets the card above the menu; takes no taps
+    engine::Ref<engine::GameObject> shade;  ///< a faint veil over the whole screen (past the safe area) that sets the card above the menu; takes no taps
     engine::Ref<engine::Button> card;
     engine::Ref<PauseSection> pause;
     engine::Ref<SettingsSection> settings;
