@@ -91,8 +91,9 @@ std::vector<std::string> KindsTooClose(const engine::gl::FramePixels& picture, c
                 if (!against) continue;
                 const auto [d, near] = Nearest(vision, s, *against);
                 if (!near) continue;
+                const std::string& nearKind = near->kind;  // a lambda may not capture a structured binding
                 const auto allowed = std::find_if(known.begin(), known.end(), [&](const ShortPair& k) {
-                    return k.kind == s.kind && k.against == near->kind && k.vision == vision;
+                    return k.kind == s.kind && k.against == nearKind && k.vision == vision;
                 });
                 const double bar = allowed == known.end() ? kApart : std::min(kApart, allowed->least);
                 if (d < bar)
