@@ -68,15 +68,7 @@ int ParticlePass::Draw(const Scene& scene, const Camera& camera, const RenderSet
     gl->UniformMatrix4fv(viewProjection, 1, GL_FALSE, vp.m);
     const Vec3 eye = view.position();
     gl->Uniform3f(cameraPosition, eye.x, eye.y, eye.z);
-    gl->Enable(GL_DEPTH_TEST);
-    gl->DepthMask(GL_FALSE);
-    gl->Disable(GL_CULL_FACE);
-    gl->Enable(GL_BLEND);
-    gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    stream.Bind();
-    stream.Draw(vertices);
-    gl->DepthMask(GL_TRUE);
-    gl->BindVertexArray(0);
+    stream.DrawBlended(vertices);
     return 1;
 }
 

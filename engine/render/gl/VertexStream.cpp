@@ -38,4 +38,16 @@ void VertexStream::Draw(const std::vector<float>& vertices) const {
     gl->DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / static_cast<std::size_t>(floatsPerVertex)));
 }
 
+void VertexStream::DrawBlended(const std::vector<float>& vertices) const {
+    gl->Enable(GL_DEPTH_TEST);
+    gl->DepthMask(GL_FALSE);
+    gl->Disable(GL_CULL_FACE);
+    gl->Enable(GL_BLEND);
+    gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Bind();
+    Draw(vertices);
+    gl->DepthMask(GL_TRUE);
+    gl->BindVertexArray(0);
+}
+
 }  // namespace engine::gl

@@ -19,6 +19,9 @@ public:
     void Bind() const;
     /// Uploads whole vertices and draws them as triangles.
     void Draw(const std::vector<float>& vertices) const;
+    /// Binds, uploads and draws them see-through over the depth buffer, both faces, without writing
+    /// depth; then restores depth writes and unbinds. The particles and the contact shadows draw so.
+    void DrawBlended(const std::vector<float>& vertices) const;
 
 private:
     const Api* gl;
