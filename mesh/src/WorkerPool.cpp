@@ -43,9 +43,13 @@ bool SpinUntil(const Done& done) {
     }
 }
 
+// Blocks in one loop of a crew; longer loops are run as several.
+constexpr std::int32_t kMaxBlocks = 0xffff;
+
 // One caller's loop at a time, run by its owner and up to kMaxHelpers kept threads. A loop is a
-// generation: its number and the next unclaimed block share one word, so a thread that looks late
-// at a finished loop cannot claim a block of it, nor of the next loop with the last one's job.
+// generation: its number, its block count and the next unclaimed block share one word, so a thread
+// that looks late at a finished loop can claim no block of it, nor one of the next loop by the last
+// one's count or job.
 class Crew {
 public:
     bool TryTake() { return !busy.exchange(true, std::memory_order_acquire); }
@@ -56,10 +60,10 @@ public:
         Hire(std::min(blocks - 1, kMaxHelpers));
         jobRun.store(run, std::memory_order_relaxed);
         jobContext.store(context, std::memory_order_relaxed);
-        jobBlocks.store(blocks, std::memory_order_relaxed);
         done.store(0, std::memory_order_relaxed);
         ++generation;
-        state.store(std::uint64_t{generation} << 32, std::memory_order_release);
+        state.store(std::uint64_t{generation} << 32 | static_cast<std::uint64_t>(blocks) << 16,
+                    std::memory_order_release);
         published.store(generation, std::memory_order_seq_cst);
         if (sleepers.load(std::memory_order_seq_cst) > 0) published.notify_all();
         Drain(generation);
@@ -96,14 +100,15 @@ private:
     // Claims and runs blocks of loop `g` until none is left.
     void Drain(std::uint32_t g) {
         std::uint64_t s = state.load(std::memory_order_acquire);
-        // Read after the loop's number: a later loop's job, if read, fails the claim below.
+        // Read after the loop's word: a claim that succeeds below is of a loop not yet finished, whose
+        // job its owner has not replaced.
         auto* run = jobRun.load(std::memory_order_relaxed);
         const void* context = jobContext.load(std::memory_order_relaxed);
-        const std::int32_t blocks = jobBlocks.load(std::memory_order_relaxed);
-        while ((s >> 32) == g && static_cast<std::int32_t>(s & 0xffffffffu) < blocks) {
+        const auto blocks = static_cast<std::int32_t>(s >> 16 & 0xffff);
+        while ((s >> 32) == g && static_cast<std::int32_t>(s & 0xffff) < blocks) {
             if (!state.compare_exchange_weak(s, s + 1, std::memory_order_acq_rel, std::memory_order_acquire))
                 continue;
-            run(context, static_cast<std::int32_t>(s & 0xffffffffu));
+            run(context, static_cast<std::int32_t>(s & 0xffff));
             if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks) done.notify_one();
             ++s;
         }
@@ -115,7 +120,6 @@ private:
     std::atomic<std::int32_t> sleepers{0};
     std::atomic<void (*)(const void*, std::int32_t)> jobRun{nullptr};
     std::atomic<const void*> jobContext{nullptr};
-    std::atomic<std::int32_t> jobBlocks{0};
     std::atomic<std::int32_t> done{0};
     // The owner's alone.
     std::uint32_t generation = 0;
@@ -141,7 +145,20 @@ void RunBlocks(std::int32_t blocks, void (*run)(const void*, std::int32_t), cons
         Crew* crews = Crews();
         for (int k = 0; k < kCrews; ++k) {
             if (!crews[k].TryTake()) continue;
-            crews[k].Run(blocks, run, context);
+            struct Slice {
+                void (*run)(const void*, std::int32_t);
+                const void* context;
+                std::int32_t first;
+            };
+            for (std::int32_t first = 0; first < blocks; first += kMaxBlocks) {
+                const Slice slice{run, context, first};
+                crews[k].Run(std::min(kMaxBlocks, blocks - first),
+                             [](const void* c, std::int32_t b) {
+                                 const Slice& sl = *static_cast<const Slice*>(c);
+                                 sl.run(sl.context, sl.first + b);
+                             },
+                             &slice);
+            }
             crews[k].Give();
             return;
         }

@@ -46,6 +46,10 @@ TEST(WorkerPool, LoopsBackToBackRunEveryBlockOnceBeforeTheyReturn) {
         RunBlocks(blocks, BlockCounts::Run, &counts);
         ASSERT_TRUE(counts.EachOnce()) << "round " << round << ", " << blocks << " blocks";
     }
+    // More blocks than one loop of the kept threads takes.
+    const BlockCounts many(70000);
+    RunBlocks(70000, BlockCounts::Run, &many);
+    EXPECT_TRUE(many.EachOnce());
 }
 
 TEST(WorkerPool, LoopsFromSeveralThreadsAndInsideBlocksRunEveryBlockOnce) {
