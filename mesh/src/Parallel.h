@@ -12,7 +12,7 @@
 namespace meshx::detail {
 
 /// Loops shorter than this per thread run on the calling thread alone: handing a block over costs more.
-inline constexpr std::int64_t kParallelGrain = std::int64_t{1} << 15;
+inline constexpr std::int64_t kParallelGrain = std::int64_t{1} << 12;
 
 /// How many blocks a loop of `n` items gets with `threads` threads.
 inline std::int32_t BlockCount(std::int32_t threads, std::int64_t n) {
