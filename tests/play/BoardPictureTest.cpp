@@ -190,10 +190,20 @@ TEST_P(BoardPicture, EveryLevelStartsWithTheBoardWholeAndEveryBallInSight) {
                                           << gap << " of their distance apart";
             }
 
+        // Every glass whole in view; upright, the board and its glasses span the width, the board itself
+        // as far as its glasses leave room.
+        ScreenBox all;
+        for (const GameObject* glass : glasses) {
+            const ScreenBox drawn = OnScreen(*glass, camera, -std::numeric_limits<float>::max());
+            EXPECT_TRUE(drawn.left >= 0 && drawn.right <= width && drawn.bottom >= 0 && drawn.top <= height)
+                << glass->name() << " is cut by the screen's edge";
+            all = {std::min(all.left, drawn.left), std::max(all.right, drawn.right), 0, 0};
+        }
+        const Vec3 nearLeft = camera.WorldToScreenPoint({-0.5f, 0.5f, -0.5f});
+        const Vec3 nearRight = camera.WorldToScreenPoint({6.5f, 0.5f, -0.5f});
+        all = {std::min(all.left, nearLeft.x), std::max(all.right, nearRight.x), 0, 0};
         if (std::string(screen.name) != "landscape") {
-            // Upright, the board with its side glasses spans the width.
-            const Vec3 left = camera.WorldToScreenPoint({-1.5f, 0.45f, 3}), farRight = camera.WorldToScreenPoint({7.5f, 0.45f, 3});
-            EXPECT_GT((farRight.x - left.x) / width, 0.9f);
+            EXPECT_GT((all.right - all.left) / width, 0.95f);
         }
 
         const auto png = renderer.ReadFrame().EncodePng();
