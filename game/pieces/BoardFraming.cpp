@@ -8,21 +8,39 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Screen.h"
+#include "game/core/GamePlayManager.h"
 #include "game/core/GameSettings.h"
+#include "game/pieces/Cup.h"
 
 namespace game {
 namespace {
 
 using engine::Vec3;
 
-// The board with the balls and props on it, and the glasses beyond its edges (lower than the board's
-// top): one box for the glasses at the sides, one for those near and far; nothing stands beyond a corner.
-constexpr std::array<std::array<Vec3, 2>, 3> kBoxes{{
-    {Vec3{-0.5f, -0.5f, -0.5f}, Vec3{6.5f, 1.5f, 6.5f}},
-    {Vec3{-1.5f, -1.0f, -0.5f}, Vec3{7.5f, 0.45f, 6.5f}},
-    {Vec3{-0.5f, -1.0f, -1.5f}, Vec3{6.5f, 0.45f, 7.5f}},
-}};
+using Box = BoardFraming::Box;
+
+// The board: its top with the low props on it; the balls at their middle, where a ball is widest (at
+// its cell's centre, so these reach the edges only across the lanes); the balls' tops and the taller
+// props, which stand inside the edge cells.
+constexpr Box kBoard{Vec3{-0.5f, -0.5f, -0.5f}, Vec3{6.5f, 0.5f, 6.5f}};
+constexpr Box kAcross{Vec3{-0.5f, 0.5f, 0}, Vec3{6.5f, 1.0f, 6}};
+constexpr Box kAlong{Vec3{0, 0.5f, -0.5f}, Vec3{6, 1.0f, 6.5f}};
+constexpr Box kTops{Vec3{-0.35f, 1.0f, -0.35f}, Vec3{6.35f, 1.5f, 6.35f}};
+// A glass beyond an edge, from its foot to its rim (lower than the board's top), a little wider than
+// the cup is drawn.
+constexpr float kGlassFoot = -1.0f, kGlassRim = 0.45f, kGlassRadius = 0.42f;
+// Glasses on every side: the frame before a board is known.
+const std::vector<Box> kAnyBoard{
+    kBoard,
+    kAcross,
+    kAlong,
+    kTops,
+    {Vec3{-1 - kGlassRadius, kGlassFoot, -0.5f}, Vec3{7 + kGlassRadius, kGlassRim, 6.5f}},
+    {Vec3{-0.5f, kGlassFoot, -1 - kGlassRadius}, Vec3{6.5f, kGlassRim, 7 + kGlassRadius}},
+};
 constexpr Vec3 kBoardCentre{3, 0, 3};
+// Halvings of each search: a millionth of its range, far below a pixel.
+constexpr int kSteps = 24;
 constexpr float kPunchSeconds = 0.18f;
 constexpr float kPunchDistance = 0.35f;
 
@@ -30,10 +48,10 @@ struct Extent {
     float left, right, bottom, top;  // in tangents of the view, x over depth and y over depth
 };
 
-Extent Project(Vec3 eye, engine::Quat rotation) {
+Extent Project(const std::vector<Box>& boxes, Vec3 eye, engine::Quat rotation) {
     const Vec3 right = rotation * Vec3{1, 0, 0}, up = rotation * Vec3{0, 1, 0}, forward = rotation * Vec3{0, 0, 1};
     Extent e{1e9f, -1e9f, 1e9f, -1e9f};
-    for (const auto& box : kBoxes)
+    for (const auto& box : boxes)
         for (int corner = 0; corner < 8; ++corner) {
             const Vec3 p{corner & 1 ? box[1].x : box[0].x, corner & 2 ? box[1].y : box[0].y, corner & 4 ? box[1].z : box[0].z};
             const Vec3 d = p - eye;
@@ -48,35 +66,71 @@ Extent Project(Vec3 eye, engine::Quat rotation) {
 
 Vec3 BoardFraming::FramedPosition(float aspect, float fieldOfView) const {
     const engine::Quat rotation = Rotation();
-    const Vec3 up = rotation * Vec3{0, 1, 0}, forward = rotation * Vec3{0, 0, 1};
+    const Vec3 right = rotation * Vec3{1, 0, 0}, up = rotation * Vec3{0, 1, 0}, forward = rotation * Vec3{0, 0, 1};
     const float tanV = std::tan(fieldOfView * 0.5f * 3.14159265f / 180.0f), tanH = tanV * aspect;
     // The free band in the view's tangents: the screen runs from -tan to +tan on each axis.
     const float width = 2 * tanH * (1 - 2 * sideMargin);
     const float bandBottom = -tanV + 2 * tanV * bottomBand, bandTop = tanV - 2 * tanV * topBand;
-    auto eyeAt = [&](float distance, float lift) { return kBoardCentre - forward * distance + up * lift; };
-    // With the distance fixed, lift the eye until the board's middle sits in the band's middle.
+    struct Aim {
+        float side = 0, lift = 0;
+    };
+    auto eyeAt = [&](float distance, Aim aim) {
+        return kBoardCentre - forward * distance + right * aim.side + up * aim.lift;
+    };
+    // With the distance fixed, move the eye until what is framed sits in the band's middle: across
+    // (a board with glasses on one side only sits off the screen's middle) and up.
     auto centred = [&](float distance) {
-        float low = -distance, high = distance;
-        for (int step = 0; step < 40; ++step) {
-            const float lift = 0.5f * (low + high);
-            const Extent e = Project(eyeAt(distance, lift), rotation);
-            // Raising the eye moves the board down the view.
-            if (0.5f * (e.bottom + e.top) < 0.5f * (bandBottom + bandTop)) high = lift;
-            else low = lift;
+        Aim aim;
+        for (int round = 0; round < 2; ++round) {
+            float low = -distance, high = distance;
+            for (int step = 0; step < kSteps; ++step) {
+                aim.lift = 0.5f * (low + high);
+                const Extent e = Project(shown, eyeAt(distance, aim), rotation);
+                // Raising the eye moves the board down the view.
+                (0.5f * (e.bottom + e.top) < 0.5f * (bandBottom + bandTop) ? high : low) = aim.lift;
+            }
+            aim.lift = 0.5f * (low + high);
+            low = -distance, high = distance;
+            for (int step = 0; step < kSteps; ++step) {
+                aim.side = 0.5f * (low + high);
+                const Extent e = Project(shown, eyeAt(distance, aim), rotation);
+                // Moving the eye right moves the board left in the view.
+                (0.5f * (e.left + e.right) < 0 ? high : low) = aim.side;
+            }
+            aim.side = 0.5f * (low + high);
         }
-        return 0.5f * (low + high);
+        return aim;
     };
     float near = 2, far = 200;
-    for (int step = 0; step < 40; ++step) {
+    for (int step = 0; step < kSteps; ++step) {
         const float distance = 0.5f * (near + far);
-        const Extent e = Project(eyeAt(distance, centred(distance)), rotation);
+        const Extent e = Project(shown, eyeAt(distance, centred(distance)), rotation);
         const bool fits = e.right - e.left <= width && e.top - e.bottom <= bandTop - bandBottom;
         (fits ? far : near) = distance;
     }
     return eyeAt(far, centred(far));
 }
 
-void BoardFraming::Start() { Place(); }
+bool BoardFraming::Gather() {
+    engine::GameObject* board = gameplayManager ? gameplayManager->world.Get() : nullptr;
+    if (shown.empty()) shown = kAnyBoard;
+    if (!board || board == framedBoard.Get()) return false;
+    framedBoard = engine::Ref(*board);
+    shown = {kBoard, kAcross, kAlong, kTops};
+    // A round cup as two crossed boxes: a box round all of it would stand out at its corners.
+    constexpr float kNarrow = 0.42f * kGlassRadius;
+    for (const Cup* cup : board->GetComponentsInChildren<Cup>()) {
+        const Vec3 at = cup->transform().position();
+        shown.push_back({Vec3{at.x - kGlassRadius, kGlassFoot, at.z - kNarrow}, Vec3{at.x + kGlassRadius, kGlassRim, at.z + kNarrow}});
+        shown.push_back({Vec3{at.x - kNarrow, kGlassFoot, at.z - kGlassRadius}, Vec3{at.x + kNarrow, kGlassRim, at.z + kGlassRadius}});
+    }
+    return true;
+}
+
+void BoardFraming::Start() {
+    LoadManagers();
+    Place();
+}
 
 void BoardFraming::Update() {
     if (punchLeft > 0) punchLeft = std::max(0.0f, punchLeft - world().time().deltaTime());
@@ -94,7 +148,7 @@ void BoardFraming::Place() {
     // Input reads screen points through the camera, so it sees the picture the renderer draws.
     camera->viewport = {0, 0, static_cast<float>(screen.width()), static_cast<float>(screen.height())};
     const float aspect = camera->aspect();
-    if (aspect != framedAspect) {
+    if (Gather() || aspect != framedAspect) {
         framed = FramedPosition(aspect, camera->fieldOfView);
         framedAspect = aspect;
     }

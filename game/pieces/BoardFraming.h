@@ -1,19 +1,30 @@
 #pragma once
-// Places the main camera so that the board and the glasses around it fill the screen's free band: the
-// part the heads-up display leaves, with a small side margin. The tilt stays fixed, steep enough that
-// no low prop hides a ball; only the distance and the height of the aim follow the screen's shape, so
-// portrait phones, tall phones and landscape screens all keep the whole board in view.
-#include "engine/core/Behaviour.h"
+// Places the main camera so that the board in play and its glasses fill the screen's free band: the part
+// the heads-up display leaves, with a small side margin. The tilt stays fixed, steep enough that no low
+// prop hides a ball; the distance, the height of the aim and its side follow the screen's shape and where
+// the board's glasses stand, so a board with glasses on one side only is framed wider, and portrait
+// phones, tall phones and landscape screens all keep the whole board and every glass in view.
+#include <array>
+#include <vector>
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/core/TandroBehavior.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
-class BoardFraming : public engine::Behaviour {
+class BoardFraming : public TandroBehavior {
 public:
     float tilt = 72;           ///< degrees below the horizon
     float sideMargin = 0.01f;  ///< of the width, each side
     float topBand = 0.36f;     ///< of the height, kept for the heads-up display
     float bottomBand = 0.06f;  ///< of the height, kept for the bottom buttons
+
+    /// A world box, lower and upper corner.
+    using Box = std::array<engine::Vec3, 2>;
 
     void Start() override;
     void Update() override;
@@ -28,7 +39,13 @@ public:
 
 private:
     void Place();
+    /// Takes the boxes of the board now in play, if it changed; true if it did.
+    bool Gather();
 
+    // What the camera keeps in view: the board with what stands on it, and each glass of the board in
+    // play (glasses on every side before a board is built).
+    std::vector<Box> shown;
+    engine::Ref<engine::GameObject> framedBoard;
     float framedAspect = 0;
     engine::Vec3 framed;
     float punchLeft = 0;  // seconds

@@ -1,7 +1,7 @@
 // What a player sees of each shipped level at its start, on a desktop window's aspect and on phones held
-// upright and sideways: the camera frames the board whole, and nothing stands between it and a ball; and
-// a pour, whose bottle stays above its glass. The pictures are drawn offscreen and saved under the build
-// folder (pictures/) to be looked at.
+// upright and sideways: the camera frames the board whole, nothing stands between it and a ball, and
+// neighbouring glasses stand apart; and a pour, whose bottle stays above its glass. The pictures are drawn
+// offscreen and saved under the build folder (pictures/) to be looked at.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Screen.h"
 #include "game/core/LevelManager.h"
+#include "game/pieces/Cup.h"
 #include "tests/play/support/PlayHarness.h"
 
 namespace {
@@ -38,6 +39,7 @@ constexpr ScreenCase kScreens[] = {
     {"landscape", {2532, 1170}},
 };
 constexpr int kLevels = 10;
+constexpr float kGlassGap = 0.05f;  // between neighbouring glasses, of the distance between their centres
 
 struct Box {
     Vec3 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
@@ -96,6 +98,26 @@ std::vector<std::pair<const GameObject*, Box>> Props(PlayHarness& game) {
     return out;
 }
 
+/// The screen rectangle (render pixels) of what a glass draws above mesh height `from`.
+struct ScreenBox {
+    float left = std::numeric_limits<float>::max(), right = -std::numeric_limits<float>::max();
+    float bottom = std::numeric_limits<float>::max(), top = -std::numeric_limits<float>::max();
+};
+ScreenBox OnScreen(const GameObject& glass, const engine::Camera& camera, float from) {
+    const auto* renderer = glass.GetComponent<engine::MeshRenderer>();
+    const engine::Mat4 toWorld = glass.transform().localToWorld();
+    ScreenBox box;
+    for (Vec3 v : renderer->mesh()->vertices) {
+        if (v.y <= from) continue;
+        const Vec3 s = camera.WorldToScreenPoint(toWorld.MultiplyPoint(v));
+        box = {std::min(box.left, s.x), std::max(box.right, s.x), std::min(box.bottom, s.y), std::max(box.top, s.y)};
+    }
+    return box;
+}
+
+/// The gap between two intervals, negative where they overlap.
+float Apart(float lowA, float highA, float lowB, float highB) { return std::max(lowB - highA, lowA - highB); }
+
 class BoardPicture : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(BoardPicture, EveryLevelStartsWithTheBoardWholeAndEveryBallInSight) {
@@ -147,10 +169,41 @@ TEST_P(BoardPicture, EveryLevelStartsWithTheBoardWholeAndEveryBallInSight) {
             }
         }
 
+        // Neighbouring glasses read as two: side by side, the whole cups keep a gap on screen; one behind
+        // the other, where the far cup's foot shows through the near one, their rims (the opaque lip) do.
+        std::vector<const GameObject*> glasses;
+        for (GameObject* root : game.world().scene().Roots())
+            for (const game::Cup* cup : root->GetComponentsInChildren<game::Cup>()) glasses.push_back(&cup->gameObject());
+        for (size_t a = 0; a < glasses.size(); ++a)
+            for (size_t b = a + 1; b < glasses.size(); ++b) {
+                const Vec3 pa = glasses[a]->transform().position(), pb = glasses[b]->transform().position();
+                const float dx = std::abs(pa.x - pb.x), dz = std::abs(pa.z - pb.z);
+                if (std::abs(dx + dz - 1) > 0.01f || std::min(dx, dz) > 0.01f) continue;
+                const bool sideBySide = dx > dz;
+                const float lip = glasses[a]->GetComponent<engine::MeshRenderer>()->renderMaterial()->GetFloat("_LipHeight");
+                const float from = sideBySide ? -std::numeric_limits<float>::max() : lip;
+                const ScreenBox ra = OnScreen(*glasses[a], camera, from), rb = OnScreen(*glasses[b], camera, from);
+                const Vec3 ca = camera.WorldToScreenPoint(pa), cb = camera.WorldToScreenPoint(pb);
+                const float gap = sideBySide ? Apart(ra.left, ra.right, rb.left, rb.right) / std::abs(ca.x - cb.x)
+                                             : Apart(ra.bottom, ra.top, rb.bottom, rb.top) / std::abs(ca.y - cb.y);
+                EXPECT_GE(gap, kGlassGap) << glasses[a]->name() << " and " << glasses[b]->name() << " are "
+                                          << gap << " of their distance apart";
+            }
+
+        // Every glass whole in view; upright, the board and its glasses span the width, the board itself
+        // as far as its glasses leave room.
+        ScreenBox all;
+        for (const GameObject* glass : glasses) {
+            const ScreenBox drawn = OnScreen(*glass, camera, -std::numeric_limits<float>::max());
+            EXPECT_TRUE(drawn.left >= 0 && drawn.right <= width && drawn.bottom >= 0 && drawn.top <= height)
+                << glass->name() << " is cut by the screen's edge";
+            all = {std::min(all.left, drawn.left), std::max(all.right, drawn.right), 0, 0};
+        }
+        const Vec3 nearLeft = camera.WorldToScreenPoint({-0.5f, 0.5f, -0.5f});
+        const Vec3 nearRight = camera.WorldToScreenPoint({6.5f, 0.5f, -0.5f});
+        all = {std::min(all.left, nearLeft.x), std::max(all.right, nearRight.x), 0, 0};
         if (std::string(screen.name) != "landscape") {
-            // Upright, the board with its side glasses spans the width.
-            const Vec3 left = camera.WorldToScreenPoint({-1.5f, 0.45f, 3}), farRight = camera.WorldToScreenPoint({7.5f, 0.45f, 3});
-            EXPECT_GT((farRight.x - left.x) / width, 0.9f);
+            EXPECT_GT((all.right - all.left) / width, 0.95f);
         }
 
         const auto png = renderer.ReadFrame().EncodePng();

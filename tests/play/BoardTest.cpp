@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/PlayerPreferences.h"
@@ -84,19 +85,25 @@ TEST(BoardTest, TheCameraFramesEveryBoardWithItsGlasses) {
         SCOPED_TRACE(level);
         PlayHarness game({.level = level});
         const engine::Camera& camera = game.camera();
+        auto inView = [&](engine::Vec3 world) {
+            const engine::Vec3 s = camera.WorldToScreenPoint(world);
+            EXPECT_GT(s.z, 0);
+            EXPECT_GT(s.x, 0);
+            EXPECT_LT(s.x, camera.viewport.width);
+            EXPECT_GT(s.y, 0);
+            EXPECT_LT(s.y, camera.viewport.height);
+        };
         for (engine::Transform* piece : game.gameplay().world->transform().GetChildren()) {
-            const std::string& name = piece->gameObject().name();
-            if (name.rfind("Block", 0) != 0 && name.rfind("Glass", 0) != 0) continue;
-            SCOPED_TRACE(name);
-            for (float dx : {-0.5f, 0.5f}) {
-                for (float dz : {-0.5f, 0.5f}) {
-                    const engine::Vec3 s = camera.WorldToScreenPoint(piece->position() + engine::Vec3{dx, 0.5f, dz});
-                    EXPECT_GT(s.z, 0);
-                    EXPECT_GT(s.x, 0);
-                    EXPECT_LT(s.x, camera.viewport.width);
-                    EXPECT_GT(s.y, 0);
-                    EXPECT_LT(s.y, camera.viewport.height);
-                }
+            const engine::GameObject& object = piece->gameObject();
+            SCOPED_TRACE(object.name());
+            // A block's whole top; a glass as far as its cup is drawn, which is narrower than its cell.
+            if (object.name().starts_with("Block")) {
+                for (float dx : {-0.5f, 0.5f})
+                    for (float dz : {-0.5f, 0.5f}) inView(piece->position() + engine::Vec3{dx, 0.5f, dz});
+            } else if (object.name().starts_with("Glass")) {
+                const engine::Mat4 toWorld = piece->localToWorld();
+                for (engine::Vec3 v : object.GetComponent<engine::MeshRenderer>()->mesh()->vertices)
+                    inView(toWorld.MultiplyPoint(v));
             }
         }
     }

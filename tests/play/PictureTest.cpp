@@ -31,16 +31,6 @@ using play::PlayHarness;
 
 constexpr int kShippedLevels = 10;
 
-// Pairs the present look keeps short of play::kApart, with the figure measured where they meet (levels 3
-// and 4; the phone's test lists the same): the white of the tile's and gate's diamond and of the finish
-// line's checks, which the centre of their top shows, against the cream floor #ede6d1 under tritanopia.
-// A look that mends them lets these lines go.
-constexpr play::ShortPair kShortPairs[] = {
-    {"tile", "floor", testing_support::Vision::Tritanopia, 8.4},
-    {"gate", "floor", testing_support::Vision::Tritanopia, 8.4},
-    {"finish line", "floor", testing_support::Vision::Tritanopia, 8.4},
-};
-
 class Pictures : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,7 +87,7 @@ TEST_F(Pictures, EveryLevelKeepsEachKindApartAndEveryBallInSight) {
         const game::DrawnBoard board = game::DrawBoard(game.world());
         ASSERT_FALSE(board.balls.empty());
         ASSERT_FALSE(board.floor.empty());
-        const std::vector<std::string> faults = play::KindsTooClose(picture, board, kShortPairs);
+        const std::vector<std::string> faults = play::KindsTooClose(picture, board);
         EXPECT_TRUE(faults.empty()) << faults.size() << " pairs too close (CIEDE2000 under " << play::kApart
                                     << "):" << Lines(faults);
 

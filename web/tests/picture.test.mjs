@@ -14,19 +14,6 @@ import { nextFrames, openPhone, shot, shotsDir, startBrowser, swipeCell, touchTa
 // A difference a player tells at a glance on a small screen (2.3 is the least one can tell at all, side
 // by side); the desktop's picture test holds the same figure.
 const APART = 10;
-// Pairs the present look keeps short of APART, allowed down to the figure measured where they meet
-// (levels 3 and 4; the desktop's test lists the same): the white of the tile's and gate's diamond and of
-// the finish line's checks, which the centre of their top shows, against the cream floor #ede6d1 under
-// tritanopia. A look that mends them lets these lines go.
-const SHORT_PAIRS = [
-  ['tile', 'floor', 'tritanopia', 8.4],
-  ['gate', 'floor', 'tritanopia', 8.4],
-  ['finish line', 'floor', 'tritanopia', 8.4],
-];
-const barFor = (kind, against, vision) => {
-  const known = SHORT_PAIRS.find(([k, a, v]) => k === kind && a === against && v === vision);
-  return known ? Math.min(APART, known[3]) : APART;
-};
 const SCALE = 3;  // device pixels per CSS pixel of the phone
 const PROPS = [['traps', 'trap'], ['walls', 'wall'], ['tiles', 'tile'], ['gates', 'gate'], ['finish', 'finish line'],
   ['coins', 'coin']];
@@ -96,7 +83,7 @@ async function kindsTooClose(png, board) {
       const against = e.kind === 'ball' ? [floor] : [floor, ...balls];
       for (const o of against) {
         const d = seenApart(vision, e.colour, o.colour);
-        if (d < barFor(e.kind, o.kind, vision)) faults.push(`${e.kind}${where(e)} (${hex(e.colour)}) is ${d.toFixed(1)} from the ${o.kind}${where(o)} (${hex(o.colour)}) with ${vision}`);
+        if (d < APART) faults.push(`${e.kind}${where(e)} (${hex(e.colour)}) is ${d.toFixed(1)} from the ${o.kind}${where(o)} (${hex(o.colour)}) with ${vision}`);
       }
     }
   }

@@ -74,8 +74,7 @@ engine::Rgba Sample(const engine::gl::FramePixels& picture, engine::Vec2 point) 
     return {median(channels[0]), median(channels[1]), median(channels[2]), 1};
 }
 
-std::vector<std::string> KindsTooClose(const engine::gl::FramePixels& picture, const game::DrawnBoard& board,
-                                       std::span<const ShortPair> known) {
+std::vector<std::string> KindsTooClose(const engine::gl::FramePixels& picture, const game::DrawnBoard& board) {
     const std::vector<Sampled> balls = SampleAll(picture, "ball", board.balls);
     const std::vector<Sampled> floor = {FloorOf(SampleAll(picture, "floor", board.floor))};
     std::vector<Sampled> judged = balls;
@@ -91,12 +90,7 @@ std::vector<std::string> KindsTooClose(const engine::gl::FramePixels& picture, c
                 if (!against) continue;
                 const auto [d, near] = Nearest(vision, s, *against);
                 if (!near) continue;
-                const std::string& nearKind = near->kind;  // a lambda may not capture a structured binding
-                const auto allowed = std::find_if(known.begin(), known.end(), [&](const ShortPair& k) {
-                    return k.kind == s.kind && k.against == nearKind && k.vision == vision;
-                });
-                const double bar = allowed == known.end() ? kApart : std::min(kApart, allowed->least);
-                if (d < bar)
+                if (d < kApart)
                     faults.push_back(fmt::format("{} at [{}, {}] ({}) is {:.1f} from the {}{} ({}) with {}", s.kind,
                                                  s.cell.i, s.cell.j, Hex(s.colour), d, near->kind,
                                                  near->kind == "floor" ? "" : fmt::format(" at [{}, {}]", near->cell.i, near->cell.j),

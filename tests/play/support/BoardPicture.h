@@ -3,14 +3,11 @@
 // prop stays apart from the balls and from the bare floor, for normal vision and the three common
 // colour-vision deficiencies, and every ball's centre shows the ball.
 #include <filesystem>
-#include <span>
-#include <string_view>
 #include <string>
 #include <vector>
 #include "engine/core/Math.h"
 #include "engine/render/gl/FramePixels.h"
 #include "game/core/DrawnBoard.h"
-#include "tests/support/ColourVision.h"
 
 namespace play {
 
@@ -23,19 +20,9 @@ inline constexpr double kApart = 10;
 /// an edge of anti-aliasing through the point does not decide.
 engine::Rgba Sample(const engine::gl::FramePixels& picture, engine::Vec2 point);
 
-/// A pair of kinds known to fall short of kApart with one vision, allowed down to `least` (the figure
-/// measured) so that the rest of the picture is still judged; each is a fault of the look to mend.
-struct ShortPair {
-    std::string_view kind, against;  ///< "ball", "floor", "wall", "gate", "tile", "finish line", "coin", "trap"
-    testing_support::Vision vision;
-    double least;
-};
-
 /// What fails in `picture` of `board`, one line each; empty when every kind stays apart. The floor is
-/// the median colour of the bare floor cells; a prop is judged against every ball. A pair in `known`
-/// fails only below its own figure.
-std::vector<std::string> KindsTooClose(const engine::gl::FramePixels& picture, const game::DrawnBoard& board,
-                                       std::span<const ShortPair> known = {});
+/// the median colour of the bare floor cells; a prop is judged against every ball.
+std::vector<std::string> KindsTooClose(const engine::gl::FramePixels& picture, const game::DrawnBoard& board);
 
 /// Writes `picture` as a PNG under the build folder's pictures/`folder`, returning the file.
 std::filesystem::path SavePicture(const engine::gl::FramePixels& picture, const std::string& folder,
