@@ -206,8 +206,9 @@ void GUIManager::PressResultButton(ButtonType buttonType, void (LevelManager::*l
 }
 
 void GUIManager::UndoPressed() {
-    if (!gameplayManager->CanUndo()) return;
-    if (resultPanels->FailureAnswers() && !resultPanels->TakePress()) return;
+    // Not under the restart's cover, nor on a failure panel that took another press already.
+    if (isTransition || !gameplayManager->CanUndo()) return;
+    if (guiActiveState == UIState::FailLevel && !resultPanels->TakePress()) return;
     audioManager->PlaySfx("Button", 1);
     gameplayManager->Undo();
 }

@@ -171,8 +171,6 @@ engine::GameObject& ResultPanels::FailLateButton() const {
     return PuzzleSession::Of(world()) ? undoFailButton->gameObject() : normalFailButton->gameObject();
 }
 
-bool ResultPanels::FailureAnswers() const { return _buttonState && _levelFailedSectionUi->activeSelf(); }
-
 bool ResultPanels::HideSuccess() {
     engine::GameObject& panel = *_levelSuccessSectionUi.Get();
     if (!panel.activeSelf()) return false;

@@ -48,8 +48,6 @@ public:
     bool HideFailure();
     /// Lets one press through once the buttons answer, and shuts the gate behind it.
     bool TakePress();
-    /// Whether the failure panel shows and its buttons answer.
-    bool FailureAnswers() const;
 
 private:
     engine::TweenSystem& Tweens() const;

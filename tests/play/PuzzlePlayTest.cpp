@@ -98,6 +98,12 @@ TEST(PuzzlePlay, UndoTakesSwipesBackAndALossUndoneLeavesTwoStars) {
     game.RunSeconds(0.5);
     EXPECT_NE(game.BallAt({win[0].cell.i, win[0].cell.j}), nullptr);
     EXPECT_FALSE(game.gameplay().CanUndo()) << "nothing is left to take back";
+    // Again, by a pad's B.
+    game.Swipe({win[0].cell.i, win[0].cell.j}, win[0].dir);
+    game.RunSeconds(1.5);
+    game.PressKey(engine::Key::PadB);
+    game.RunSeconds(0.5);
+    EXPECT_NE(game.BallAt({win[0].cell.i, win[0].cell.j}), nullptr);
 
     // A loss, taken back from the failure panel.
     game.Swipe({losing->cell.i, losing->cell.j}, losing->dir);
@@ -110,14 +116,37 @@ TEST(PuzzlePlay, UndoTakesSwipesBackAndALossUndoneLeavesTwoStars) {
     EXPECT_EQ(game.Named("LevelFailedSection").size(), 0u) << "the failure panel goes";
 
     const auto undos = game.Traced("puzzle.undo");
-    ASSERT_EQ(undos.size(), 2u);
-    EXPECT_EQ(undos[0].data.at("after_loss"), false);
-    EXPECT_EQ(undos[1].data.at("after_loss"), true);
-    EXPECT_EQ(undos[1].data.at("moves"), 0);
+    ASSERT_EQ(undos.size(), 3u);
+    EXPECT_EQ(undos[1].data.at("after_loss"), false);
+    EXPECT_EQ(undos[2].data.at("after_loss"), true);
+    EXPECT_EQ(undos[2].data.at("moves"), 0);
 
     const Won won = Play(game, win);
     const std::string n = std::to_string(puzzle.rating.length);
     EXPECT_EQ(won.score, "2 stars: " + n + " moves, best " + n);
+}
+
+TEST(PuzzlePlay, AfterTryAgainIsPressedUndoTakesNothingBack) {
+    const auto puzzle = game::rules::Generate(3, game::rules::Difficulty::Easy);
+    const auto board = game::rules::BoardOf(puzzle.layout);
+    play::PlayOptions options;
+    options.puzzle = game::PuzzleRequest{"three", "three.json", game::PuzzleText(puzzle), false};
+    play::PlayHarness game(options);
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    for (const auto& m : game::rules::LegalMoves(board)) {
+        const auto r = game::rules::Swipe(board, m.cell, m.dir);
+        if (!r.certain || r.board.outcome != game::rules::Outcome::Lost) continue;
+        game.Swipe({m.cell.i, m.cell.j}, m.dir);
+        break;
+    }
+    ASSERT_TRUE(game.WaitForUI(UIState::FailLevel, 8));
+    game.RunSeconds(2.5);
+    game.Click("ButtonRewarded");
+    game.PressKey(engine::Key::U);
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu, 5));
+    EXPECT_EQ(game.Traced("puzzle.undo").size(), 0u);
+    EXPECT_EQ(game.gameplay().activePlayer, int(puzzle.layout.balls.size()));
+    EXPECT_FALSE(game.gameplay().CanUndo());
 }
 
 }  // namespace
