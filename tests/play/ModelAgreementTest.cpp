@@ -345,7 +345,6 @@ TEST(ModelAgreement, ShippedLevelsAsPuzzlesWithUndos) {
     }
     EXPECT_GT(undone.inPlay, 0);
     EXPECT_GT(undone.afterLoss, 0);
-    std::printf("undos in play %d, after a loss %d\n", undone.inPlay, undone.afterLoss);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, GeneratedPuzzles,
