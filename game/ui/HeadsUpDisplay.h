@@ -27,7 +27,7 @@ public:
     /// The undo button, shown with the puzzle display in puzzle mode.
     engine::GameObject& undoButton() const { return *undo.Get(); }
     /// Shows the display of kind GameType for `level`; `shown` runs when its intro has finished. Nothing,
-    /// and false, if it shows already; true when requests must wait for `shown` (the level-box kind).
+    /// and false, if it shows already (an outro still running does not count: the intro takes over); true when requests must wait for `shown` (the level-box kind).
     bool Show(int level, std::function<void()> shown);
     /// Runs the outro whether or not the display is showing.
     void Hide();
@@ -38,6 +38,7 @@ public:
 private:
     engine::TweenSystem& Tweens() const;
     [[noreturn]] void UnknownKind() const;
+    void StopOutro();
 
     /// The round buttons the puzzle display shows: restart, and undo in puzzle mode.
     std::vector<engine::GameObject*> RoundButtons() const;
@@ -45,6 +46,7 @@ private:
     engine::Ref<engine::GameObject> puzzleDisplay, reset, undo;
     engine::Ref<engine::Slider> bar;
     engine::Ref<engine::Text> raceText, boxText;
+    bool hiding = false;  ///< the last call was Hide
 };
 
 }  // namespace game
