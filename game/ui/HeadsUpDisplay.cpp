@@ -101,7 +101,7 @@ void HeadsUpDisplay::StopOutro() {
         for (engine::Tween* t : tweens.Of(target)) t->Kill();
     };
     engine::GameObject& puzzle = *puzzleDisplay.Get();
-    stop(reset->transform());
+    for (engine::GameObject* button : RoundButtons()) stop(button->transform());
     stop(PartWith<engine::Image>(puzzle, "Image"));
     stop(PartWith<engine::Text>(puzzle, "LevelText"));
     stop(*raceText.Get());
