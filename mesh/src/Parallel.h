@@ -4,16 +4,15 @@
 // thread count, so two passes over the same range see the same blocks, and a result written by
 // index does not depend on which thread wrote it.
 
+#include "WorkerPool.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace meshx::detail {
 
-/// Loops shorter than this per thread run on the calling thread alone: starting a thread costs more.
-inline constexpr std::int64_t kParallelGrain = std::int64_t{1} << 15;
+/// Loops shorter than this per thread run on the calling thread alone: handing a block over costs more.
+inline constexpr std::int64_t kParallelGrain = std::int64_t{1} << 12;
 
 /// How many blocks a loop of `n` items gets with `threads` threads.
 inline std::int32_t BlockCount(std::int32_t threads, std::int64_t n) {
@@ -24,26 +23,27 @@ inline std::int32_t BlockCount(std::int32_t threads, std::int64_t n) {
 /// First item of block `b` of `blocks` over `n` items.
 inline std::int64_t BlockBegin(std::int64_t n, std::int32_t blocks, std::int32_t b) { return n * b / blocks; }
 
-/// Runs body(block, begin, end) for each block, the calling thread taking block 0. The body must not
-/// throw.
+/// Runs body(block, begin, end) for each block, on the kept threads and the calling thread. The body
+/// must not throw.
 template <class Body>
 void ForEachBlock(std::int32_t blocks, std::int64_t n, const Body& body) {
     if (blocks <= 1) {
         body(0, std::int64_t{0}, n);
         return;
     }
-    auto run = [&body, n, blocks](std::int32_t b) { body(b, BlockBegin(n, blocks, b), BlockBegin(n, blocks, b + 1)); };
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(blocks) - 1);
-    std::int32_t started = 1;
-    try {
-        for (; started < blocks; ++started) helpers.emplace_back(run, started);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the calling thread takes the blocks left.
-    }
-    for (std::int32_t b = started; b < blocks; ++b) run(b);
-    run(0);
-    for (std::thread& t : helpers) t.join();
+    struct Loop {
+        const Body* body;
+        std::int64_t n;
+        std::int32_t blocks;
+    };
+    const Loop loop{&body, n, blocks};
+    RunBlocks(
+        blocks,
+        [](const void* context, std::int32_t b) {
+            const Loop& l = *static_cast<const Loop*>(context);
+            (*l.body)(b, BlockBegin(l.n, l.blocks, b), BlockBegin(l.n, l.blocks, b + 1));
+        },
+        &loop);
 }
 
 /// Runs body(i) for every i in [0, n), split over up to `threads` threads.

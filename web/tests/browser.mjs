@@ -14,6 +14,11 @@ export const shotsDir = join(repo, 'build', 'web-shots');
 export const repoDir = repo;
 
 export const PHONE = { width: 390, height: 844 };
+/**
+ * How long a wait on the page may take before it fails. The waits are for the game's own events; this
+ * only bounds a test that has gone wrong, so it is long: a loaded machine renders software frames slowly.
+ */
+export const PATIENCE_MS = 300000;
 
 export function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -57,6 +62,7 @@ export async function launchChromium({ unlimitedFrames = true } = {}) {
 /** A phone: 390 x 844 CSS pixels (unless told otherwise) at 3 device pixels each, touch, mobile. */
 export async function openPhone(browser, { width = PHONE.width, height = PHONE.height } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  context.setDefaultTimeout(PATIENCE_MS);
   const page = await context.newPage();
   const problems = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
@@ -66,7 +72,7 @@ export async function openPhone(browser, { width = PHONE.width, height = PHONE.h
 }
 
 /** Waits until the game has published `ui` as its UI state. */
-export async function waitForUi(page, ui, timeout = 90000) {
+export async function waitForUi(page, ui, timeout = PATIENCE_MS) {
   try {
     await page.waitForFunction((want) => window.pourball?.state()?.ui === want, ui, { timeout, polling: 50 });
   } catch (err) {

@@ -42,7 +42,7 @@ test('two fingers swipe two balls at once: each goes its own way into its glass'
   await page.waitForFunction(() => {
     const clips = window.pourball.trace().filter((e) => e.kind === 'sound').map((e) => e.clip);
     return clips.filter((c) => c === 'BallDrop').length >= 2 || clips.includes('BallHit');
-  }, null, { polling: 100, timeout: 90000 });
+  }, null, { polling: 100 });
   assert.equal(await sounds(page, 'BallHit'), 0, 'a ball struck another: a move neither finger made');
   assert.equal(await sounds(page, 'Swipe'), 2);
   await shot(page, 'two-fingers');
@@ -57,7 +57,7 @@ async function strike(phone) {
   await waitForUi(page, 'MainMenu');
   await flickTogether(phone, [[[1, 1], 160, 0]]);
   await page.waitForFunction(() => window.pourball.trace().some((e) => e.kind === 'sound' && e.clip === 'BallHit'),
-                             null, { polling: 100, timeout: 90000 });
+                             null, { polling: 100 });
 }
 
 test('a strike vibrates the phone where the browser can, and nothing where it cannot', async () => {

@@ -79,7 +79,7 @@ test('a first visit transfers each file about once, the service worker included'
   await page.goto(site.url);
   await waitForUi(page, 'MainMenu');
   // The worker takes over once its cache is whole.
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { polling: 100, timeout: 60000 });
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { polling: 100 });
   const cached = await page.evaluate(async (version) => {
     const cache = await caches.open(version);
     return (await cache.keys()).map((r) => new URL(r.url).pathname);
@@ -159,7 +159,7 @@ test('a new build takes over the offline cache in one step, and never mixed with
       const { page } = phone;
       await page.goto(local.url);
       await waitForUi(page, 'MainMenu');
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { polling: 100, timeout: 60000 });
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { polling: 100 });
       // Another build is put up: its worker and its page, each with its version, the game files unchanged.
       const putUp = (name, version) => {
         writeFileSync(join(work, name), readFileSync(join(siteDir, name), 'utf8').replaceAll(build.version, version));

@@ -41,7 +41,7 @@ test('the page installs as an app: every field of the manifest, its icons, and t
   const { cdp } = phone;
   await phone.page.goto(site.url);
   await waitForUi(phone.page, 'MainMenu');
-  await phone.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { polling: 100, timeout: 60000 });
+  await phone.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { polling: 100 });
   const { errors, data } = await cdp.send('Page.getAppManifest');
   assert.deepEqual(errors, []);
   assert.deepEqual(JSON.parse(data), manifest);

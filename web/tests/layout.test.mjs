@@ -25,7 +25,7 @@ test('on its side the game is letterboxed and a swipe lands on the right ball', 
   await swipeCell(cdp, page, [5, 1], 'Right');
   await waitForUi(page, 'InGame');
   await page.waitForFunction(() => window.pourball.trace().some((e) => e.kind === 'sound' && e.clip === 'Pouring'),
-                             null, { polling: 100, timeout: 90000 });
+                             null, { polling: 100 });
   const drops = (await page.evaluate(() => window.pourball.trace())).filter((e) => e.kind === 'sound' && e.clip === 'BallDrop');
   assert.equal(drops.length, 1);
   await shot(page, 'landscape-swiped');

@@ -12,7 +12,7 @@ after(() => site.close());
 /** Waits until the trace has an event that `match` (a predicate's source over `e`) accepts. */
 async function waitForTrace(page, match, since = 0) {
   await page.waitForFunction(([m, s]) => window.pourball.trace(s).some(new Function('e', `return ${m};`)),
-                             [match, since], { polling: 50, timeout: 90000 });
+                             [match, since], { polling: 50 });
 }
 
 // Marks that follow the board rather than the layout: the keyboard's ring round a ball, the praise word.
@@ -47,7 +47,7 @@ async function notchedPhone(insets, { vibrate = true } = {}) {
     insets: { ...all, topMax: all.top, bottomMax: all.bottom, leftMax: all.left, rightMax: all.right },
   });
   await phone.page.goto(site.game());
-  await waitForUi(phone.page, 'MainMenu', 240000);
+  await waitForUi(phone.page, 'MainMenu');
   const safe = { left: all.left, top: all.top, right: PHONE.width - all.right, bottom: PHONE.height - all.bottom };
   return { ...phone, safe };
 }
@@ -182,7 +182,7 @@ test('the cues: a mute icon while the sound is off, the keys named once a key is
     const all = window.pourball.uiRects();
     const text = (n) => all.find((e) => e.name === n)?.text;
     return text('CollectibleBG') === text('EarnedAmountText') && text('CollectibleBG') !== '0';
-  }, null, { polling: 100, timeout: 90000 });
+  }, null, { polling: 100 });
   const paid = await page.evaluate(() => window.pourball.uiRects());
   assert.equal(find(paid, 'CollectibleCaption'), undefined);
   await tapUntilPressed(phone, 'ButtonNormal');
