@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AnimationManager.h"
 #include "game/core/AudioManager.h"
+#include "game/core/BoardRestore.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameSettings.h"
 #include "game/core/LevelManager.h"
@@ -39,6 +40,15 @@ template <class T> T& ComponentOf(engine::GameObject& object, std::string_view w
 engine::Camera& MainCamera(engine::Scene& scene) {
     if (auto* camera = engine::Camera::main(scene)) return *camera;
     throw std::runtime_error("GamePlayManager: the scene has no main camera");
+}
+
+// Balls of a grid, in the order the board is built (by i, then j).
+std::vector<rules::Cell> GridBalls(const LevelGrid& levelDesign) {
+    std::vector<rules::Cell> balls;
+    for (size_t i = 0; i < levelDesign.size(); ++i)
+        for (size_t j = 0; j < levelDesign[i].size(); ++j)
+            if (levelDesign[i][j] == 1) balls.push_back({static_cast<int>(i), static_cast<int>(j)});
+    return balls;
 }
 
 }  // namespace
@@ -95,7 +105,7 @@ void GamePlayManager::SetupGame(int level, const LevelGrid& levelDesign) {
         const auto levelTemplate = ResourceLoader::LoadPrefab(w, Level::PrefabOf(level));
         world = engine::Instantiate(w, *levelTemplate, engine::Vec3{}, engine::Quat::Identity());
     }
-    CreateEntities(levelDesign);
+    CreateEntities(levelDesign, GridBalls(levelDesign));
 
     if (levelManager->currentLevel() == 1) {
         // Under the board, so that the hints go with it.
@@ -118,7 +128,7 @@ void GamePlayManager::SetupGame(int level, const LevelGrid& levelDesign) {
     UpdateScoreText();
 }
 
-void GamePlayManager::CreateEntities(const LevelGrid& levelDesign) {
+void GamePlayManager::CreateEntities(const LevelGrid& levelDesign, const std::vector<rules::Cell>& balls) {
     engine::World& w = gameObject().world();
     const bool secondLook = Level::IsSecondLook(levelManager->currentLevel());
     const engine::Template& floor = *prefabs.at(secondLook ? "Block2" : "Block");
@@ -130,7 +140,8 @@ void GamePlayManager::CreateEntities(const LevelGrid& levelDesign) {
             const int32_t v = levelDesign[i][j];
             if (v != 0 && v != 1) continue;
             engine::Instantiate(w, floor, engine::Vec3{x, 0, z}, engine::Quat::Identity(), board);
-            if (v == 1) {
+            const rules::Cell cell{static_cast<int>(i), static_cast<int>(j)};
+            if (std::find(balls.begin(), balls.end(), cell) != balls.end()) {
                 engine::Instantiate(w, player, engine::Vec3{x, 1, z}, engine::Quat::Identity(), board);
                 ++activePlayer;
                 ++totalPlayer;
@@ -211,6 +222,45 @@ void GamePlayManager::SpawnVfx(const std::string& vfxKey, engine::Vec3 pos, floa
     const engine::Quat own = effect->second->objects().front().rotation;
     engine::GameObject& instance = engine::Instantiate(w, *effect->second, pos, own, parent);
     w.scene().Destroy(instance, duration);
+}
+
+bool GamePlayManager::CanUndo() const {
+    const PuzzleSession* puzzle = PuzzleSession::Of(gameObject().world());
+    if (!puzzle || !puzzle->CanUndo() || sessionEnded || !world) return false;
+    // A loss is taken back from its panel, once the panel shows: the stage before it is still running.
+    if (state == SceneState::DeadStage) return uiManager->guiActiveState == UIState::FailLevel;
+    return state == SceneState::InGame && uiManager->guiActiveState == UIState::InGame;
+}
+
+bool GamePlayManager::Undo() {
+    if (!CanUndo()) return false;
+    PuzzleSession& puzzle = *PuzzleSession::Of(gameObject().world());
+    const bool lost = state == SceneState::DeadStage;
+    RebuildBoard(puzzle, puzzle.Undo(lost));
+    gameObject().world().trace().Emit("puzzle.undo", {{"puzzle", puzzle.name()},
+                                                      {"moves", puzzle.swipesThisTry()},
+                                                      {"after_loss", lost}});
+    if (lost) uiManager->ReturnToPlay();
+    return true;
+}
+
+void GamePlayManager::RebuildBoard(PuzzleSession& puzzle, const rules::Board& model) {
+    engine::World& w = gameObject().world();
+    if (auto* old = world.Get()) {
+        // Out of the physics at once: the new balls stand where the old ones may still be.
+        old->SetActive(false);
+        w.scene().Destroy(*old);
+    }
+    world = engine::Instantiate(w, puzzle.boardTemplate(), engine::Vec3{}, engine::Quat::Identity());
+    activePlayer = totalPlayer = 0;
+    CreateEntities(puzzle.grid(), model.balls);
+    RestoreProps(*world.Get(), model, *prefabs.at("Player"), Level::IsSecondLook(levelManager->currentLevel()));
+    activePlayer = totalPlayer = model.ballCount;
+    ballScore = filledGlass = model.fills;
+    numCoins = model.coinsTaken - puzzle.startModel().coinsTaken;
+    uiManager->ResetCoinNumerator(numCoins);
+    state = SceneState::InGame;
+    UpdateScoreText();
 }
 
 void GamePlayManager::EndSession() {

@@ -7,12 +7,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include "engine/assets/Template.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/core/Level.h"
 #include "game/core/SceneState.h"
 #include "game/core/TandroBehavior.h"
+#include "game/rules/Board.h"
 
 namespace engine {
 class GameObject;
@@ -68,13 +70,21 @@ public:
     void EndSession();
     /// The session's coins are paid `factor` times over when it ends: the success panel's rewarded choice.
     void MultiplyBonus(float factor) { bonusMultiplier *= factor; }
+    /// Puzzle mode: whether Undo would take a swipe back now (in play, or once the failure panel shows).
+    bool CanUndo() const;
+    /// Puzzle mode: takes back the last swipe. The board is built again from the puzzle's model before that
+    /// swipe, and play goes on from there (the failure panel goes). False, and nothing, when it cannot.
+    bool Undo();
 
 private:
     void LoadResources();
     /// Puzzle mode: scores the win and records it, with a "puzzle.win" trace event.
     void RecordPuzzleWin(PuzzleSession& puzzle);
     void PreloadVfxs();
-    void CreateEntities(const LevelGrid& levelDesign);
+    /// The floor blocks of `levelDesign` under the board, with a ball on each of `balls`.
+    void CreateEntities(const LevelGrid& levelDesign, const std::vector<rules::Cell>& balls);
+    /// Puzzle mode: a new board in the state of `model`, in play.
+    void RebuildBoard(PuzzleSession& puzzle, const rules::Board& model);
     void UpdateScoreText();
 
     int numCoins = 0;

@@ -7,6 +7,7 @@
 #include "game/core/PuzzleFile.h"
 #include "game/rules/Solver.h"
 #include "game/rules/Stars.h"
+#include "game/rules/Swipe.h"
 
 namespace game {
 
@@ -16,9 +17,29 @@ PuzzleSession::PuzzleSession(const PuzzleRequest& r, engine::ResourceStore& reso
     const PuzzleFile file = ParsePuzzle(r.text, r.fileName);
     levelGrid = file.grid;
     board = engine::Template::Parse({resources, "Puzzles/" + r.name, r.fileName, file.templateText}, registry);
-    const rules::Analysis a = rules::Solve(LevelBoard(*board, levelGrid));
+    start = current = LevelBoard(*board, levelGrid);
+    const rules::Analysis a = rules::Solve(start);
     if (!a.solvable) throw std::runtime_error(r.fileName + ": the puzzle cannot be won");
     shortestWin = static_cast<int>(a.moves.size());
+}
+
+void PuzzleSession::StartTry() {
+    current = start;
+    history.clear();
+    undidLoss = false;
+}
+
+void PuzzleSession::Swiped(rules::Cell from, Direction dir) {
+    history.push_back(current);
+    current = rules::Swipe(history.back(), from, dir).board;
+}
+
+const rules::Board& PuzzleSession::Undo(bool lost) {
+    if (history.empty()) return current;
+    undidLoss = undidLoss || lost || current.outcome == rules::Outcome::Lost;
+    current = std::move(history.back());
+    history.pop_back();
+    return current;
 }
 
 int64_t DayNumber(int yyyymmdd) {
@@ -35,9 +56,9 @@ int64_t DayNumber(int yyyymmdd) {
 
 PuzzleWin PuzzleSession::RecordWin(engine::Store& store) {
     PuzzleWin w;
-    w.swipes = swipes;
+    w.swipes = swipesThisTry();
     w.shortest = shortestWin;
-    w.stars = rules::Stars(swipes, shortestWin);
+    w.stars = rules::Stars(w.swipes, shortestWin, undidLoss);
     const std::string key = StoreKey(request.name);
     w.bestStars = std::max(w.stars, static_cast<int>(store.GetInt(key, 0)));
     if (w.bestStars != store.GetInt(key, 0)) store.SetInt(key, w.bestStars);

@@ -3,15 +3,21 @@
 // board is the puzzle's template over its grid, built again after every result; a win is scored in stars
 // against the solver's shortest win and recorded under the puzzle's own store key (and, for the day's
 // puzzle, as a streak of days won in a row). The ladder's level and counts are not touched.
+//
+// Each try follows its swipes on the board model, keeping the model as it was before each one, so that
+// Undo can hand back the board before the last swipe for the game to build again. The swipes a win
+// counts are those still standing; a try that undid a loss earns at most two stars.
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Template.h"
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
 #include "game/core/Level.h"
+#include "game/rules/Board.h"
 
 namespace game {
 
@@ -51,10 +57,21 @@ public:
     const engine::Template& boardTemplate() const { return *board; }
     int shortest() const { return shortestWin; }
 
-    /// A new board: its swipes count from zero.
-    void StartTry() { swipes = 0; }
-    void CountSwipe() { ++swipes; }
-    int swipesThisTry() const { return swipes; }
+    /// A new board: its swipes count from zero, on the puzzle's own starting model.
+    void StartTry();
+    /// The ball on `from` was swiped `dir`: the model plays the swipe, keeping the board before it.
+    void Swiped(rules::Cell from, Direction dir);
+    int swipesThisTry() const { return static_cast<int>(history.size()); }
+    /// The model as the puzzle's board is built.
+    const rules::Board& startModel() const { return start; }
+    /// The model of the board in play, as the swipes of this try have left it.
+    const rules::Board& model() const { return current; }
+
+    bool CanUndo() const { return !history.empty(); }
+    /// Takes back the last swipe and returns the model before it. `lost`: the game saw this try lost
+    /// (the model may not have: a move it leaves open); either way the try earns at most two stars.
+    const rules::Board& Undo(bool lost);
+    bool lossUndone() const { return undidLoss; }
 
     /// Scores the win of this try and records it in `store`.
     PuzzleWin RecordWin(engine::Store& store);
@@ -65,7 +82,10 @@ private:
     LevelGrid levelGrid{};
     std::shared_ptr<const engine::Template> board;
     int shortestWin = 0;
-    int swipes = 0;
+    rules::Board start;    ///< the model as the puzzle's board is built
+    rules::Board current;  ///< the model after this try's swipes
+    std::vector<rules::Board> history;  ///< the model before each swipe still standing, oldest first
+    bool undidLoss = false;
     std::optional<PuzzleWin> last;
 };
 

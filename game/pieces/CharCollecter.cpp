@@ -40,6 +40,11 @@ constexpr float kFallOutCheckSeconds = 2.0f;
 constexpr float kFallOutDepth = -2.0f;
 constexpr float kHandOverSettleSeconds = 0.1f;
 constexpr float kHitVfxSeconds = 1.0f;
+// A filled glass: the liquid's scale, the ball's resting height, the glass's outline.
+constexpr Vec3 kLiquidFull{0.365f, 0.4375f, 0.365f};
+constexpr float kInGlassHeight = -0.25f;
+constexpr const char* kOutline = "_OutlineWidth";
+constexpr float kFilledOutline = 5.0f;
 
 const engine::Template& RequireTemplate(const std::map<std::string, std::shared_ptr<const engine::Template>>& table,
                                         const std::string& key) {
@@ -146,27 +151,48 @@ void CharCollecter::OnTriggerEnter(engine::Collider& other) {
     activeTriggerObject = volume;
 }
 
-void CharCollecter::FillGlass(engine::GameObject& volume) {
+engine::GameObject& CharCollecter::TakeIntoGlass(engine::GameObject& ball, engine::GameObject& volume,
+                                                 bool secondLook) {
     volume.SetName(std::string(kFilledName));
-    gameObject().SetName(std::string(kInGlassName));
+    ball.SetName(std::string(kInGlassName));
     if (!volume.transform().parent()) throw std::runtime_error(volume.name() + " has no glass above it");
     engine::GameObject& glass = volume.transform().parent()->gameObject();
-    engine::GameObject& liquid = RequireChild(glass, "Liquid");
     const Cup& cup = RequireComponent<Cup>(glass, "Cup");
+    RequireComponent<engine::MeshRenderer>(RequireChild(glass, "Liquid"), "MeshRenderer")
+        .SetSharedMaterial(secondLook ? cup.mat2 : cup.mat1);
+    ball.transform().SetParent(&glass.transform(), true);
+    RequireComponent<engine::Rigidbody>(ball, "Rigidbody").isKinematic = true;
+    ball.scene().Destroy(volume);
+    return glass;
+}
 
+void CharCollecter::SettleInGlass(engine::GameObject& ball, engine::GameObject& volume, bool secondLook) {
+    RequireComponent<CharMovement>(ball, "CharMovement").SetEnabled(false);
+    engine::GameObject& glass = TakeIntoGlass(ball, volume, secondLook);
+    // The volume goes at the end of the frame; before that it must take no ball.
+    volume.SetActive(false);
+    RequireChild(glass, "Liquid").transform().SetLocalScale(kLiquidFull);
+    RequireComponent<engine::MeshRenderer>(glass, "MeshRenderer").material().SetFloat(kOutline, kFilledOutline);
+    const Vec3 at = glass.transform().position();
+    ball.transform().SetPosition({at.x, kInGlassHeight, at.z});
+}
+
+void CharCollecter::FillGlass(engine::GameObject& volume) {
     const bool secondLook = Level::IsSecondLook(levelManager->currentLevel());
-    RequireComponent<engine::MeshRenderer>(liquid, "MeshRenderer").SetSharedMaterial(secondLook ? cup.mat2 : cup.mat1);
+    engine::Transform* board = transform().parent();
+    engine::GameObject& glass = TakeIntoGlass(gameObject(), volume, secondLook);
+    engine::GameObject& liquid = RequireChild(glass, "Liquid");
 
     const Vec3 glassAt = glass.transform().position();
     const Vec3 bottleAt{glassAt.x, 5.2f, glassAt.z + 5.5f};
     engine::GameObject& bottle =
         engine::Instantiate(world(), RequireTemplate(gameplayManager->prefabs, secondLook ? "Bottle2" : "Bottle"),
                             bottleAt, RootRotation(RequireTemplate(gameplayManager->prefabs, "Bottle")),
-                            transform().parent());
+                            board);
 
     auto& tweens = engine::TweenSystem::In(world());
-    tweens.MaterialFloat(glass, RequireComponent<engine::MeshRenderer>(glass, "MeshRenderer").material(),
-                         "_OutlineWidth", 5.0f, 3.0f);
+    tweens.MaterialFloat(glass, RequireComponent<engine::MeshRenderer>(glass, "MeshRenderer").material(), kOutline,
+                         kFilledOutline, 3.0f);
     audioManager->PlaySfx("Success", 1);
     RequireComponent<engine::ParticleSystem>(RequireChild(glass, "ConfVFX"), "ParticleSystem").Play();
     bottle.transform().SetPosition(bottleAt);
@@ -183,9 +209,9 @@ void CharCollecter::FillGlass(engine::GameObject& volume) {
         });
     uiManager->PopText(std::nullopt, false, "#52eb80");
 
-    tweens.Scale(liquid.transform(), engine::Axis::X, 0.365f, 2.5f);
-    tweens.Scale(liquid.transform(), engine::Axis::Z, 0.365f, 2.5f);
-    tweens.Scale(liquid.transform(), engine::Axis::Y, 0.4375f, 3.0f)
+    tweens.Scale(liquid.transform(), engine::Axis::X, kLiquidFull.x, 2.5f);
+    tweens.Scale(liquid.transform(), engine::Axis::Z, kLiquidFull.z, 2.5f);
+    tweens.Scale(liquid.transform(), engine::Axis::Y, kLiquidFull.y, 3.0f)
         .OnComplete([bottleRef, manager = gameplayManager] {
             if (engine::GameObject* b = bottleRef.Get()) {
                 RequireComponent<engine::ParticleSystem>(RequireChild(*b, "VFX"), "ParticleSystem").Stop();
@@ -201,10 +227,7 @@ void CharCollecter::FillGlass(engine::GameObject& volume) {
     score->SetText(fmt::format("{} / {}", gameplayManager->ballScore, gameplayManager->activePlayer));
     tweens.Scale(score->transform(), 1.0f, 0.5f).From(Vec3{1.5f, 1.5f, 1.5f});
 
-    transform().SetParent(&glass.transform(), true);
-    tweens.Move(transform(), engine::Axis::Y, -0.25f, 6.0f).SetEase(engine::Ease::OutBounce);
-    RequireComponent<engine::Rigidbody>(gameObject(), "Rigidbody").isKinematic = true;
-    gameObject().scene().Destroy(volume);
+    tweens.Move(transform(), engine::Axis::Y, kInGlassHeight, 6.0f).SetEase(engine::Ease::OutBounce);
 }
 
 void CharCollecter::CollectCoin(engine::GameObject& coin) {

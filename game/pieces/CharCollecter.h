@@ -38,11 +38,19 @@ public:
     /// May rename and destroy the volume, re-parent this ball and end the level.
     void OnTriggerEnter(engine::Collider& other) override;
 
+    /// `ball` at rest in the glass of the liquid volume `volume`, filled, as a fill leaves it once its
+    /// show is over: for a board built again in a state of the model. `secondLook`: the liquid of levels
+    /// 6 to 10.
+    static void SettleInGlass(engine::GameObject& ball, engine::GameObject& volume, bool secondLook);
+
 private:
     CharMovement& OwnMovement() const;
     void HitGlassBody(engine::GameObject& body);
     void StrikeBall(engine::GameObject& struck, const engine::Collision& collision);
     void FillGlass(engine::GameObject& volume);
+    /// What a fill changes for good: the names, the liquid's look, the ball held by the glass. Returns
+    /// the glass.
+    static engine::GameObject& TakeIntoGlass(engine::GameObject& ball, engine::GameObject& volume, bool secondLook);
     void CollectCoin(engine::GameObject& coin);
     /// Tweens the ball onto the nearest cell point over 0.2 s; its rigid body is left alone.
     void GridSnap();

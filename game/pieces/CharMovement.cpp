@@ -123,7 +123,12 @@ void CharMovement::SwipePerformed(Direction dir) {
     audioManager->PlaySfx("Swipe", 1);
     SetDirection(dir);
     _isMovingFromSwipe = true;
-    if (auto* puzzle = PuzzleSession::Of(world())) puzzle->CountSwipe();
+    // A decided board takes no more swipes: Undo then takes back the one that decided it.
+    const bool decided = gameplayManager->state == SceneState::DeadStage || gameplayManager->state == SceneState::WinStage;
+    if (auto* puzzle = PuzzleSession::Of(world()); puzzle && !decided) {
+        const engine::Vec3 p = transform().position();
+        puzzle->Swiped({static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.z))}, dir);
+    }
 }
 
 void CharMovement::FixedUpdate() {

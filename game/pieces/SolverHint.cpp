@@ -33,7 +33,10 @@ void SolverHint::Update() {
     if (now && now != board.Get()) {
         board = engine::Ref(*now);
         outcomeCounted = false;
-        if (failuresInARow >= kFailuresBeforeHint && levelManager->currentLevel() == failedLevel) Show();
+        // A fresh try's board only: a board built again by Undo is in play already.
+        if (failuresInARow >= kFailuresBeforeHint && levelManager->currentLevel() == failedLevel &&
+            gameplayManager->state == SceneState::MainMenu)
+            Show();
     }
     if (now && !outcomeCounted) {
         if (gameplayManager->state == SceneState::DeadStage) {

@@ -6,6 +6,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/PuzzleSession.h"
 #include "game/ui/UiParts.h"
 
 namespace game {
@@ -34,6 +35,7 @@ void ControlsHint::FindParts() {
     area = PartWith<engine::Image>(hint, "Area");
     infinity = PartWith<engine::Image>(hint, "Infinity");
     keys = ui::Part(hint, "Keys");
+    if (PuzzleSession::Of(world())) ui::With<engine::Text>(*keys.Get()).SetText(std::string(kPuzzleKeys));
 }
 
 void ControlsHint::MentionKeys(bool value) {

@@ -25,6 +25,8 @@ public:
     static constexpr std::string_view ControllerUiTitle = "DRAG TO MOVE";
     static constexpr float ControlSectionFadeInDuration = 0.5f;
     static constexpr float ControllerUiFingerSpeed = 1;
+    /// The keys line in puzzle mode, which has Undo as well.
+    static constexpr std::string_view kPuzzleKeys = "Keys: Tab picks, arrows swipe, U undoes";
 
     game::ControllerType ControllerType = game::ControllerType::DragSideWays;  ///< nothing changes it in play
     engine::Ref<engine::Sequence> _fingerSeq;  ///< the HoldToPlay loop, while it plays

@@ -8,6 +8,7 @@
 #include "engine/services/DeviceFeatures.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
 #include "game/core/AnimationManager.h"
@@ -23,6 +24,10 @@ namespace game {
 
 using ui::Part;
 using ui::With;
+
+namespace {
+constexpr float kIdleAlpha = 0.4f;
+}  // namespace
 
 void GUIManager::Awake() {
     RootManager::Of(world()).Register(*this);
@@ -58,6 +63,7 @@ void GUIManager::Awake() {
 
     headsUpDisplay = Part(safeArea, LevelProgressSectionObjName).AddComponent<HeadsUpDisplay>();
     headsUpDisplay->FindParts(Part(root, "PuzzleIngame"), reset);
+    With<engine::Button>(headsUpDisplay->undoButton()).onClick.AddListener(WhileAlive([this] { UndoPressed(); }));
 
     muteIcon = Part(safeArea, "MuteIcon");
     coinCounter = Part(safeArea, CollectibleUiObjName).AddComponent<CoinCounter>();
@@ -82,6 +88,18 @@ void GUIManager::Update() {
     if (engine::GameObject* icon = muteIcon.Get()) {
         const bool show = settings && settings->muted();
         if (icon->activeSelf() != show) icon->SetActive(show);
+    }
+    if (auto* undo = headsUpDisplay->undoButton().GetComponent<engine::Button>()) {
+        const bool can = gameplayManager->CanUndo();
+        if (undo->interactable != can) {
+            undo->interactable = can;
+            // A faded button while there is nothing to take back.
+            for (engine::Graphic* g : headsUpDisplay->undoButton().GetComponentsInChildren<engine::Graphic>()) {
+                engine::Rgba c = g->color();
+                c.a = can ? 1.0f : kIdleAlpha;
+                g->SetColor(c);
+            }
+        }
     }
     const bool keysUsed = input && input->keyboardUsed();
     const bool keyboard = keysUsed || engine::DeviceFeatures::Of(world()).keyboard;
@@ -185,6 +203,19 @@ void GUIManager::PressResultButton(ButtonType buttonType, void (LevelManager::*l
         (levelManager.Get()->*levelResult)();
         SetUIState(UIState::MainMenu, true, 0, 1);
     }));
+}
+
+void GUIManager::UndoPressed() {
+    // Not under the restart's cover, nor on a failure panel that took another press already.
+    if (isTransition || !gameplayManager->CanUndo()) return;
+    if (guiActiveState == UIState::FailLevel && !resultPanels->TakePress()) return;
+    audioManager->PlaySfx("Button", 1);
+    gameplayManager->Undo();
+}
+
+void GUIManager::ReturnToPlay() {
+    KillLevelFailedSectionUi();
+    Publish(UIState::InGame);
 }
 
 void GUIManager::InitLevelProgressSection() {

@@ -79,8 +79,9 @@ public:
     void Awake() override;
     /// Asks for the main menu.
     void Start() override;
-    /// The key H asks for play directly; the mute icon follows the sound setting, and the controls hint
-    /// names the keys once a keyboard is known and keys were used or no pointer has moved.
+    /// The key H asks for play directly; the mute icon follows the sound setting, the undo button answers
+    /// only while there is a swipe to take back, and the controls hint names the keys once a keyboard is
+    /// known and keys were used or no pointer has moved.
     void Update() override;
 
     // ---- State machine, cover and dim ----
@@ -107,6 +108,11 @@ public:
     /// Click handlers: ignored until the panel's buttons are live, and after the first press; then cover the screen, then end the session, store the result and ask for the main menu.
     void LevelSuccessButtons(ButtonType buttonType);
     void LevelFailButtons(ButtonType buttonType);
+    /// Puzzle mode's Undo, from the heads-up display's button, the failure panel's or a key: takes the
+    /// last swipe back when the game can (the failure panel's only once its buttons answer).
+    void UndoPressed();
+    /// After a loss taken back: the failure panel goes and play is published again.
+    void ReturnToPlay();
 
     // ---- Heads-up display and praise word ----
     /// Shows the display of its kind; its intro publishes InGame.

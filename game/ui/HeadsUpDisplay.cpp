@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/PuzzleSession.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/UiParts.h"
 
@@ -19,6 +20,7 @@ using ui::PartWith;
 namespace {
 
 constexpr float kLabelFade = 0.55f;
+constexpr float kRoundButtonScale = 0.55f;
 
 const char* OrdinalSuffix(int n) {
     switch (n) {
@@ -35,12 +37,19 @@ void HeadsUpDisplay::FindParts(engine::GameObject& puzzle, engine::GameObject& r
     engine::GameObject& section = gameObject();
     puzzleDisplay = puzzle;
     reset = resetButton;
+    undo = Part(puzzle, "UndoButton");
     bar = ui::WithIn<engine::Slider>(section);
     raceText = PartWith<engine::Text>(section, "RaceTypeLevelText");
     boxText = ui::WithIn<engine::Text>(Part(section, "CurrentLevelBox"));
 }
 
 engine::Slider* HeadsUpDisplay::progressBar() const { return bar.Get(); }
+
+std::vector<engine::GameObject*> HeadsUpDisplay::RoundButtons() const {
+    std::vector<engine::GameObject*> buttons{reset.Get()};
+    if (PuzzleSession::Of(world())) buttons.push_back(undo.Get());
+    return buttons;
+}
 
 engine::TweenSystem& HeadsUpDisplay::Tweens() const { return engine::TweenSystem::In(world()); }
 
@@ -61,9 +70,10 @@ bool HeadsUpDisplay::Show(int level, std::function<void()> shown) {
     switch (GameType) {
         case game::GameType::None: {
             engine::GameObject& puzzle = *puzzleDisplay.Get();
-            engine::GameObject& button = *reset.Get();
-            button.SetActive(true);
-            tweens.Scale(button.transform(), 0.55f, 0.75f);
+            for (engine::GameObject* button : RoundButtons()) {
+                button->SetActive(true);
+                tweens.Scale(button->transform(), kRoundButtonScale, 0.75f);
+            }
             tweens.Fade(PartWith<engine::Image>(puzzle, "Image"), 1, kLabelFade);
             tweens.Fade(PartWith<engine::Text>(puzzle, "LevelText"), 1, kLabelFade).OnComplete(publish);
             return false;
@@ -91,7 +101,7 @@ void HeadsUpDisplay::StopOutro() {
         for (engine::Tween* t : tweens.Of(target)) t->Kill();
     };
     engine::GameObject& puzzle = *puzzleDisplay.Get();
-    stop(reset->transform());
+    for (engine::GameObject* button : RoundButtons()) stop(button->transform());
     stop(PartWith<engine::Image>(puzzle, "Image"));
     stop(PartWith<engine::Text>(puzzle, "LevelText"));
     stop(*raceText.Get());
@@ -106,8 +116,8 @@ void HeadsUpDisplay::Hide() {
     switch (GameType) {
         case game::GameType::None: {
             engine::GameObject& puzzle = *puzzleDisplay.Get();
-            engine::GameObject& button = *reset.Get();
-            ui::DeactivateAfter(tweens.Scale(button.transform(), 0.0f, 0.75f), button);
+            for (engine::GameObject* button : RoundButtons())
+                ui::DeactivateAfter(tweens.Scale(button->transform(), 0.0f, 0.75f), *button);
             tweens.Fade(PartWith<engine::Image>(puzzle, "Image"), 0, kLabelFade);
             ui::DeactivateAfter(tweens.Fade(PartWith<engine::Text>(puzzle, "LevelText"), 0, kLabelFade), section);
             return;

@@ -1,8 +1,9 @@
 #pragma once
-// The heads-up display of play, in three kinds: the puzzle display with its restart button, a level box
-// with a progress bar, a race position. A section of the UI that holds its parts; GUIManager adds it to the
+// The heads-up display of play, in three kinds: the puzzle display with its restart button (and, in
+// puzzle mode, its undo button), a level box with a progress bar, a race position. A section of the UI that holds its parts; GUIManager adds it to the
 // section's object and hands on to it.
 #include <functional>
+#include <vector>
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/ui/GameType.h"
@@ -20,9 +21,11 @@ class HeadsUpDisplay : public engine::Component {
 public:
     game::GameType GameType = game::GameType::None;  ///< nothing changes it during play
 
-    /// Finds the parts: those under the section's object, the puzzle display and the restart button's
-    /// object. A missing one fails, naming it.
+    /// Finds the parts: those under the section's object, the puzzle display (with its "UndoButton") and
+    /// the restart button's object. A missing one fails, naming it.
     void FindParts(engine::GameObject& puzzle, engine::GameObject& resetButton);
+    /// The undo button, shown with the puzzle display in puzzle mode.
+    engine::GameObject& undoButton() const { return *undo.Get(); }
     /// Shows the display of kind GameType for `level`; `shown` runs when its intro has finished. Nothing,
     /// and false, if it shows already (an outro still running does not count: the intro takes over); true when requests must wait for `shown` (the level-box kind).
     bool Show(int level, std::function<void()> shown);
@@ -37,7 +40,10 @@ private:
     [[noreturn]] void UnknownKind() const;
     void StopOutro();
 
-    engine::Ref<engine::GameObject> puzzleDisplay, reset;
+    /// The round buttons the puzzle display shows: restart, and undo in puzzle mode.
+    std::vector<engine::GameObject*> RoundButtons() const;
+
+    engine::Ref<engine::GameObject> puzzleDisplay, reset, undo;
     engine::Ref<engine::Slider> bar;
     engine::Ref<engine::Text> raceText, boxText;
     bool hiding = false;  ///< the last call was Hide

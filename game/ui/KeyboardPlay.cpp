@@ -96,6 +96,7 @@ void KeyboardPlay::Update() {
     // A player on the pointer needs no ring; the presses of our own gestures do not count.
     if (input && input->pointerPressed() && (!gestures || gestures->finished())) used = false;
     if (input && !covered) {
+        if (input->GetKeyDown(Key::U) || input->GetKeyDown(Key::PadB)) uiManager->UndoPressed();
         HandlePanels(*input);
         HandleBalls(*input);
     }
@@ -116,7 +117,7 @@ void KeyboardPlay::HandlePanels(const engine::Input& input) {
         if (state == UIState::SuccessLevel)
             focus.SetButtons({panels.normalSuccessButton, panels.rewardedSuccessButton});
         else
-            focus.SetButtons({panels.rewardedFailButton, panels.normalFailButton});
+            focus.SetButtons({panels.rewardedFailButton, panels.normalFailButton, panels.undoFailButton});
     }
     focus.HandleKeys(input);
 }

@@ -5,7 +5,7 @@
 // (a stick, or the d-pad with A held) swipe the ringed ball that way on the screen, as a pointer gesture
 // of the same length and time as a finger's, so the rules and the trace are those of a real swipe.
 // While a result panel is open, the arrows move the focus over its buttons and Enter, Space or A
-// presses the focused one. Nothing here acts while the pause overlay or the settings panel is open.
+// presses the focused one. In puzzle mode U (a pad's B) is Undo, in play and on the failure panel. Nothing here acts while the pause overlay or the settings panel is open.
 #include <string_view>
 #include <vector>
 #include "engine/core/Math.h"

@@ -60,6 +60,7 @@ void ResultPanels::FindParts(engine::Ref<GUIManager> guiManager, engine::Ref<eng
     normalSuccessButton = PartWith<engine::Button>(*_levelSuccessSectionUi.Get(), "ButtonNormal");
     rewardedFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonRewarded");
     normalFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonNormal");
+    undoFailButton = PartWith<engine::Button>(*_levelFailedSectionUi.Get(), "ButtonUndo");
 
     auto press = [guiManager](void (GUIManager::*handler)(ButtonType), ButtonType type) {
         return [guiManager, handler, type] {
@@ -70,6 +71,9 @@ void ResultPanels::FindParts(engine::Ref<GUIManager> guiManager, engine::Ref<eng
     normalSuccessButton->onClick.AddListener(press(&GUIManager::LevelSuccessButtons, ButtonType::Normal));
     rewardedFailButton->onClick.AddListener(press(&GUIManager::LevelFailButtons, ButtonType::Rewarded));
     normalFailButton->onClick.AddListener(press(&GUIManager::LevelFailButtons, ButtonType::Normal));
+    undoFailButton->onClick.AddListener([guiManager] {
+        if (GUIManager* m = guiManager.Get()) m->UndoPressed();
+    });
 }
 
 engine::TweenSystem& ResultPanels::Tweens() const { return engine::TweenSystem::In(world()); }
@@ -156,8 +160,15 @@ bool ResultPanels::ShowFailure(std::function<void()> shown) {
 
     AnswerAfter(tweens.Fade(PartWith<engine::Image>(panel, "ButtonBg"), 1, kFade), std::move(shown));
     GrowAndPulse(tweens, Part(panel, "ButtonRewarded").transform());
-    tweens.Scale(Part(panel, "ButtonNormal").transform(), 0.65f, 0.5f).SetDelay(GUIManager::NonRewardedButtonDelay);
+    engine::GameObject& late = FailLateButton();
+    normalFailButton->gameObject().SetActive(&late == &normalFailButton->gameObject());
+    undoFailButton->gameObject().SetActive(&late == &undoFailButton->gameObject());
+    tweens.Scale(late.transform(), 0.65f, 0.5f).SetDelay(GUIManager::NonRewardedButtonDelay);
     return true;
+}
+
+engine::GameObject& ResultPanels::FailLateButton() const {
+    return PuzzleSession::Of(world()) ? undoFailButton->gameObject() : normalFailButton->gameObject();
 }
 
 bool ResultPanels::HideSuccess() {
@@ -185,7 +196,7 @@ bool ResultPanels::HideFailure() {
     tweens.Fade(PartWith<engine::Text>(panel, "SadFace"), 0, 0.25f);
     tweens.Fade(PartWith<engine::Image>(panel, "ButtonBg"), 0, 0.25f);
     StopAndShrink(tweens, Part(panel, "ButtonRewarded").transform(), 0.25f);
-    DeactivateAfter(StopAndShrink(tweens, Part(panel, "ButtonNormal").transform(), 0.3f), panel);
+    DeactivateAfter(StopAndShrink(tweens, FailLateButton().transform(), 0.3f), panel);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // The success and failure panels, a section of the UI that holds both panels, their buttons and the gate
 // that lets a press through. Each panel has a random title and two buttons: a pulsing rewarded choice and
 // a normal one that grows in late; the success panel also shows the coins that the level earned and sends
-// them to the coin counter. GUIManager adds it to its own object and hands on to it; a press is the
+// them to the coin counter. In puzzle mode the failure panel's late button is Undo instead (its normal
+// one would only retry too). GUIManager adds it to its own object and hands on to it; a press is the
 // manager's to follow up, since it covers the screen and moves the level on.
 #include <array>
 #include <functional>
@@ -30,6 +31,7 @@ public:
     engine::Ref<engine::Button> rewardedFailButton;
     engine::Ref<engine::Button> normalSuccessButton;
     engine::Ref<engine::Button> normalFailButton;
+    engine::Ref<engine::Button> undoFailButton;  ///< puzzle mode's, in the normal one's place
     bool _buttonState = false;  ///< while false, the buttons are ignored
 
     /// Finds both panels and their buttons under the manager's object and wires the buttons to the
@@ -51,6 +53,8 @@ private:
     engine::TweenSystem& Tweens() const;
     /// The buttons answer, and `shown` runs, once the button row has faded in.
     void AnswerAfter(engine::ValueTween<float>& buttonRowFade, std::function<void()> shown);
+    /// The failure panel's late button: Undo in puzzle mode, else the normal one.
+    engine::GameObject& FailLateButton() const;
 
     engine::Ref<GUIManager> manager;
     engine::Ref<engine::GameObject> camera;

@@ -1,10 +1,13 @@
 // The physics obeys the board model: random swipe sequences (seeded) are played through the real
 // headless game, on every shipped level and on generated boards, and after every move the scene is
 // compared with the model: every ball's cell, every glass's fill, the coins, won or lost. A difference
-// fails with the board and the moves that led to it.
+// fails with the board and the moves that led to it. Played as puzzles, the runs take swipes back with
+// Undo now and then (its button, its key, and the failure panel's button after a loss), and the board
+// built again must agree with the model before that swipe.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -24,6 +27,7 @@
 #include "game/rules/Swipe.h"
 #include "game/ui/GUIManager.h"
 #include "tests/play/support/PlayHarness.h"
+#include "tests/support/SourceContent.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -37,6 +41,8 @@ using game::rules::Outcome;
 using play::PlayHarness;
 
 constexpr int kMovesPerRun = 12;
+/// In runs with undos: one step in this many is an undo, and a loss is taken back but for one in this many.
+constexpr int kUndoOneIn = 4, kLossKeptOneIn = 3;
 
 bool Settled(PlayHarness& game) {
     for (engine::GameObject* ball : game.Balls()) {
@@ -102,10 +108,13 @@ std::string Differences(PlayHarness& game, const Board& model) {
     return out.str();
 }
 
-std::string Describe(const std::vector<Move>& moves) {
+// A swipe taken back shows as "undo".
+std::string Describe(const std::vector<std::optional<Move>>& moves) {
     std::ostringstream out;
-    for (const Move& m : moves)
-        out << " [" << m.cell.i << "," << m.cell.j << "] " << game::rules::DirectionName(m.dir) << ";";
+    for (const auto& m : moves) {
+        if (m) out << " [" << m->cell.i << "," << m->cell.j << "] " << game::rules::DirectionName(m->dir) << ";";
+        else out << " undo;";
+    }
     return out.str();
 }
 
@@ -117,28 +126,68 @@ std::string Describe(const game::LevelGrid& grid) {
     return out.str();
 }
 
+/// How a run takes a swipe back.
+enum class UndoBy { Button, Key };
+
+/// Takes the last swipe back in play, or from the failure panel once it answers.
+void Undo(PlayHarness& game, UndoBy by, bool afterLoss) {
+    if (afterLoss) {
+        ASSERT_TRUE(game.WaitForUI(game::UIState::FailLevel, 8));
+        // The panel's late button grows in after the others.
+        game.RunSeconds(game::GUIManager::NonRewardedButtonDelay + 0.6);
+    }
+    ASSERT_TRUE(game.RunUntil([&] { return game.gameplay().CanUndo(); }, 3));
+    if (by == UndoBy::Key) game.PressKey(engine::Key::U);
+    else game.Click(afterLoss ? "ButtonUndo" : "UndoButton");
+    ASSERT_TRUE(game.WaitForUI(game::UIState::InGame, 3));
+}
+
+/// The undos runs made: in play, and from the failure panel.
+struct Undone {
+    int inPlay = 0, afterLoss = 0;
+};
+
 /// Plays one seeded random sequence on a fresh run; `what` names the board for the failure message.
+/// `undos`: the run is a puzzle's, and takes swipes back now and then, counted into `undone`.
 void PlayAgainstModel(const play::PlayOptions& options, const game::LevelGrid& grid, uint32_t seed,
-                      const std::string& what) {
+                      const std::string& what, Undone* undone = nullptr) {
+    const bool undos = undone != nullptr;
     PlayHarness game(options);
     ASSERT_TRUE(game.WaitForUI(game::UIState::MainMenu)) << what;
     const int slot = game.levels().realLevel();
-    Board model = game::SlotBoard(game.world(), slot, grid);
+    Board model = options.puzzle ? game::PlayedBoard(game.world(), slot) : game::SlotBoard(game.world(), slot, grid);
     std::mt19937 random(seed);
-    std::vector<Move> played;
-    for (int step = 0; step < kMovesPerRun && model.outcome == Outcome::Playing; ++step) {
-        std::vector<std::pair<Move, game::rules::SwipeResult>> certain;
-        for (const Move& m : game::rules::LegalMoves(model))
-            if (auto r = game::rules::Swipe(model, m.cell, m.dir); r.certain) certain.emplace_back(m, std::move(r));
-        if (certain.empty()) break;
-        auto& [move, result] = certain[std::uniform_int_distribution<size_t>(0, certain.size() - 1)(random)];
-        played.push_back(move);
-        game.Swipe({move.cell.i, move.cell.j}, move.dir);
-        model = std::move(result.board);
-        game.RunUntil([&] { return Settled(game) || SceneOutcome(game) != Outcome::Playing; }, 6);
-        // A win by fills comes when the last liquid has risen; a loss may wait for a fall.
-        if (model.outcome != Outcome::Playing)
-            game.RunUntil([&] { return SceneOutcome(game) != Outcome::Playing; }, 5);
+    auto oneIn = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random) == 0; };
+    std::vector<std::optional<Move>> played;
+    std::vector<Board> before;  // the model before each swipe still standing
+    for (int step = 0; step < kMovesPerRun; ++step) {
+        const bool lost = model.outcome == Outcome::Lost;
+        if (model.outcome != Outcome::Playing && !(undos && lost && !oneIn(kLossKeptOneIn))) break;
+        if (undos && !before.empty() && (lost || oneIn(kUndoOneIn))) {
+            played.push_back(std::nullopt);
+            Undo(game, oneIn(2) ? UndoBy::Key : UndoBy::Button, lost);
+            if (testing::Test::HasFatalFailure()) {
+                ADD_FAILURE() << what << "\nballs:" << Describe(grid) << "\nmoves:" << Describe(played);
+                return;
+            }
+            model = std::move(before.back());
+            before.pop_back();
+            ++(lost ? undone->afterLoss : undone->inPlay);
+        } else {
+            std::vector<std::pair<Move, game::rules::SwipeResult>> certain;
+            for (const Move& m : game::rules::LegalMoves(model))
+                if (auto r = game::rules::Swipe(model, m.cell, m.dir); r.certain) certain.emplace_back(m, std::move(r));
+            if (certain.empty()) break;
+            auto& [move, result] = certain[std::uniform_int_distribution<size_t>(0, certain.size() - 1)(random)];
+            played.push_back(move);
+            game.Swipe({move.cell.i, move.cell.j}, move.dir);
+            before.push_back(std::move(model));
+            model = std::move(result.board);
+            game.RunUntil([&] { return Settled(game) || SceneOutcome(game) != Outcome::Playing; }, 6);
+            // A win by fills comes when the last liquid has risen; a loss may wait for a fall.
+            if (model.outcome != Outcome::Playing)
+                game.RunUntil([&] { return SceneOutcome(game) != Outcome::Playing; }, 5);
+        }
         game.RunSeconds(0.25);
         const std::string diff = Differences(game, model);
         ASSERT_TRUE(diff.empty()) << what << "\nballs:" << Describe(grid) << "\nmoves:" << Describe(played) << "\n"
@@ -256,24 +305,46 @@ INSTANTIATE_TEST_SUITE_P(Shards, GeneratedBoards, testing::Range(0, kShards));
 // The puzzle generator's boards, of every difficulty, played as the game plays a puzzle file.
 class GeneratedPuzzles : public testing::TestWithParam<game::rules::Difficulty> {};
 
-TEST_P(GeneratedPuzzles, AgreeWithTheModel) {
+TEST_P(GeneratedPuzzles, AgreeWithTheModelWithUndos) {
+    Undone undone;
     for (uint64_t seed = 1; seed <= 4; ++seed) {
         const auto puzzle = game::rules::Generate(seed, GetParam());
-        const game::PuzzleFile file = game::ParsePuzzle(game::PuzzleText(puzzle), "generated");
-        testing_support::TempDir folder;
-        const auto level = folder / "Level2.json";
-        std::ofstream(level) << file.templateText;
+        const std::string text = game::PuzzleText(puzzle);
         play::PlayOptions options;
-        options.level = 2;
-        options.replace = {{"Prefabs/Levels/Level2.json", level}};
-        options.grid = file.grid;
+        options.puzzle = game::PuzzleRequest{"generated", "generated.json", text, false};
+        const game::PuzzleFile file = game::ParsePuzzle(text, "generated");
         for (uint32_t run = 1; run <= 3; ++run) {
             PlayAgainstModel(options, file.grid, uint32_t(seed) * 31u + run,
                              std::string("puzzle ") + game::rules::DifficultyName(GetParam()) + " " +
-                                 std::to_string(seed) + ": " + file.templateText);
-            if (HasFatalFailure()) return;
+                                 std::to_string(seed) + ": " + file.templateText,
+                             &undone);
+            if (HasFatalFailure() || HasFailure()) return;
         }
     }
+    EXPECT_GT(undone.inPlay, 0);
+    EXPECT_GT(undone.afterLoss, 0);
+}
+
+// The shipped levels' boards played as puzzles, so that undos meet every kind of prop (finish lines too).
+TEST(ModelAgreement, ShippedLevelsAsPuzzlesWithUndos) {
+    Undone undone;
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE(level);
+        std::ifstream in(testing_support::SourceContentDir() / "Prefabs" / "Levels" /
+                         ("Level" + std::to_string(level) + ".json"));
+        nlohmann::json puzzle = nlohmann::json::parse(in);
+        const game::LevelGrid& grid = *game::Level::levels[size_t(level - 1)];
+        puzzle["grid"] = grid;
+        play::PlayOptions options;
+        options.puzzle = game::PuzzleRequest{"level", "level.json", puzzle.dump(), false};
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            PlayAgainstModel(options, grid, seed * 104729u + uint32_t(level), "level " + std::to_string(level),
+                             &undone);
+            if (HasFatalFailure() || HasFailure()) return;
+        }
+    }
+    EXPECT_GT(undone.inPlay, 0);
+    EXPECT_GT(undone.afterLoss, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, GeneratedPuzzles,

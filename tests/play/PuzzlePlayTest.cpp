@@ -1,6 +1,8 @@
 // A puzzle played by swipes in the whole game: the win's score shows below the success panel, a longer win
 // earns fewer stars, and after the panel's button the same puzzle is built again while the ladder's
-// level stays where it was.
+// level stays where it was. Undo takes swipes back, in play and from the failure panel, and a loss taken
+// back costs the third star.
+#include <optional>
 #include <gtest/gtest.h>
 #include "engine/ui/Text.h"
 #include "game/core/GamePlayManager.h"
@@ -8,6 +10,8 @@
 #include "game/core/PlayerPreferences.h"
 #include "game/core/PuzzleFile.h"
 #include "game/rules/Generator.h"
+#include "game/rules/Solver.h"
+#include "game/rules/Swipe.h"
 #include "tests/play/support/PlayHarness.h"
 
 namespace {
@@ -69,6 +73,80 @@ TEST(PuzzlePlay, ALongerWinEarnsFewerStars) {
     moves.insert(moves.end(), puzzle.analysis.moves.begin(), puzzle.analysis.moves.end());
     const Won won = Play(game, moves);
     EXPECT_EQ(won.score.rfind("2 stars: ", 0), 0u) << won.score;
+}
+
+TEST(PuzzlePlay, UndoTakesSwipesBackAndALossUndoneLeavesTwoStars) {
+    const auto puzzle = game::rules::Generate(3, game::rules::Difficulty::Easy);
+    const auto board = game::rules::BoardOf(puzzle.layout);
+    const auto& win = puzzle.analysis.moves;
+    std::optional<game::rules::Move> losing;
+    for (const auto& m : game::rules::LegalMoves(board)) {
+        const auto r = game::rules::Swipe(board, m.cell, m.dir);
+        if (!losing && r.certain && r.board.outcome == game::rules::Outcome::Lost) losing = m;
+    }
+    ASSERT_TRUE(losing);
+    play::PlayOptions options;
+    options.puzzle = game::PuzzleRequest{"three", "three.json", game::PuzzleText(puzzle), false};
+    play::PlayHarness game(options);
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+
+    // In play: the first swipe of the win, taken back by the button; the ball stands where it started.
+    game.Swipe({win[0].cell.i, win[0].cell.j}, win[0].dir);
+    ASSERT_TRUE(game.RunUntil([&] { return game.gameplay().CanUndo(); }, 3));
+    game.RunSeconds(1.5);
+    game.Click("UndoButton");
+    game.RunSeconds(0.5);
+    EXPECT_NE(game.BallAt({win[0].cell.i, win[0].cell.j}), nullptr);
+    EXPECT_FALSE(game.gameplay().CanUndo()) << "nothing is left to take back";
+    // Again, by a pad's B.
+    game.Swipe({win[0].cell.i, win[0].cell.j}, win[0].dir);
+    game.RunSeconds(1.5);
+    game.PressKey(engine::Key::PadB);
+    game.RunSeconds(0.5);
+    EXPECT_NE(game.BallAt({win[0].cell.i, win[0].cell.j}), nullptr);
+
+    // A loss, taken back from the failure panel.
+    game.Swipe({losing->cell.i, losing->cell.j}, losing->dir);
+    ASSERT_TRUE(game.WaitForUI(UIState::FailLevel, 8));
+    game.RunSeconds(2.5);
+    game.Click("ButtonUndo");
+    ASSERT_TRUE(game.WaitForUI(UIState::InGame, 2));
+    EXPECT_EQ(game.gameplay().state, game::SceneState::InGame);
+    game.RunSeconds(0.5);
+    EXPECT_EQ(game.Named("LevelFailedSection").size(), 0u) << "the failure panel goes";
+
+    const auto undos = game.Traced("puzzle.undo");
+    ASSERT_EQ(undos.size(), 3u);
+    EXPECT_EQ(undos[1].data.at("after_loss"), false);
+    EXPECT_EQ(undos[2].data.at("after_loss"), true);
+    EXPECT_EQ(undos[2].data.at("moves"), 0);
+
+    const Won won = Play(game, win);
+    const std::string n = std::to_string(puzzle.rating.length);
+    EXPECT_EQ(won.score, "2 stars: " + n + " moves, best " + n);
+}
+
+TEST(PuzzlePlay, AfterTryAgainIsPressedUndoTakesNothingBack) {
+    const auto puzzle = game::rules::Generate(3, game::rules::Difficulty::Easy);
+    const auto board = game::rules::BoardOf(puzzle.layout);
+    play::PlayOptions options;
+    options.puzzle = game::PuzzleRequest{"three", "three.json", game::PuzzleText(puzzle), false};
+    play::PlayHarness game(options);
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
+    for (const auto& m : game::rules::LegalMoves(board)) {
+        const auto r = game::rules::Swipe(board, m.cell, m.dir);
+        if (!r.certain || r.board.outcome != game::rules::Outcome::Lost) continue;
+        game.Swipe({m.cell.i, m.cell.j}, m.dir);
+        break;
+    }
+    ASSERT_TRUE(game.WaitForUI(UIState::FailLevel, 8));
+    game.RunSeconds(2.5);
+    game.Click("ButtonRewarded");
+    game.PressKey(engine::Key::U);
+    ASSERT_TRUE(game.WaitForUI(UIState::MainMenu, 5));
+    EXPECT_EQ(game.Traced("puzzle.undo").size(), 0u);
+    EXPECT_EQ(game.gameplay().activePlayer, int(puzzle.layout.balls.size()));
+    EXPECT_FALSE(game.gameplay().CanUndo());
 }
 
 }  // namespace

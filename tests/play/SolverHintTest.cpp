@@ -38,7 +38,7 @@ void LoseOnce(PlayHarness& game) {
         game.Swipe({m.cell.i, m.cell.j}, m.dir);
         ASSERT_TRUE(game.WaitForUI(UIState::FailLevel, 8));
         game.RunSeconds(kPanelSettles);
-        game.Click("ButtonNormal");
+        game.Click("ButtonRewarded");  // the retry, on the ladder's panel and a puzzle's
         ASSERT_TRUE(game.RunUntil([&] { return game.gameplay().state == SceneState::MainMenu; }, 3));
         ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
         game.RunSeconds(0.5);

@@ -1,13 +1,16 @@
 // Puzzle mode's scores: stars against the shortest win, each puzzle's best under its own key, and the
 // streak of days won in a row.
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <gtest/gtest.h>
 #include "game/core/GameHost.h"
 #include "game/core/PlayerPreferences.h"
 #include "game/core/PuzzleFile.h"
 #include "game/core/PuzzleSession.h"
+#include "game/rules/Solver.h"
 #include "game/rules/Stars.h"
+#include "game/rules/Swipe.h"
 #include "tests/support/SourceContent.h"
 #include "tests/support/TempDir.h"
 
@@ -36,7 +39,7 @@ game::PuzzleWin WinWith(const testing_support::TempDir& data, game::PuzzleReques
     game::GameHost host(std::move(config));
     PuzzleSession& puzzle = *PuzzleSession::Of(host.world());
     puzzle.StartTry();
-    for (int k = 0; k < swipes; ++k) puzzle.CountSwipe();
+    for (int k = 0; k < swipes; ++k) puzzle.Swiped({-1, -1}, game::Direction::Up);
     return puzzle.RecordWin(host.store());
 }
 
@@ -53,6 +56,64 @@ TEST(PuzzleStars, ThreeForTheShortestTwoForTwoMoreOneForAnyWin) {
     static_assert(game::rules::Stars(9, 7) == 2);
     static_assert(game::rules::Stars(10, 7) == 1);
     static_assert(game::rules::Stars(40, 7) == 1);
+    // After a loss taken back with Undo.
+    static_assert(game::rules::Stars(7, 7, true) == 2);
+    static_assert(game::rules::Stars(9, 7, true) == 2);
+    static_assert(game::rules::Stars(10, 7, true) == 1);
+}
+
+TEST(PuzzleSession, UndoHandsBackTheModelBeforeEachSwipeAndAnUndoneLossCostsTheThirdStar) {
+    testing_support::TempDir data;
+    game::GameConfig config;
+    config.dataDir = data.path();
+    config.contentDir = testing_support::SourceContentDir();
+    config.puzzle = PackPuzzle("easy/01.json");
+    game::GameHost host(std::move(config));
+    PuzzleSession& puzzle = *PuzzleSession::Of(host.world());
+    const game::rules::Board start = puzzle.startModel();
+    const auto win = game::rules::Solve(start).moves;
+    ASSERT_GE(win.size(), 2u);
+    auto play = [&](const std::vector<game::rules::Move>& moves) {
+        for (const auto& m : moves) puzzle.Swiped(m.cell, m.dir);
+    };
+
+    // Each undo gives back the board before its swipe, and the swipes count down with it.
+    puzzle.StartTry();
+    EXPECT_FALSE(puzzle.CanUndo());
+    play({win[0], win[1]});
+    const std::string afterFirst = game::rules::Swipe(start, win[0].cell, win[0].dir).board.Key();
+    EXPECT_EQ(puzzle.Undo(false).Key(), afterFirst);
+    EXPECT_EQ(puzzle.swipesThisTry(), 1);
+    EXPECT_EQ(puzzle.Undo(false).Key(), start.Key());
+    EXPECT_FALSE(puzzle.CanUndo());
+    // Undos of swipes that lost nothing leave three stars to win.
+    play(win);
+    EXPECT_EQ(puzzle.model().outcome, game::rules::Outcome::Won);
+    EXPECT_EQ(puzzle.RecordWin(host.store()).stars, 3);
+
+    // A loss taken back, by the model's own account or by the game's, leaves two at most for the try.
+    std::optional<game::rules::Move> losing;
+    for (const auto& m : game::rules::LegalMoves(start))
+        if (!losing && game::rules::Swipe(start, m.cell, m.dir).board.outcome == game::rules::Outcome::Lost) losing = m;
+    ASSERT_TRUE(losing);
+    for (const bool gameSawIt : {false, true}) {
+        SCOPED_TRACE(gameSawIt);
+        puzzle.StartTry();
+        if (gameSawIt) play({win[0]});
+        else play({*losing});
+        puzzle.Undo(gameSawIt);
+        EXPECT_TRUE(puzzle.lossUndone());
+        play(win);
+        const game::PuzzleWin w = puzzle.RecordWin(host.store());
+        EXPECT_EQ(w.swipes, int(win.size()));
+        EXPECT_EQ(w.stars, 2);
+        EXPECT_EQ(w.share.substr(w.share.size() - 7), "2 stars");
+    }
+    // A new try starts with no loss behind it.
+    puzzle.StartTry();
+    EXPECT_FALSE(puzzle.lossUndone());
+    play(win);
+    EXPECT_EQ(puzzle.RecordWin(host.store()).stars, 3);
 }
 
 TEST(PuzzleSession, EachPuzzleKeepsItsBestStarsAndTheLadderIsUntouched) {

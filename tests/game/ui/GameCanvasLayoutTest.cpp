@@ -1,5 +1,5 @@
 // The game's UI content: in every state each visible element lies inside the screen's safe area, clear
-// of every other element of its layer, whatever the insets.
+// of every other element of its layer, whatever the insets; in puzzle mode with the undo buttons too.
 #include <gtest/gtest.h>
 #include <fmt/format.h>
 #include "engine/core/Scene.h"
@@ -9,6 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameSettings.h"
+#include "game/core/PuzzleFile.h"
+#include "game/rules/Generator.h"
 #include "game/ui/PauseSection.h"
 #include "game/ui/SettingsSection.h"
 #include "game/ui/UiElements.h"
@@ -68,13 +70,14 @@ struct Insets {
     engine::Screen::Device device;
 };
 
+const Insets kCases[] = {{"no insets", Stored{}.device},
+                         {"taller screen", Tall()},
+                         {"notch and home bar", Phone(47, 34)},
+                         {"island", Phone(59, 34)},
+                         {"status bar only", Phone(24, 0)}};
+
 TEST_F(GameCanvasLayoutTest, EveryStateKeepsInsideTheSafeAreaAndClearOfItself) {
-    const Insets cases[] = {{"no insets", Stored{}.device},
-                            {"taller screen", Tall()},
-                            {"notch and home bar", Phone(47, 34)},
-                            {"island", Phone(59, 34)},
-                            {"status bar only", Phone(24, 0)}};
-    for (const Insets& c : cases) {
+    for (const Insets& c : kCases) {
         SCOPED_TRACE(c.name);
         StartInMainMenu(Stored{.level = 5, .coins = 123456, .device = c.device});
         RunSeconds(1);
@@ -117,6 +120,26 @@ TEST_F(GameCanvasLayoutTest, EveryStateKeepsInsideTheSafeAreaAndClearOfItself) {
         RunSeconds(1);
         ui().SetUIState(UIState::FailLevel, true, 0, 1);
         RunSeconds(3);
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "failure";
+    }
+}
+
+TEST_F(GameCanvasLayoutTest, APuzzlesUndoButtonsKeepInsideTheSafeAreaAndClearOfTheRest) {
+    const PuzzleRequest puzzle{"three", "three.json", PuzzleText(rules::Generate(3, rules::Difficulty::Easy)), false};
+    for (const Insets& c : kCases) {
+        SCOPED_TRACE(c.name);
+        StartInMainMenu(Stored{.coins = 123456, .device = c.device, .puzzle = puzzle});
+        engine::DeviceFeatures::Of(host->world()).keyboard = true;
+        RunSeconds(1);
+        ASSERT_EQ(TextOf("SafeArea/ControllerSection/Keys"), ControlsHint::kPuzzleKeys);
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "main menu with the keys line";
+        EnterPlay();
+        ASSERT_TRUE(Active("SafeArea/PuzzleIngame/UndoButton"));
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "play";
+        ui().SetUIState(UIState::FailLevel, true, 0, 1);
+        RunSeconds(3);
+        ASSERT_TRUE(Active("SafeArea/LevelFailedSection/ButtonUndo"));
+        ASSERT_FALSE(Active("SafeArea/LevelFailedSection/ButtonNormal"));
         EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "failure";
     }
 }

@@ -3,6 +3,7 @@
 // the canvas and to read what they show.
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ struct Stored {
     int level = 1;
     int coins = 0;
     engine::Screen::Device device{};
+    std::optional<PuzzleRequest> puzzle{};  ///< the run plays this puzzle instead of the ladder
 };
 
 class GameUiFixture : public ::testing::Test {
@@ -44,6 +46,7 @@ protected:
         sounds = backend.get();
         GameConfig config = Config();
         config.audio = std::move(backend);
+        config.puzzle = stored.puzzle;
         host = std::make_unique<GameHost>(std::move(config));
         host->world().log().SetEcho(false);
         traced.clear();

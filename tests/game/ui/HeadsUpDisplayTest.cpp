@@ -1,8 +1,11 @@
 // The heads-up display of play in its three kinds, and the praise word.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <vector>
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
+#include "game/core/PuzzleFile.h"
+#include "game/rules/Generator.h"
 #include "tests/game/ui/GameUiFixture.h"
 
 namespace game::test {
@@ -38,22 +41,29 @@ TEST_F(HeadsUpDisplayTest, TheMainMenuHidesTheDisplayAndShrinksTheRestartButton)
 }
 
 // Play again while the menu's outro still runs, before and after the section itself has gone: the
-// display comes back whole and stays.
+// display comes back whole and stays, with a puzzle's undo button too.
 TEST_F(HeadsUpDisplayTest, PlayDuringTheOutroShowsTheDisplayWhole) {
-    for (const double outro : {0.2, 0.6}) {
-        SCOPED_TRACE(outro);
-        StartInPlay();
-        ui().SetUIState(UIState::MainMenu, true, 0, 1);
-        RunSeconds(outro);
-        ui()._isTransition = false;  // the menu's own intro is not what is tested
-        ui().SetUIState(UIState::InGame, true, 0, 1);
-        RunSeconds(1.5);
-        EXPECT_TRUE(Active(kSection));
-        EXPECT_TRUE(ui().resetButton->gameObject().activeSelf());
-        EXPECT_FLOAT_EQ(ui().resetButton->gameObject().transform().localScale().x, 0.55f);
-        EXPECT_FLOAT_EQ(Alpha("SafeArea/PuzzleIngame/LevelText"), 1);
-        EXPECT_FLOAT_EQ(Alpha("SafeArea/PuzzleIngame/Image"), 1);
-    }
+    const PuzzleRequest puzzle{"three", "three.json", PuzzleText(rules::Generate(3, rules::Difficulty::Easy)), false};
+    for (const bool puzzleMode : {false, true})
+        for (const double outro : {0.2, 0.6}) {
+            SCOPED_TRACE(outro);
+            SCOPED_TRACE(puzzleMode);
+            StartInPlay(puzzleMode ? Stored{.puzzle = puzzle} : Stored{});
+            ui().SetUIState(UIState::MainMenu, true, 0, 1);
+            RunSeconds(outro);
+            ui()._isTransition = false;  // the menu's own intro is not what is tested
+            ui().SetUIState(UIState::InGame, true, 0, 1);
+            RunSeconds(1.5);
+            EXPECT_TRUE(Active(kSection));
+            std::vector<engine::GameObject*> buttons{&ui().resetButton->gameObject()};
+            if (puzzleMode) buttons.push_back(&At("SafeArea/PuzzleIngame/UndoButton"));
+            for (engine::GameObject* button : buttons) {
+                EXPECT_TRUE(button->activeSelf()) << button->name();
+                EXPECT_FLOAT_EQ(button->transform().localScale().x, 0.55f) << button->name();
+            }
+            EXPECT_FLOAT_EQ(Alpha("SafeArea/PuzzleIngame/LevelText"), 1);
+            EXPECT_FLOAT_EQ(Alpha("SafeArea/PuzzleIngame/Image"), 1);
+        }
 }
 
 TEST_F(HeadsUpDisplayTest, TheNormalKindShowsTheLevelInItsBoxAndAnEmptyBar) {

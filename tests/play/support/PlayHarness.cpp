@@ -120,6 +120,11 @@ void PlayHarness::Click(const std::string& name) {
     while (!script->finished()) Frame();
 }
 
+void PlayHarness::PressKey(engine::Key key) {
+    script->Press(now() + game::GameHost::kFrameSeconds, key);
+    while (!script->finished()) Frame();
+}
+
 engine::Vec2 PlayHarness::ScreenPoint(engine::Vec3 at) {
     const engine::Vec3 p = camera().WorldToScreenPoint(at);
     // A pointer reports whole pixels; so do the gestures made from here, which keeps their travel exact.

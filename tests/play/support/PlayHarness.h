@@ -18,6 +18,7 @@
 #include <vector>
 #include "engine/core/Math.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Key.h"
 #include "game/core/GameHost.h"
 #include "game/core/Level.h"
 #include "game/pieces/Direction.h"
@@ -103,6 +104,8 @@ public:
     /// Taps the middle of the one showing button named `name` and runs until the tap has been read. Throws
     /// when no such button shows, or when something else would take the tap.
     void Click(const std::string& name);
+    /// Presses `key` (down, and up a frame later) and runs until the press has been read.
+    void PressKey(engine::Key key);
     /// The screen point that Click taps, with the same checks.
     engine::Vec2 ButtonPoint(const std::string& name);
     /// The screen pixel (y up) that shows a world point through the main camera.
