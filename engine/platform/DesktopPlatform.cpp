@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <string_view>
 #include <thread>
@@ -146,6 +147,11 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowOptions& opti
 bool DesktopPlatform::CopyToClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 gl::GlRenderer& DesktopPlatform::Attach(World& world) {
+    // A window plays on the real clock, the day's puzzle by the real date.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    world.time().SetWallClock(static_cast<double>(now), static_cast<double>(local.tm_gmtoff));
     int w = 0, h = 0;
     window->DrawableSize(w, h);
     Screen::Device device;

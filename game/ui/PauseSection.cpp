@@ -8,7 +8,11 @@
 #include "engine/services/DeviceFeatures.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PuzzleSession.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelKeys.h"
+#include "game/ui/PuzzleSelect.h"
 #include "game/ui/SettingsSection.h"
 #include "game/ui/UiParts.h"
 
@@ -32,6 +36,7 @@ void PauseSection::Awake() {
     engine::GameObject& canvas = CanvasOf(root);
     pauseButton = PartWith<engine::Button>(canvas, "PauseButton");
     settings = PartWith<SettingsSection>(canvas, SettingsSection::kTypeName);
+    select = PartWith<PuzzleSelect>(canvas, PuzzleSelect::kTypeName);
 }
 
 void PauseSection::Start() {
@@ -51,8 +56,11 @@ void PauseSection::Update() {
     const bool settingsOpen = panelAbove && panelAbove->isOpen();
     const int64_t frame = world().time().frameCount();
     const bool inMenu = uiManager->guiActiveState == UIState::MainMenu;
+    // The puzzle select's keys are its own; it closes itself.
+    const bool selecting = ui::PanelHoldsKeys(frame, select.Get());
     if (input && input->focusChanged() && !input->hasFocus() && !isOpen()) Pause("focus");
-    if (input && input->GetKeyDown(engine::Key::Escape) && lastChange != frame) {
+    if (selecting) {
+    } else if (input && input->GetKeyDown(engine::Key::Escape) && lastChange != frame) {
         if (settingsOpen) panelAbove->Close();
         else if (isOpen()) Resume();
         else if (inMenu) {
@@ -132,7 +140,10 @@ void PauseSection::OnQuit() {
         return;
     }
     world().trace().Emit("main_menu", {{"reason", "pause"}});
-    OnRestart();
+    if (!PuzzleSession::Of(world())) return OnRestart();
+    // From a puzzle the main menu is the ladder's.
+    Resume();
+    uiManager->CoverAndRebuild(WhileAlive([this] { levelManager->LeavePuzzle(); }));
 }
 
 bool PauseSection::CanQuit() const { return engine::DeviceFeatures::Of(world()).canQuit; }

@@ -27,6 +27,10 @@ EM_JS(void, ReadSafeAreaInsets, (double* out), {
 });
 
 // The page's prefers-reduced-motion media query.
+// Seconds since the epoch (UTC), and how far the browser's local time is ahead of UTC.
+EM_JS(double, UtcSecondsNow, (), { return Date.now() / 1000; });
+EM_JS(double, LocalAheadSeconds, (), { return -new Date().getTimezoneOffset() * 60; });
+
 EM_JS(int, PrefersReducedMotion, (), {
     return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
@@ -89,6 +93,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open() {
 
 gl::GlRenderer& WebPlatform::Attach(World& w) {
     world = &w;
+    w.time().SetWallClock(UtcSecondsNow(), LocalAheadSeconds());
     Resize(w);
     renderer = &w.AddSystem(std::make_unique<gl::GlRenderer>(gl::ContextInfo{&LoadProc, true}));
     if (Haptics* haptics = w.GetSystem<Haptics>(); haptics && WebVibration::Available())
