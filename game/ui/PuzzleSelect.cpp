@@ -102,7 +102,7 @@ void PuzzleSelect::Awake() {
     };
     lockedSprite = sprite("Canvas/levelNext");
     openSprite = sprite("Canvas/levelCurrent");
-    wonSprite = sprite("Canvas/levelCompleted");
+    wonSprite = sprite("Canvas/puzzleWon");
     engine::GameObject& canvas = CanvasOf(root);
     cornerButton = PartWith<engine::Button>(canvas, "PuzzlesButton");
     pause = PartWith<PauseSection>(canvas, PauseSection::kTypeName);

@@ -21,7 +21,7 @@ class Button;
 class ComponentRegistry;
 class GameObject;
 class Image;
-class Sprite;
+struct Sprite;
 class Store;
 class Text;
 }  // namespace engine
@@ -94,7 +94,7 @@ private:
     std::array<engine::Ref<engine::Button>, kPacks.size()> packButtons;
     std::array<engine::Ref<engine::Text>, kPacks.size()> packStars;
     std::vector<Cell> cells;
-    std::shared_ptr<const engine::Sprite> lockedSprite, openSprite, wonSprite, tabSprite;
+    std::shared_ptr<const engine::Sprite> lockedSprite, openSprite, wonSprite;
     engine::Ref<PauseSection> pause;
     engine::Ref<SettingsSection> settings;
     ui::ButtonFocus focus;
