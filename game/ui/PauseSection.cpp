@@ -56,27 +56,26 @@ void PauseSection::Update() {
     const bool settingsOpen = panelAbove && panelAbove->isOpen();
     const int64_t frame = world().time().frameCount();
     const bool inMenu = uiManager->guiActiveState == UIState::MainMenu;
-    // The puzzle select's keys are its own; it closes itself.
-    const bool selecting = ui::PanelHoldsKeys(frame, select.Get());
     if (input && input->focusChanged() && !input->hasFocus() && !isOpen()) Pause("focus");
-    if (selecting) {
-    } else if (input && input->GetKeyDown(engine::Key::Escape) && lastChange != frame) {
+    // The puzzle select's keys are its own; it closes itself.
+    const engine::Input* keys = ui::PanelHoldsKeys(frame, select.Get()) ? nullptr : input;
+    if (keys && keys->GetKeyDown(engine::Key::Escape) && lastChange != frame) {
         if (settingsOpen) panelAbove->Close();
         else if (isOpen()) Resume();
         else if (inMenu) {
             if (CanQuit()) AskQuit();
         }
         else Pause("key");
-    } else if (input && input->GetKeyDown(engine::Key::PadStart) && lastChange != frame && !settingsOpen) {
+    } else if (keys && keys->GetKeyDown(engine::Key::PadStart) && lastChange != frame && !settingsOpen) {
         if (isOpen()) Resume();
         else Pause("key");
-    } else if (input && input->GetKeyDown(engine::Key::PadB) && lastChange != frame && (isOpen() || settingsOpen)) {
+    } else if (keys && keys->GetKeyDown(engine::Key::PadB) && lastChange != frame && (isOpen() || settingsOpen)) {
         // B backs out: of the settings first, then of the overlay.
         if (settingsOpen) panelAbove->Close();
         else Resume();
-    } else if (input && isOpen() && !settingsOpen && lastChange != frame &&
+    } else if (keys && isOpen() && !settingsOpen && lastChange != frame &&
                (!panelAbove || panelAbove->changedFrame() != frame)) {
-        focus.HandleKeys(*input);
+        focus.HandleKeys(*keys);
     }
     pauseButton->gameObject().SetActive(uiManager->guiActiveState == UIState::InGame && !isOpen());
 }
