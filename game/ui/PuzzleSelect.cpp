@@ -133,7 +133,10 @@ void PuzzleSelect::Update() {
     const bool covered = ui::PanelHoldsKeys(frame, overlay, panelAbove);
     cornerButton->gameObject().SetActive(uiManager->guiActiveState == UIState::MainMenu && !open && !covered &&
                                          !uiManager->isTransition);
-    if (!open || lastChange == frame || covered) return;
+    if (!open) return;
+    // A board built while the select is open (the ladder's, after a puzzle) is held too.
+    balls.Hold(gameObject().scene());
+    if (lastChange == frame || covered) return;
     const auto* input = world().GetSystem<engine::Input>();
     if (!input) return;
     if (input->GetKeyDown(engine::Key::Escape) || input->GetKeyDown(engine::Key::PadB)) return Close();
@@ -222,7 +225,7 @@ void PuzzleSelect::Refresh() {
         }
     }
     order.push_back(backButton);
-    focus.SetButtons(std::move(order));
+    focus.SetButtons(std::move(order), ui::ButtonFocus::Arrows::OnScreen);
     focus.Move(static_cast<int>(next));
 }
 

@@ -88,6 +88,11 @@ TEST(PuzzleSelect, AWonPuzzleOpensTheNextAndLeadsBackToTheSelectWithItsStars) {
     EXPECT_EQ(game.levels().currentLevel(), 1);
     EXPECT_EQ(game.store().GetInt(game::PuzzleSession::StoreKey("easy-01"), 0), 3);
     EXPECT_EQ(game.store().GetInt(game::PlayerPreferences::LEVEL, -1), -1) << "the ladder's progress is untouched";
+    // The ladder's board built under the select takes no swipe while it covers it.
+    game.Swipe({5, 1}, game::Direction::Right);
+    game.RunSeconds(1);
+    EXPECT_EQ(game.gameplay().state, game::SceneState::MainMenu);
+    EXPECT_TRUE(Select(game).isOpen());
     EXPECT_EQ(TextIn(game, "Puzzle1", "Stars"), "\u2605\u2605\u2605");
     EXPECT_EQ(TextIn(game, "Easy", "Stars"), "\u2605 3/90");
     EXPECT_TRUE(Pressable(game, "Puzzle2"));
@@ -165,10 +170,16 @@ TEST(PuzzleSelect, KeysAndAPadWorkIt) {
     OpenSelect(game);
     Press(game, engine::Key::PadB);
     EXPECT_FALSE(Select(game).isOpen());
-    // The focus starts on the puzzle to play next; Up goes to the last pack, A shows it, the focus on
-    // its puzzle to play next again.
+    // The focus starts on the puzzle to play next and goes the way of the arrows on the screen: up to
+    // the pack above it, right along the packs; A shows the pack, the focus on its puzzle to play next.
     OpenSelect(game);
     Press(game, engine::Key::PadUp);
+    Press(game, engine::Key::PadA);
+    EXPECT_EQ(Select(game).packShown(), 0u);
+    Press(game, engine::Key::Up);
+    Press(game, engine::Key::PadRight);
+    Press(game, engine::Key::Right);
+    Press(game, engine::Key::Right);  // nothing further that way
     Press(game, engine::Key::PadA);
     EXPECT_EQ(Select(game).packShown(), 2u);
     EXPECT_TRUE(Select(game).isOpen());
