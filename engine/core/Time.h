@@ -12,6 +12,10 @@ class Time {
 public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr int kMaxFixedStepsPerFrame = 8;
+    /// The platforms cap a frame's real time here: what the physics can catch up on in one frame, so a
+    /// stall slows the whole game alike (tweens do not run ahead of the balls), and a flick that spans
+    /// one slow frame still reads as quick.
+    static constexpr float kMaxFrameSeconds = kMaxFixedStepsPerFrame * kFixedDeltaTime;
 
     float deltaTime() const { return scaledDelta; }          ///< scaled; inside FixedUpdate, the fixed step
     float unscaledDeltaTime() const { return realDelta; }

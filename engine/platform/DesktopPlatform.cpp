@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 #include <fmt/format.h>
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DisplayMapping.h"
 #include "engine/platform/GamePads.h"
@@ -300,7 +301,7 @@ void DesktopPlatform::Run(World& world, const std::function<bool()>& keepGoing) 
         const float rate = static_cast<float>(screen.targetFrameRate());
         // The first frame has no previous one to measure from: it counts as one frame of the target rate.
         float seconds = first ? 1.0f / (rate > 0 ? rate : 60.0f) : std::chrono::duration<float>(start - last).count();
-        seconds = std::clamp(seconds, 0.0f, kMaxFrameSeconds);
+        seconds = std::clamp(seconds, 0.0f, Time::kMaxFrameSeconds);
         last = start;
         first = false;
 

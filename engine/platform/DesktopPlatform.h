@@ -29,8 +29,6 @@ struct WindowOptions {
 
 class DesktopPlatform {
 public:
-    /// A frame's real time is capped here, so that a stall (a dragged window) does not jump the game.
-    static constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
     /// The smallest window, in points: the game's portrait layout still fits.
     static constexpr int kMinWidth = 270, kMinHeight = 480;
 

@@ -50,7 +50,9 @@ void HeadsUpDisplay::UnknownKind() const {
 
 bool HeadsUpDisplay::Show(int level, std::function<void()> shown) {
     engine::GameObject& section = gameObject();
-    if (section.activeSelf()) return false;
+    if (section.activeSelf() && !hiding) return false;
+    if (hiding) StopOutro();
+    hiding = false;
     section.SetActive(true);
     auto& tweens = Tweens();
     auto publish = [done = std::move(shown)] {
@@ -82,7 +84,23 @@ bool HeadsUpDisplay::Show(int level, std::function<void()> shown) {
     UnknownKind();
 }
 
+// A Show during the outro takes over from it: the outro's tweens stop before they deactivate anything.
+void HeadsUpDisplay::StopOutro() {
+    auto& tweens = Tweens();
+    auto stop = [&tweens](const auto& target) {
+        for (engine::Tween* t : tweens.Of(target)) t->Kill();
+    };
+    engine::GameObject& puzzle = *puzzleDisplay.Get();
+    stop(reset->transform());
+    stop(PartWith<engine::Image>(puzzle, "Image"));
+    stop(PartWith<engine::Text>(puzzle, "LevelText"));
+    stop(*raceText.Get());
+    stop(*boxText.Get());
+    for (engine::Image* image : gameObject().GetComponentsInChildren<engine::Image>(true)) stop(*image);
+}
+
 void HeadsUpDisplay::Hide() {
+    hiding = true;
     engine::GameObject& section = gameObject();
     auto& tweens = Tweens();
     switch (GameType) {

@@ -24,7 +24,7 @@ public:
     /// object. A missing one fails, naming it.
     void FindParts(engine::GameObject& puzzle, engine::GameObject& resetButton);
     /// Shows the display of kind GameType for `level`; `shown` runs when its intro has finished. Nothing,
-    /// and false, if it shows already; true when requests must wait for `shown` (the level-box kind).
+    /// and false, if it shows already (an outro still running does not count: the intro takes over); true when requests must wait for `shown` (the level-box kind).
     bool Show(int level, std::function<void()> shown);
     /// Runs the outro whether or not the display is showing.
     void Hide();
@@ -35,10 +35,12 @@ public:
 private:
     engine::TweenSystem& Tweens() const;
     [[noreturn]] void UnknownKind() const;
+    void StopOutro();
 
     engine::Ref<engine::GameObject> puzzleDisplay, reset;
     engine::Ref<engine::Slider> bar;
     engine::Ref<engine::Text> raceText, boxText;
+    bool hiding = false;  ///< the last call was Hide
 };
 
 }  // namespace game

@@ -147,6 +147,39 @@ export async function swipeCell(cdp, page, [i, j], dir) {
   throw new Error(`three flicks on [${i}, ${j}] ${dir} were not taken as a swipe`);
 }
 
+/**
+ * The UI elements once every one of `names` shows and has settled (two looks a few frames apart agree on
+ * them): intros move and scale the elements, and a layout is judged when they have done. The hints of the
+ * main menu loop for good, so only the named elements are waited for.
+ */
+export async function settledRects({ page, cdp }, names) {
+  let last = null, now = [];
+  for (let look = 0; look < 600; ++look) {
+    now = await page.evaluate(() => window.pourball.uiRects());
+    const named = JSON.stringify(names.map((n) => now.find((e) => e.name === n) ?? null));
+    if (named === last && !named.includes('null')) return now;
+    last = named;
+    await nextFrames(cdp, 3);
+  }
+  throw new Error(`${names.join(', ')} did not settle in 1800 frames; showing: ${JSON.stringify(now)}`);
+}
+
+/**
+ * Taps the button named `name` until it answers with its "Button" sound: a result panel's plain button
+ * grows in late, after the panel has opened, and takes taps only once it shows.
+ */
+export async function tapUntilPressed({ page, cdp }, name) {
+  const since = await page.evaluate(() => window.pourball.trace().length);
+  const pressed = () => page.evaluate(
+    (s) => window.pourball.trace(s).some((e) => e.kind === 'sound' && e.clip === 'Button'), since);
+  for (let tap = 0; tap < 60 && !(await pressed()); ++tap) {
+    const at = await page.evaluate((n) => window.pourball.objectToPage(n), name);
+    if (at) await touchTap(cdp, page, at);
+    await nextFrames(cdp, 6);
+  }
+  if (!(await pressed())) throw new Error(`${name} never took a tap`);
+}
+
 export async function shot(page, name) {
   await page.screenshot({ path: join(shotsDir, `${name}.png`) });
 }

@@ -4,7 +4,7 @@
 // where a page cannot quit.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { nextFrames, openPhone, PHONE, shot, startBrowser, swipeCell, touchTap, waitForUi } from './browser.mjs';
+import { nextFrames, openPhone, PHONE, settledRects, shot, startBrowser, swipeCell, tapUntilPressed, touchTap, waitForUi } from './browser.mjs';
 
 let site;
 before(async () => { site = await startBrowser(); });
@@ -14,25 +14,6 @@ after(() => site.close());
 async function waitForTrace(page, match, since = 0) {
   await page.waitForFunction(([m, s]) => window.pourball.trace(s).some(new Function('e', `return ${m};`)),
                              [match, since], { polling: 50, timeout: 90000 });
-}
-
-const rects = (page) => page.evaluate(() => window.pourball.uiRects());
-
-/**
- * The UI elements once every one of `names` shows and has settled (two looks a few frames apart agree on
- * them): intros move and scale the elements, and a layout is judged when they have done. The hints of the
- * main menu loop for good, so only the named elements are waited for.
- */
-async function settledRects({ page, cdp }, names) {
-  let last = null, now = [];
-  for (let look = 0; look < 600; ++look) {
-    now = await rects(page);
-    const named = JSON.stringify(names.map((n) => now.find((e) => e.name === n) ?? null));
-    if (named === last && !named.includes('null')) return now;
-    last = named;
-    await nextFrames(cdp, 3);
-  }
-  throw new Error(`${names.join(', ')} did not settle in 1800 frames; showing: ${JSON.stringify(now)}`);
 }
 
 // Marks that follow the board rather than the layout: the keyboard's ring round a ball, the praise word.
@@ -207,17 +188,9 @@ test('the cues: a mute icon while the sound is off, the keys named once a key is
     const text = (n) => all.find((e) => e.name === n)?.text;
     return text('CollectibleBG') === text('EarnedAmountText') && text('CollectibleBG') !== '0';
   }, null, { polling: 100, timeout: 90000 });
-  const paid = await rects(page);
+  const paid = await page.evaluate(() => window.pourball.uiRects());
   assert.equal(find(paid, 'CollectibleCaption'), undefined);
-  // The plain button grows in late: tapped until it answers with its sound.
-  const since = await page.evaluate(() => window.pourball.trace().length);
-  const pressed = () => page.evaluate(
-    (s) => window.pourball.trace(s).some((e) => e.kind === 'sound' && e.clip === 'Button'), since);
-  for (let tap = 0; tap < 60 && !(await pressed()); ++tap) {
-    await touchTap(cdp, page, await page.evaluate(() => window.pourball.objectToPage('ButtonNormal')));
-    await nextFrames(cdp, 6);
-  }
-  assert.ok(await pressed(), 'the plain button never took a tap');
+  await tapUntilPressed(phone, 'ButtonNormal');
   await waitForUi(page, 'MainMenu');
   const after = await settledRects(phone, ['CollectibleBG', 'GearButton']);
   assert.equal(find(after, 'CollectibleBG').text, find(paid, 'CollectibleBG').text);

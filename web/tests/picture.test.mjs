@@ -141,7 +141,7 @@ test('the hint after two failures, a fill and a win are drawn on the phone', asy
     await page.waitForFunction(() => window.pourball.objectToPage('ButtonNormal'), null, { polling: 100 });
     // The button grows in with the panel and takes taps only then: tap it as a player would, until it goes.
     for (let tap = 0; tap < 10 && (await page.evaluate(() => window.pourball.state().ui)) === 'FailLevel'; ++tap) {
-      await page.waitForTimeout(1000);
+      await nextFrames(cdp, 30);
       const at = await page.evaluate(() => window.pourball.objectToPage('ButtonNormal'));
       if (at) await touchTap(cdp, page, at);
     }
@@ -153,11 +153,11 @@ test('the hint after two failures, a fill and a win are drawn on the phone', asy
   await boardBuilt();
   await swipeCell(cdp, page, [1, 1], 'Left');
   await page.waitForFunction(() => window.pourball.trace().some((e) => e.kind === 'sound' && e.clip === 'Pouring'), null, { polling: 100 });
-  await page.waitForTimeout(1200);
+  await nextFrames(cdp, 40);
   await shot(page, 'picture-level-01-fill');
   await swipeCell(cdp, page, [5, 1], 'Right');
   await swipeCell(cdp, page, [4, 5], 'Up');
   await waitForUi(page, 'SuccessLevel');
-  await page.waitForTimeout(1500);
+  await nextFrames(cdp, 45);
   await shot(page, 'picture-level-01-win');
 });

@@ -3,7 +3,7 @@
 // the game starts offline once it has been loaded.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openPhone, PHONE, shot, startBrowser, swipeCell, touchTap, waitForUi } from './browser.mjs';
+import { openPhone, PHONE, shot, startBrowser, swipeCell, tapUntilPressed, waitForUi } from './browser.mjs';
 
 // One swipe per ball sends each into the glass beside its edge.
 const LEVEL_1 = [[[1, 1], 'Left'], [[5, 1], 'Right'], [[4, 5], 'Up']];
@@ -25,10 +25,7 @@ async function winLevel(moves, name) {
   for (const move of moves.slice(1)) await swipeCell(cdp, page, ...move);
   await waitForUi(page, 'SuccessLevel');
   await shot(page, `${name}-success`);
-  // The button grows in over the panel's opening; it is tapped once it has settled.
-  await page.waitForFunction(() => window.pourball.objectToPage('ButtonNormal'), null, { polling: 100 });
-  await page.waitForTimeout(2500);
-  await touchTap(cdp, page, await page.evaluate(() => window.pourball.objectToPage('ButtonNormal')));
+  await tapUntilPressed(phone, 'ButtonNormal');
 }
 
 const storedLevels = () => phone.page.evaluate(

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/web/WebVibration.h"
@@ -252,7 +253,7 @@ void WebPlatform::Frame() {
     const double now = emscripten_get_now();
     float seconds = kFrameSeconds;
     // The first frame, and the first after the page was hidden, count as one frame at 60 per second.
-    if (!simulated && lastFrameMs >= 0) seconds = std::clamp(static_cast<float>((now - lastFrameMs) / 1000.0), 0.0f, kMaxFrameSeconds);
+    if (!simulated && lastFrameMs >= 0) seconds = std::clamp(static_cast<float>((now - lastFrameMs) / 1000.0), 0.0f, Time::kMaxFrameSeconds);
     lastFrameMs = now;
     // Read every frame: the user may change it while the page is open.
     Screen::In(*world).SetDeviceReducedMotion(PrefersReducedMotion() != 0);

@@ -20,8 +20,6 @@ namespace engine {
 
 class WebPlatform {
 public:
-    /// A frame's real time is capped here, so that a stall (a busy page) does not jump the game.
-    static constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
     /// The shape shown when the page is wider than it is tall.
     static constexpr float kPortraitAspect = 9.0f / 16.0f;
 

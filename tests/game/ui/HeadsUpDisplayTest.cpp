@@ -37,6 +37,25 @@ TEST_F(HeadsUpDisplayTest, TheMainMenuHidesTheDisplayAndShrinksTheRestartButton)
     EXPECT_FLOAT_EQ(Alpha("SafeArea/PuzzleIngame/Image"), 0);
 }
 
+// Play again while the menu's outro still runs, before and after the section itself has gone: the
+// display comes back whole and stays.
+TEST_F(HeadsUpDisplayTest, PlayDuringTheOutroShowsTheDisplayWhole) {
+    for (const double outro : {0.2, 0.6}) {
+        SCOPED_TRACE(outro);
+        StartInPlay();
+        ui().SetUIState(UIState::MainMenu, true, 0, 1);
+        RunSeconds(outro);
+        ui()._isTransition = false;  // the menu's own intro is not what is tested
+        ui().SetUIState(UIState::InGame, true, 0, 1);
+        RunSeconds(1.5);
+        EXPECT_TRUE(Active(kSection));
+        EXPECT_TRUE(ui().resetButton->gameObject().activeSelf());
+        EXPECT_FLOAT_EQ(ui().resetButton->gameObject().transform().localScale().x, 0.55f);
+        EXPECT_FLOAT_EQ(Alpha("SafeArea/PuzzleIngame/LevelText"), 1);
+        EXPECT_FLOAT_EQ(Alpha("SafeArea/PuzzleIngame/Image"), 1);
+    }
+}
+
 TEST_F(HeadsUpDisplayTest, TheNormalKindShowsTheLevelInItsBoxAndAnEmptyBar) {
     StartInMainMenu(Stored{.level = 14});
     ui().headsUpDisplay->GameType = GameType::Normal;
