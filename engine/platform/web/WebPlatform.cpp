@@ -254,6 +254,8 @@ void WebPlatform::Frame() {
     float seconds = kFrameSeconds;
     // The first frame, and the first after the page was hidden, count as one frame at 60 per second.
     if (!simulated && lastFrameMs >= 0) seconds = std::clamp(static_cast<float>((now - lastFrameMs) / 1000.0), 0.0f, Time::kMaxFrameSeconds);
+    // The real date again after the page was hidden, which no frame counted.
+    if (!simulated && lastFrameMs < 0) world->time().SetWallClock(UtcSecondsNow(), LocalAheadSeconds());
     lastFrameMs = now;
     // Read every frame: the user may change it while the page is open.
     Screen::In(*world).SetDeviceReducedMotion(PrefersReducedMotion() != 0);
