@@ -15,8 +15,10 @@ void Time::BeginFrame(float realSeconds) {
 
 void Time::SetFixedStepContext(bool inFixed) { scaledDelta = inFixed ? kFixedDeltaTime : frameScaledDelta; }
 
-WallClockTime Time::Now() const {
-    const double seconds = std::floor(wallSeconds());
+namespace {
+
+WallClockTime CivilTime(double unixSeconds) {
+    const double seconds = std::floor(unixSeconds);
     const auto days = static_cast<int64_t>(std::floor(seconds / 86400.0));
     auto secondOfDay = static_cast<int64_t>(seconds - static_cast<double>(days) * 86400.0);
     // Civil date from a day count since 1970-01-01, in 400-year eras of 146097 days that start on
@@ -37,5 +39,11 @@ WallClockTime Time::Now() const {
     out.second = static_cast<int>(secondOfDay % 60);
     return out;
 }
+
+}  // namespace
+
+WallClockTime Time::Now() const { return CivilTime(wallSeconds()); }
+
+WallClockTime Time::UtcNow() const { return CivilTime(wallSeconds() - utcAhead); }
 
 }  // namespace engine

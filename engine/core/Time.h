@@ -27,12 +27,19 @@ public:
     int64_t frameCount() const { return frames; }
     /// Local date and time; simulated runs start at a fixed moment and advance with real time.
     WallClockTime Now() const;
+    /// The same moment in UTC (simulated runs are on UTC).
+    WallClockTime UtcNow() const;
     /// Seconds since the Unix epoch, local time, as the wall clock sees it.
     double wallSeconds() const { return wallStart + realTime; }
 
     /// Advances the clocks by one frame of `realSeconds` (called by the frame loop only).
     void BeginFrame(float realSeconds);
     void SetWallClockStart(double unixSeconds) { wallStart = unixSeconds; }
+    /// Sets the wall clock from a real one: seconds since the epoch in UTC, and how far local time is ahead.
+    void SetWallClock(double utcSeconds, double localAheadSeconds) {
+        utcAhead = localAheadSeconds;
+        wallStart = utcSeconds + localAheadSeconds - realTime;
+    }
     void SetFixedStepContext(bool inFixed);
 
 private:
@@ -40,6 +47,7 @@ private:
     float scaledDelta = 0, realDelta = 0, frameScaledDelta = 0;
     double scaledTime = 0, realTime = 0;
     double wallStart = 1798761600.0;  // 2027-01-01 00:00:00 UTC
+    double utcAhead = 0;              // local time minus UTC
     int64_t frames = 0;
 };
 

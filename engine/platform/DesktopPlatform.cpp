@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <string_view>
 #include <thread>
@@ -59,6 +60,15 @@ void DefaultWindowSize(int& width, int& height) {
         height = static_cast<int>(room);
         width = static_cast<int>(std::lround(static_cast<float>(height) * kPortraitAspect));
     }
+}
+
+// A window plays on the real clock, the day's puzzle by the real date. Set when the run starts and
+// again after each wait, which frames' capped times do not count whole.
+void SetRealWallClock(World& world) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    world.time().SetWallClock(static_cast<double>(now), static_cast<double>(local.tm_gmtoff));
 }
 
 }  // namespace
@@ -147,6 +157,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowOptions& opti
 bool DesktopPlatform::CopyToClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 gl::GlRenderer& DesktopPlatform::Attach(World& world) {
+    SetRealWallClock(world);
     int w = 0, h = 0;
     window->DrawableSize(w, h);
     Screen::Device device;
@@ -287,6 +298,7 @@ void DesktopPlatform::Run(World& world, const std::function<bool()>& keepGoing) 
         if (away && (!window->focused || window->minimised)) {
             if (!Idle(world)) break;
             first = true;  // the time spent waiting is not game time
+            SetRealWallClock(world);
         }
         away = !window->focused || window->minimised;
         ApplyWindowMode(world);

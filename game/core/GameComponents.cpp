@@ -23,6 +23,7 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/KeyboardPlay.h"
 #include "game/ui/PauseSection.h"
+#include "game/ui/PuzzleSelect.h"
 #include "game/ui/SettingsSection.h"
 #include "game/ui/TeachSection.h"
 #include "game/ui/UISafeArea.h"
@@ -78,6 +79,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     LevelMood::Register(registry);
     KeyboardPlay::Register(registry);
     PauseSection::Register(registry);
+    PuzzleSelect::Register(registry);
     SettingsSection::Register(registry);
     TeachSection::Register(registry);
 }

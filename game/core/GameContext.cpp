@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include "game/core/PlayerPreferences.h"
+#include "game/core/PuzzleSession.h"
 #include "game/util/NameGenerator.h"
 
 namespace game {
@@ -34,5 +35,12 @@ NameGenerator& GameContext::names() {
     }
     return *generator;
 }
+
+void GameContext::PlayPuzzle(const PuzzleRequest& request) {
+    if (!resourceStore || !componentRegistry) throw std::logic_error("PlayPuzzle: the run has no resources");
+    puzzleInPlay = std::make_unique<PuzzleSession>(request, *resourceStore, *componentRegistry);
+}
+
+void GameContext::EndPuzzle() { puzzleInPlay.reset(); }
 
 }  // namespace game

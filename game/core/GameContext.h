@@ -1,6 +1,6 @@
 #pragma once
-// What one run of the game shares: the manager registry, the progress instance, the name generator and
-// the safe-area watch. It is a system of the run's world, so two runs can live side by side in one process
+// What one run of the game shares: the manager registry, the progress instance, the name generator, the
+// safe-area watch and the puzzle in play. It is a system of the run's world, so two runs can live side by side in one process
 // and nothing needs resetting between them.
 #include <memory>
 #include "engine/core/World.h"
@@ -8,6 +8,7 @@
 #include "game/ui/SafeAreaWatch.h"
 
 namespace engine {
+class ComponentRegistry;
 class Log;
 class ResourceStore;
 class Store;
@@ -17,6 +18,8 @@ namespace game {
 
 class NameGenerator;
 class PlayerPreferences;
+class PuzzleSession;
+struct PuzzleRequest;
 
 class GameContext final : public engine::System {
 public:
@@ -29,6 +32,8 @@ public:
     /// The progress store and the resource store of the run; the host sets them before the scene loads.
     void UseStore(engine::Store& store) { progressStore = &store; }
     void UseResources(engine::ResourceStore& store) { resourceStore = &store; }
+    /// The component types a puzzle's board may name; the host sets it before the scene loads.
+    void UseRegistry(const engine::ComponentRegistry& components) { componentRegistry = &components; }
 
     RootManager& managers() { return registry; }
     /// The run's progress store. Throws std::logic_error if the run has none.
@@ -41,14 +46,24 @@ public:
     NameGenerator& names();
     SafeAreaWatch& safeArea() { return safeAreaWatch; }
 
+    /// The puzzle the run plays, or nullptr on the ladder.
+    PuzzleSession* puzzle() const { return puzzleInPlay.get(); }
+    /// The boards built from now on are `request`'s puzzle. Throws as PuzzleSession does (the ladder or
+    /// the puzzle before stays then), and std::logic_error if the run has no resources or registry.
+    void PlayPuzzle(const PuzzleRequest& request);
+    /// The boards built from now on are the ladder's again.
+    void EndPuzzle();
+
 private:
     engine::Log& log;
     engine::Store* progressStore = nullptr;
     engine::ResourceStore* resourceStore = nullptr;
+    const engine::ComponentRegistry* componentRegistry = nullptr;
     RootManager registry;
     std::unique_ptr<PlayerPreferences> prefs;
     std::unique_ptr<NameGenerator> generator;
     SafeAreaWatch safeAreaWatch;
+    std::unique_ptr<PuzzleSession> puzzleInPlay;
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameSettings.h"
 #include "game/core/PlayerPreferences.h"
+#include "game/core/PuzzleFile.h"
 
 namespace game {
 
@@ -56,16 +57,18 @@ GameHost::GameHost(GameConfig config) : ownWorld(std::make_unique<engine::World>
     engine::RegisterMeshKind(*resourceStore);
     engine::SfxSynth::RegisterKind(*resourceStore);
     engine::Sprite::RegisterKind(*resourceStore);
+    PuzzleSource::RegisterKind(*resourceStore);
     w.AddSystem(std::make_unique<engine::Resources>(*resourceStore));
     engine::TweenSystem::In(w);
     // After the tweens, so particles and animators start from where the tweens left things.
     w.AddSystem(std::make_unique<engine::AnimationSystem>());
     w.AddSystem(std::make_unique<GameSettings>(w, *keyValues));
-    if (config.puzzle) w.AddSystem(std::make_unique<PuzzleSession>(*config.puzzle, *resourceStore, components));
 
     GameContext& context = GameContext::Of(w);
     context.UseStore(*keyValues);
     context.UseResources(*resourceStore);
+    context.UseRegistry(components);
+    if (config.puzzle) context.PlayPuzzle(*config.puzzle);
 }
 
 GameHost::~GameHost() {

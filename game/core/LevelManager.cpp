@@ -3,6 +3,7 @@
 #include <string>
 #include "engine/services/Analytics.h"
 #include "game/ui/GUIManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GamePlayManager.h"
 #include "game/core/PlayerPreferences.h"
 #include "game/core/PuzzleSession.h"
@@ -36,6 +37,13 @@ void LevelManager::ResetCurrentlevel() {
     uiManager->SetUIState(UIState::MainMenu, true, 0, 1);
 }
 
+void LevelManager::LeavePuzzle() {
+    gameplayManager->EndSession();
+    GameContext::Of(world()).EndPuzzle();
+    StartPrepareNewLevel();
+    uiManager->SetUIState(UIState::MainMenu, true, 0, 1);
+}
+
 void LevelManager::StartPrepareNewLevel() {
     engine::Scheduler::Of(world()).StartRoutine(gameObject(), PrepareNewLevel());
 }
@@ -57,9 +65,14 @@ void LevelManager::OnLevelStart() {
 }
 
 void LevelManager::OnLevelSuccess() {
-    // A puzzle's win was recorded when it came; the ladder's level and counts stay as they are.
-    if (PuzzleSession::Of(world())) {
+    // A puzzle's win was recorded when it came; the ladder's level and counts stay as they are. A puzzle
+    // chosen on the select leads back there, the next one open.
+    if (const PuzzleSession* puzzle = PuzzleSession::Of(world())) {
         engine::Analytics::Of(world()).GameFinished(true, 1.0f, AnalyticsLevel());
+        if (puzzle->chosen()) {
+            GameContext::Of(world()).EndPuzzle();
+            uiManager->OpenPuzzleSelect();
+        }
         return StartPrepareNewLevel();
     }
     auto& prefs = PlayerPreferences::Instance(world());

@@ -20,6 +20,8 @@ public:
 
     /// Restart: ends the session, prepares the same board again and asks for the main menu.
     void ResetCurrentlevel();
+    /// Ends the session and the puzzle in play, prepares the ladder's board and asks for the main menu.
+    void LeavePuzzle();
     /// Routine: 0.2 s of real time, then builds the board of the stored level.
     engine::Routine PrepareNewLevel();
     void GainCoins(int count);

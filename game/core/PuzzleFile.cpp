@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include "engine/assets/ResourceStore.h"
 
 namespace game {
 
@@ -39,6 +40,12 @@ std::string Prop(const char* templ, const std::string& name, int x, int y, int z
 }
 
 }  // namespace
+
+void PuzzleSource::RegisterKind(engine::ResourceStore& store) {
+    store.RegisterKind<PuzzleSource>(".json", [](const engine::ResourceFile& file) {
+        return std::make_shared<const PuzzleSource>(PuzzleSource{file.contents});
+    });
+}
 
 std::string PuzzleText(const rules::Puzzle& p) {
     const rules::Layout& l = p.layout;

@@ -7,7 +7,18 @@
 #include "game/core/Level.h"
 #include "game/rules/Generator.h"
 
+namespace engine {
+class ResourceStore;
+}  // namespace engine
+
 namespace game {
+
+/// A puzzle file of the content ("Puzzles/easy/07"), as its text.
+struct PuzzleSource {
+    std::string text;
+    /// Makes PuzzleSource loadable from ".json" files.
+    static void RegisterKind(engine::ResourceStore& store);
+};
 
 /// The file text of a generated puzzle: the same bytes for the same puzzle everywhere.
 std::string PuzzleText(const rules::Puzzle& puzzle);

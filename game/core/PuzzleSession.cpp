@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include "engine/core/Trace.h"
+#include "game/core/GameContext.h"
 #include "game/core/LevelBoard.h"
 #include "game/core/PuzzleFile.h"
 #include "game/rules/Solver.h"
@@ -22,6 +23,8 @@ PuzzleSession::PuzzleSession(const PuzzleRequest& r, engine::ResourceStore& reso
     if (!a.solvable) throw std::runtime_error(r.fileName + ": the puzzle cannot be won");
     shortestWin = static_cast<int>(a.moves.size());
 }
+
+PuzzleSession* PuzzleSession::Of(engine::World& world) { return GameContext::Of(world).puzzle(); }
 
 void PuzzleSession::StartTry() {
     current = start;

@@ -26,6 +26,7 @@ struct PuzzleRequest {
     std::string fileName;  ///< the file, as messages name it
     std::string text;      ///< the puzzle file's text
     bool daily = false;    ///< the day's puzzle; `name` is then its date, YYYY-MM-DD
+    bool chosen = false;   ///< picked on the puzzle select, which a win returns to
 };
 
 /// What a win came to.
@@ -38,14 +39,14 @@ struct PuzzleWin {
     std::string share;  ///< "pourball 2027-01-03: 7 moves, best 7, 3 stars"
 };
 
-class PuzzleSession final : public engine::System {
+class PuzzleSession final {
 public:
     /// Reads the puzzle and solves it; throws std::runtime_error (or engine::AssetError) naming the file.
     PuzzleSession(const PuzzleRequest& request, engine::ResourceStore& resources,
                   const engine::ComponentRegistry& registry);
 
-    /// The run's puzzle, or nullptr on the ladder.
-    static PuzzleSession* Of(engine::World& world) { return world.GetSystem<PuzzleSession>(); }
+    /// The run's puzzle, or nullptr on the ladder (GameContext::puzzle).
+    static PuzzleSession* Of(engine::World& world);
 
     /// The store key of a puzzle's best stars.
     static std::string StoreKey(const std::string& name) { return "puzzle_" + name; }
@@ -53,6 +54,7 @@ public:
     static constexpr const char* kLastDayKey = "daily_last_won";  ///< YYYYMMDD of the last day won
 
     const std::string& name() const { return request.name; }
+    bool chosen() const { return request.chosen; }
     const LevelGrid& grid() const { return levelGrid; }
     const engine::Template& boardTemplate() const { return *board; }
     int shortest() const { return shortestWin; }

@@ -1,7 +1,9 @@
 #include "game/ui/ButtonFocus.h"
 
+#include <cmath>
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game::ui {
 
@@ -21,9 +23,10 @@ bool ConfirmPressed(const engine::Input& input) {
     return input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space) || input.GetKeyDown(Key::PadA);
 }
 
-void ButtonFocus::SetButtons(std::vector<engine::Ref<engine::Button>> buttons) {
+void ButtonFocus::SetButtons(std::vector<engine::Ref<engine::Button>> buttons, Arrows how) {
     Clear();
     order = std::move(buttons);
+    arrows = how;
     index = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         if (Pressable(order[i])) {
@@ -62,13 +65,46 @@ bool ButtonFocus::Press() {
     return true;
 }
 
+void ButtonFocus::MoveToward(engine::Vec2 way) {
+    const engine::Button* from = focused();
+    if (!from) return;
+    const auto centre = [](const engine::Button& b) {
+        const auto* rect = b.gameObject().GetComponent<engine::RectTransform>();
+        return rect ? rect->canvasRect().center() : engine::Vec2{};
+    };
+    const engine::Vec2 at = centre(*from);
+    // Nearest along the way, a step aside counting twice: the next one in a row or column wins.
+    float best = 0;
+    size_t chosen = index;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k == index || !Pressable(order[k])) continue;
+        const engine::Vec2 d = centre(*order[k].Get()) - at;
+        const float along = d.x * way.x + d.y * way.y;
+        if (along < 1) continue;
+        const float score = along + 2 * std::abs(d.x * way.y - d.y * way.x);
+        if (chosen == index || score < best) {
+            best = score;
+            chosen = k;
+        }
+    }
+    index = chosen;
+    Show();
+}
+
 bool ButtonFocus::HandleKeys(const engine::Input& input) {
     using engine::Key;
-    if (input.GetKeyDown(Key::Up) || input.GetKeyDown(Key::Left) || input.GetKeyDown(Key::PadUp)) {
+    const auto any = [&](Key a, Key b) { return input.GetKeyDown(a) || input.GetKeyDown(b); };
+    const bool up = any(Key::Up, Key::PadUp), down = any(Key::Down, Key::PadDown);
+    const bool left = any(Key::Left, Key::PadLeft), right = any(Key::Right, Key::PadRight);
+    if (arrows == Arrows::OnScreen && (up || down || left || right)) {
+        MoveToward(up ? engine::Vec2{0, 1} : down ? engine::Vec2{0, -1} : left ? engine::Vec2{-1, 0} : engine::Vec2{1, 0});
+        return true;
+    }
+    if (up || left) {
         Move(-1);
         return true;
     }
-    if (input.GetKeyDown(Key::Down) || input.GetKeyDown(Key::Right) || input.GetKeyDown(Key::PadDown)) {
+    if (down || right) {
         Move(1);
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Keyboard and pad focus over the buttons of one panel: arrows move it, Enter, Space or the pad's A
+// Keyboard and pad focus over the buttons of one panel: arrows move it (along the panel's order, or on a
+// panel laid out as a grid to the nearest button that way on the screen), Enter, Space or the pad's A
 // press the focused button, exactly as a click would. The focused button is drawn a little larger.
 #include <vector>
 #include "engine/core/Ref.h"
@@ -10,8 +11,10 @@ namespace game::ui {
 
 class ButtonFocus {
 public:
+    /// How the arrows move the focus.
+    enum class Arrows { InOrder, OnScreen };
     /// The buttons in focus order; focus starts on the first one that can be pressed.
-    void SetButtons(std::vector<engine::Ref<engine::Button>> buttons);
+    void SetButtons(std::vector<engine::Ref<engine::Button>> buttons, Arrows arrows = Arrows::InOrder);
     void Clear();
     /// The focused button, or nullptr.
     engine::Button* focused() const;
@@ -20,7 +23,10 @@ public:
     void Move(int steps);
     /// Clicks the focused button, if it can be pressed; true if it did.
     bool Press();
-    /// Up/Left and Down/Right move, Enter, Space or the pad's A press. True when a key was used.
+    /// To the nearest button that can be pressed in direction `way` (canvas axes, y up) from the focused
+    /// one, if there is one.
+    void MoveToward(engine::Vec2 way);
+    /// Up/Left and Down/Right (keys, d-pad) move, Enter, Space or the pad's A press. True when a key was used.
     bool HandleKeys(const engine::Input& input);
 
 private:
@@ -29,6 +35,7 @@ private:
     void Unmark();
 
     std::vector<engine::Ref<engine::Button>> order;
+    Arrows arrows = Arrows::InOrder;
     size_t index = 0;
     engine::Ref<engine::Button> marked;  ///< the button drawn enlarged, with its scale before that
     engine::Vec3 markedScale{1, 1, 1};

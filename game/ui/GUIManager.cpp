@@ -23,6 +23,7 @@
 namespace game {
 
 using ui::Part;
+using ui::PartWith;
 using ui::With;
 
 namespace {
@@ -66,6 +67,7 @@ void GUIManager::Awake() {
     With<engine::Button>(headsUpDisplay->undoButton()).onClick.AddListener(WhileAlive([this] { UndoPressed(); }));
 
     muteIcon = Part(safeArea, "MuteIcon");
+    puzzleSelect = PartWith<PuzzleSelect>(safeArea, PuzzleSelect::kTypeName);
     coinCounter = Part(safeArea, CollectibleUiObjName).AddComponent<CoinCounter>();
     coinCounter->FindParts(_mainCamera);
 
@@ -274,15 +276,23 @@ void GUIManager::Publish(UIState state) {
 }
 
 void GUIManager::OnResetButton() {
-    if (isTransition) return;
+    CoverAndRebuild([this] { levelManager->ResetCurrentlevel(); });
+}
+
+bool GUIManager::CoverAndRebuild(std::function<void()> rebuild) {
+    if (isTransition) return false;
     engine::AudioSource::StopAllUnder(audioManager->gameObject());
     isTransition = true;
     audioManager->PlaySfx("Button", 1);
-    DoTransition(WhileAlive([this] {
-        levelManager->ResetCurrentlevel();
+    DoTransition(WhileAlive([this, rebuild = std::move(rebuild)] {
+        // Cleared first: a rebuild that fails leaves the button working.
         animManager->CallAfter(WhileAlive([this] { isTransition = false; }), 0.5f);
+        rebuild();
     }));
+    return true;
 }
+
+void GUIManager::OpenPuzzleSelect() { puzzleSelect->Open(); }
 
 engine::GameObject& GUIManager::Tagged(std::string_view tag) const {
     if (engine::GameObject* found = world().scene().FindWithTag(tag)) return *found;

@@ -25,6 +25,7 @@
 #include "game/ui/HeadsUpDisplay.h"
 #include "game/ui/LevelStrip.h"
 #include "game/ui/PraiseWord.h"
+#include "game/ui/PuzzleSelect.h"
 #include "game/ui/ResultPanels.h"
 #include "game/ui/SaveNote.h"
 #include "game/ui/TransitionCover.h"
@@ -74,6 +75,7 @@ public:
     engine::Ref<DimPanel> dimPanel;                      ///< the dimming panel section
     engine::Ref<engine::Button> resetButton;
     engine::Ref<engine::GameObject> muteIcon;           ///< shows while the sound is off
+    engine::Ref<PuzzleSelect> puzzleSelect;              ///< the puzzle select screen
 
     /// Sets up the display and finds the UI parts; a missing part fails, naming it.
     void Awake() override;
@@ -95,6 +97,11 @@ public:
     void DoDimBg(std::function<void()> doOnComplete);
     /// Undims, if dimmed, and deactivates the panel afterwards.
     void KillDimBg();
+    /// The restart button's way: all sound stops, "Button" plays, the cover grows, and `rebuild` runs
+    /// when the screen is covered; the button and this are ignored until 0.5 s after that. False when ignored.
+    bool CoverAndRebuild(std::function<void()> rebuild);
+    /// Opens the puzzle select over the main menu.
+    void OpenPuzzleSelect();
     /// The heads-up display's progress bar.
     engine::Slider* LevelProgressBar() const;
 

@@ -15,7 +15,9 @@
 #include "game/pieces/CharMovement.h"
 #include "game/pieces/SwipeDelta.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelKeys.h"
 #include "game/ui/PauseSection.h"
+#include "game/ui/PuzzleSelect.h"
 #include "game/ui/SettingsSection.h"
 #include "game/ui/UiParts.h"
 
@@ -64,6 +66,7 @@ void KeyboardPlay::Awake() {
     engine::GameObject& canvas = CanvasOf(root);
     pause = PartWith<PauseSection>(canvas, PauseSection::kTypeName);
     settings = PartWith<SettingsSection>(canvas, SettingsSection::kTypeName);
+    select = PartWith<PuzzleSelect>(canvas, PuzzleSelect::kTypeName);
 }
 
 void KeyboardPlay::Start() {
@@ -89,10 +92,7 @@ std::vector<engine::GameObject*> KeyboardPlay::FreeBalls() const {
 
 void KeyboardPlay::Update() {
     const auto* input = world().GetSystem<engine::Input>();
-    const PauseSection* overlay = pause.Get();
-    const SettingsSection* panel = settings.Get();
-    const bool covered = (overlay && (overlay->isOpen() || overlay->changedFrame() == world().time().frameCount())) ||
-                         (panel && (panel->isOpen() || panel->changedFrame() == world().time().frameCount()));
+    const bool covered = ui::PanelHoldsKeys(world().time().frameCount(), pause.Get(), settings.Get(), select.Get());
     // A player on the pointer needs no ring; the presses of our own gestures do not count.
     if (input && input->pointerPressed() && (!gestures || gestures->finished())) used = false;
     if (input && !covered) {

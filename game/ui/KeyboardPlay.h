@@ -5,7 +5,8 @@
 // (a stick, or the d-pad with A held) swipe the ringed ball that way on the screen, as a pointer gesture
 // of the same length and time as a finger's, so the rules and the trace are those of a real swipe.
 // While a result panel is open, the arrows move the focus over its buttons and Enter, Space or A
-// presses the focused one. In puzzle mode U (a pad's B) is Undo, in play and on the failure panel. Nothing here acts while the pause overlay or the settings panel is open.
+// presses the focused one. In puzzle mode U (a pad's B) is Undo, in play and on the failure panel.
+// Nothing here acts while the pause overlay, the settings panel or the puzzle select is open.
 #include <string_view>
 #include <vector>
 #include "engine/core/Math.h"
@@ -25,6 +26,7 @@ class ScriptedInput;
 namespace game {
 
 class PauseSection;
+class PuzzleSelect;
 class SettingsSection;
 
 class KeyboardPlay : public TandroBehavior {
@@ -57,6 +59,7 @@ private:
     engine::Ref<engine::GameObject> ringed;        ///< the ball it stands on
     engine::Ref<PauseSection> pause;
     engine::Ref<SettingsSection> settings;
+    engine::Ref<PuzzleSelect> select;
     engine::ScriptedInput* gestures = nullptr;     ///< owned by the Input system, which outlives the scene
     bool used = false;                             ///< a play key was pressed: the ring shows
     bool awaitingRest = false;                     ///< a swipe was made; the ring returns once all rest

@@ -8,7 +8,11 @@
 #include "engine/services/DeviceFeatures.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PuzzleSession.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelKeys.h"
+#include "game/ui/PuzzleSelect.h"
 #include "game/ui/SettingsSection.h"
 #include "game/ui/UiParts.h"
 
@@ -32,6 +36,7 @@ void PauseSection::Awake() {
     engine::GameObject& canvas = CanvasOf(root);
     pauseButton = PartWith<engine::Button>(canvas, "PauseButton");
     settings = PartWith<SettingsSection>(canvas, SettingsSection::kTypeName);
+    select = PartWith<PuzzleSelect>(canvas, PuzzleSelect::kTypeName);
 }
 
 void PauseSection::Start() {
@@ -52,23 +57,25 @@ void PauseSection::Update() {
     const int64_t frame = world().time().frameCount();
     const bool inMenu = uiManager->guiActiveState == UIState::MainMenu;
     if (input && input->focusChanged() && !input->hasFocus() && !isOpen()) Pause("focus");
-    if (input && input->GetKeyDown(engine::Key::Escape) && lastChange != frame) {
+    // The puzzle select's keys are its own; it closes itself.
+    const engine::Input* keys = ui::PanelHoldsKeys(frame, select.Get()) ? nullptr : input;
+    if (keys && keys->GetKeyDown(engine::Key::Escape) && lastChange != frame) {
         if (settingsOpen) panelAbove->Close();
         else if (isOpen()) Resume();
         else if (inMenu) {
             if (CanQuit()) AskQuit();
         }
         else Pause("key");
-    } else if (input && input->GetKeyDown(engine::Key::PadStart) && lastChange != frame && !settingsOpen) {
+    } else if (keys && keys->GetKeyDown(engine::Key::PadStart) && lastChange != frame && !settingsOpen) {
         if (isOpen()) Resume();
         else Pause("key");
-    } else if (input && input->GetKeyDown(engine::Key::PadB) && lastChange != frame && (isOpen() || settingsOpen)) {
+    } else if (keys && keys->GetKeyDown(engine::Key::PadB) && lastChange != frame && (isOpen() || settingsOpen)) {
         // B backs out: of the settings first, then of the overlay.
         if (settingsOpen) panelAbove->Close();
         else Resume();
-    } else if (input && isOpen() && !settingsOpen && lastChange != frame &&
+    } else if (keys && isOpen() && !settingsOpen && lastChange != frame &&
                (!panelAbove || panelAbove->changedFrame() != frame)) {
-        focus.HandleKeys(*input);
+        focus.HandleKeys(*keys);
     }
     pauseButton->gameObject().SetActive(uiManager->guiActiveState == UIState::InGame && !isOpen());
 }
@@ -132,7 +139,10 @@ void PauseSection::OnQuit() {
         return;
     }
     world().trace().Emit("main_menu", {{"reason", "pause"}});
-    OnRestart();
+    if (!PuzzleSession::Of(world())) return OnRestart();
+    // From a puzzle the main menu is the ladder's.
+    Resume();
+    uiManager->CoverAndRebuild(WhileAlive([this] { levelManager->LeavePuzzle(); }));
 }
 
 bool PauseSection::CanQuit() const { return engine::DeviceFeatures::Of(world()).canQuit; }

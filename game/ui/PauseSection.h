@@ -3,8 +3,8 @@
 // button, or the window losing focus opens it; game time stands still under it (time scale 0), sounds
 // hold where they are, and the balls take no swipes. In the main menu Escape asks whether to quit, with
 // Quit and Back. Opening and closing are traced as "pause" (with its reason) and "resume". Where the run
-// cannot end itself (a page), Quit is "Main menu": the restart button's path, traced as "main_menu", and
-// the main menu's Escape asks nothing. The settings panel opened over the overlay hides it until it closes.
+// cannot end itself (a page), Quit is "Main menu": the restart button's path, traced as "main_menu" (from
+// a puzzle it leads to the ladder's menu), and the main menu's Escape asks nothing. The settings panel opened over the overlay hides it until it closes.
 #include <string_view>
 #include "engine/core/Ref.h"
 #include "game/core/TandroBehavior.h"
@@ -20,6 +20,7 @@ class Text;
 
 namespace game {
 
+class PuzzleSelect;
 class SettingsSection;
 
 class PauseSection : public TandroBehavior {
@@ -65,6 +66,7 @@ private:
     engine::Ref<engine::Text> resumeLabel, quitLabel;
     engine::Ref<engine::Button> pauseButton;      ///< in the corner of the display during play
     engine::Ref<SettingsSection> settings;
+    engine::Ref<PuzzleSelect> select;
     BallHold balls;
     ui::ButtonFocus focus;
 };

@@ -13,7 +13,9 @@
 #include "game/core/PlayerPreferences.h"
 #include "game/core/PuzzleSession.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/PanelKeys.h"
 #include "game/ui/PauseSection.h"
+#include "game/ui/PuzzleSelect.h"
 #include "game/ui/SettingsSection.h"
 #include "game/ui/UiParts.h"
 
@@ -66,6 +68,7 @@ void TeachSection::Awake() {
     engine::GameObject& canvas = ui::CanvasOf(root);
     pause = PartWith<PauseSection>(canvas, PauseSection::kTypeName);
     settings = PartWith<SettingsSection>(canvas, SettingsSection::kTypeName);
+    select = PartWith<PuzzleSelect>(canvas, PuzzleSelect::kTypeName);
 }
 
 void TeachSection::Start() {
@@ -86,12 +89,9 @@ void TeachSection::Update() {
             if ((taught & BitOf(prop)) == 0) untaught.push_back(prop);
         if (!untaught.empty() && !isOpen()) Open(std::move(untaught));
     }
-    // The keys belong to the pause overlay or the settings panel while either is open.
+    // The keys belong to the pause overlay, the settings panel or the puzzle select while one is open.
     const int64_t frame = world().time().frameCount();
-    const PauseSection* overlay = pause.Get();
-    const SettingsSection* settingsPanel = settings.Get();
-    const bool covered = (overlay && (overlay->isOpen() || overlay->changedFrame() == frame)) ||
-                         (settingsPanel && (settingsPanel->isOpen() || settingsPanel->changedFrame() == frame));
+    const bool covered = ui::PanelHoldsKeys(frame, pause.Get(), settings.Get(), select.Get());
     if (!isOpen() || openedFrame == frame || covered) return;
     if (const auto* input = world().GetSystem<engine::Input>()) focus.HandleKeys(*input);
 }

@@ -23,6 +23,7 @@ class Text;
 namespace game {
 
 class PauseSection;
+class PuzzleSelect;
 class SettingsSection;
 
 class TeachSection : public TandroBehavior {
@@ -70,6 +71,7 @@ private:
     engine::Ref<engine::Button> card;
     engine::Ref<PauseSection> pause;
     engine::Ref<SettingsSection> settings;
+    engine::Ref<PuzzleSelect> select;
     engine::Ref<engine::Text> line;
     std::array<engine::Ref<engine::GameObject>, kProps.size()> pictures;
     ui::ButtonFocus focus;

@@ -1,6 +1,7 @@
-// The phone's screen as players see it: with any notch or home bar every element of the heads-up display
-// and of the panels stays inside the safe area and clear of the others; settings opened over the pause
-// overlay hide it, and Back returns to it; the page's overlay offers "Main menu" where a page cannot quit.
+// The phone's screen as players see it: with any notch or home bar every element of the heads-up display,
+// of the panels and of the puzzle select stays inside the safe area and clear of the others; settings
+// opened over the pause overlay hide it, and Back returns to it; the page's overlay offers "Main menu"
+// where a page cannot quit.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { nextFrames, openPhone, PHONE, settledRects, shot, startBrowser, swipeCell, tapUntilPressed, touchTap, waitForUi } from './browser.mjs';
@@ -84,7 +85,11 @@ for (const { name, insets } of INSETS) {
       assert.deepEqual(faults(now, safe), [], `${when}, ${name}`);
       return now;
     };
-    await check('main menu', ['CollectibleBG', 'GearButton']);
+    await check('main menu', ['CollectibleBG', 'GearButton', 'PuzzlesButton']);
+    await tapAndWait(phone, 'PuzzlesButton', "e.kind === 'puzzle_select' && e.open === true");
+    await check('puzzle select', ['Daily', 'Easy', 'Medium', 'Hard', 'Puzzle1', 'Puzzle30', 'Back']);
+    if (name === 'notch and home bar') await shot(page, 'puzzle-select');
+    await tapAndWait(phone, 'Back', "e.kind === 'puzzle_select' && e.open === false");
     await pauseInPlay(phone);
     await check('play', ['CollectibleBG', 'Image', 'ResetButton', 'PauseButton']);
     if (name === 'notch and home bar') await shot(page, 'notch-play');

@@ -28,6 +28,10 @@ EM_JS(void, ReadSafeAreaInsets, (double* out), {
 });
 
 // The page's prefers-reduced-motion media query.
+// Seconds since the epoch (UTC), and how far the browser's local time is ahead of UTC.
+EM_JS(double, UtcSecondsNow, (), { return Date.now() / 1000; });
+EM_JS(double, LocalAheadSeconds, (), { return -new Date().getTimezoneOffset() * 60; });
+
 EM_JS(int, PrefersReducedMotion, (), {
     return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
@@ -90,6 +94,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Open() {
 
 gl::GlRenderer& WebPlatform::Attach(World& w) {
     world = &w;
+    w.time().SetWallClock(UtcSecondsNow(), LocalAheadSeconds());
     Resize(w);
     renderer = &w.AddSystem(std::make_unique<gl::GlRenderer>(gl::ContextInfo{&LoadProc, true}));
     if (Haptics* haptics = w.GetSystem<Haptics>(); haptics && WebVibration::Available())
@@ -249,6 +254,8 @@ void WebPlatform::Frame() {
     float seconds = kFrameSeconds;
     // The first frame, and the first after the page was hidden, count as one frame at 60 per second.
     if (!simulated && lastFrameMs >= 0) seconds = std::clamp(static_cast<float>((now - lastFrameMs) / 1000.0), 0.0f, Time::kMaxFrameSeconds);
+    // The real date again after the page was hidden, which no frame counted.
+    if (!simulated && lastFrameMs < 0) world->time().SetWallClock(UtcSecondsNow(), LocalAheadSeconds());
     lastFrameMs = now;
     // Read every frame: the user may change it while the page is open.
     Screen::In(*world).SetDeviceReducedMotion(PrefersReducedMotion() != 0);

@@ -38,5 +38,18 @@ TEST(Time, WallClockAdvancesWithRealTimeNotScaledTime) {
     EXPECT_EQ(time.time(), 0.0);
 }
 
+TEST(Time, AClockSetFromARealOneKeepsLocalTimeAndUtcApart) {
+    Time time;
+    for (int i = 0; i < 30; ++i) time.BeginFrame(1.0f);
+    // 2027-01-03 23:30 UTC in a zone two hours ahead: locally it is already the 4th.
+    time.SetWallClock(1798934400 + 23 * 3600 + 1800, 7200);
+    EXPECT_EQ(time.UtcNow().day, 3);
+    EXPECT_EQ(time.UtcNow().hour, 23);
+    EXPECT_EQ(time.Now().day, 4);
+    EXPECT_EQ(time.Now().hour, 1);
+    for (int i = 0; i < 1800; ++i) time.BeginFrame(1.0f);
+    EXPECT_EQ(time.UtcNow().day, 4) << "the clock goes on from the moment it was set";
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,6 @@
-// The game's UI content: in every state each visible element lies inside the screen's safe area, clear
-// of every other element of its layer, whatever the insets; in puzzle mode with the undo buttons too.
+// The game's UI content: in every state (the puzzle select too) each visible element lies inside the
+// screen's safe area, clear of every other element of its layer, whatever the insets; in puzzle mode with
+// the undo buttons too.
 #include <gtest/gtest.h>
 #include <fmt/format.h>
 #include "engine/core/Scene.h"
@@ -12,6 +13,7 @@
 #include "game/core/PuzzleFile.h"
 #include "game/rules/Generator.h"
 #include "game/ui/PauseSection.h"
+#include "game/ui/PuzzleSelect.h"
 #include "game/ui/SettingsSection.h"
 #include "game/ui/UiElements.h"
 #include "tests/game/ui/GameUiFixture.h"
@@ -90,6 +92,7 @@ TEST_F(GameCanvasLayoutTest, EveryStateKeepsInsideTheSafeAreaAndClearOfItself) {
         host->Frame();
         ASSERT_TRUE(At("SafeArea/CornerButtons/MuteIcon").activeSelf());
         ASSERT_TRUE(At("SafeArea/ControllerSection/Keys").activeSelf());
+        ASSERT_TRUE(At("SafeArea/CornerButtons/PuzzlesButton").activeSelf());
         EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "main menu with its cues";
         auto& scene = host->world().scene();
         auto& pause = *scene.FindObjectOfType<PauseSection>();
@@ -100,6 +103,18 @@ TEST_F(GameCanvasLayoutTest, EveryStateKeepsInsideTheSafeAreaAndClearOfItself) {
         ASSERT_TRUE(At("SafeArea/SettingsSection/Panel/FullScreen").activeSelf());
         EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "settings from the menu";
         settings.Close();
+        auto& select = *scene.FindObjectOfType<PuzzleSelect>();
+        select.Open();
+        RunSeconds(0.5);
+        EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "puzzle select";
+        // Every pack, and a focused pack button (drawn larger) beside the others.
+        for (size_t pack = 0; pack < PuzzleSelect::kPacks.size(); ++pack) {
+            select.ShowPack(pack);
+            PressKey(engine::Key::Up);
+            host->Frame();
+            EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "puzzle select, pack " << pack;
+        }
+        select.Close();
         pause.AskQuit();
         RunSeconds(0.5);
         EXPECT_EQ(Faults(ui()), std::vector<std::string>{}) << "asking to quit";
