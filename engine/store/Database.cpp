@@ -12,7 +12,8 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include "engine/core/Log.h"
-#include "engine/store/LogHeader.h"
+#include "engine/store/FileEpoch.h"
+#include "engine/store/ForeignLog.h"
 #include "engine/store/Schema.h"
 #include "engine/store/Statement.h"
 
@@ -139,6 +140,36 @@ Verdict Probe(const fs::path& file) {
     return Check(db.get());
 }
 
+// Rewrites page 1 in the transaction under way, so that the transaction's frames in the log carry the
+// file's epoch (see FileEpoch.h); `starts` begins the next one. SQLite writes page 1 whenever the user
+// version is set, to the value it has too.
+void MarkEpoch(sqlite3* db, bool starts) {
+    Statement read(db, "PRAGMA user_version");
+    const FileEpoch now = FileEpoch::FromUserVersion(read.Step() ? static_cast<uint32_t>(read.ColumnInt(0)) : 0);
+    const FileEpoch next{starts ? now.number + 1 : now.number, starts};
+    Statement(db, fmt::format("PRAGMA user_version = {}", next.userVersion())).Run();
+}
+
+// Starts the file's next epoch and checkpoints it into the file at once, so that every transaction the
+// log gets from now on is tied to the file as it now is. Empty when done, else the fault. A checkpoint
+// that another run keeps from finishing leaves the start in the log, which the log check allows for.
+std::string StartEpoch(sqlite3* db, bool& noSpace) {
+    if (ExecWaiting(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        noSpace = NoSpace(db);
+        return LastError(db);
+    }
+    try {
+        MarkEpoch(db, true);
+        Statement(db, "COMMIT").Run();
+    } catch (const StoreError& e) {
+        noSpace = NoSpace(db);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return e.what();
+    }
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return "";
+}
+
 // `noSpace` tells a failure for want of space (a full disk) from a fault of the file.
 sqlite3* OpenChecked(const fs::path& file, std::string& fault, bool& noSpace) {
     noSpace = false;
@@ -159,6 +190,7 @@ sqlite3* OpenChecked(const fs::path& file, std::string& fault, bool& noSpace) {
             fault = LastError(db.get());
         }
     }
+    if (fault.empty()) fault = StartEpoch(db.get(), noSpace);
     return fault.empty() ? db.release() : nullptr;
 }
 
@@ -322,6 +354,7 @@ void Database::Execute(std::string_view sql) { Statement(db, sql).Run(); }
 void Database::InTransaction(const std::function<void()>& body) {
     Execute("BEGIN IMMEDIATE");
     try {
+        MarkEpoch(db, false);
         body();
         Execute("COMMIT");
     } catch (...) {

@@ -137,9 +137,86 @@ TEST_F(DatabaseTest, AWriteAheadLogThatIsNotTheFilesIsKeptAsideAndTheFileReadAsI
             if (entry.path().filename().string().rfind("progress.db-wal.corrupt-", 0) == 0) kept.push_back(entry.path());
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(ReadBytes(kept[0]), wal);
-        EXPECT_EQ(ReadBytes(file), main) << "the file is read, not written";
+        // Past its header page, which carries the opening's epoch.
+        EXPECT_EQ(ReadBytes(file).substr(4096), main.substr(4096)) << "the file is read as it is";
         EXPECT_NE(logLines[0].find(kept[0].string()), std::string::npos) << logLines[0];
         fs::remove(kept[0]);
+    }
+}
+
+// The case: a store at level 3 is copied, played on with its write-ahead log left behind (as a
+// kill leaves it), and the old copy put back beside that log. The log is kept aside and the copy's values
+// played, also when the log was started over by a checkpoint during play.
+TEST_F(DatabaseTest, ALogBesideAFilePutBackFromAnOlderCopyIsKeptAsideAndTheCopyPlayed) {
+    for (const int lastLevel : {70, 1200}) {
+        SCOPED_TRACE(lastLevel);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        {
+            auto db = Database::Open(file, log);
+            Store(*db).SetInt("level", 3);
+        }
+        const std::string copy = ReadBytes(file);
+        std::string wal;
+        {
+            auto db = Database::Open(file, log);
+            Store store(*db);
+            for (int level = 4; level <= lastLevel; ++level) store.SetInt("level", level);
+            wal = ReadBytes(file.string() + "-wal");
+        }
+        ASSERT_FALSE(wal.empty());
+        WriteBytes(file, copy);
+        WriteBytes(file.string() + "-wal", wal);
+        logLines.clear();
+        {
+            auto db = Database::Open(file, log);
+            EXPECT_TRUE(db->movedAside().empty());
+            Store store(*db);
+            EXPECT_EQ(store.GetInt("level", 0), 3);
+            store.SetInt("level", 4);
+        }
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("made on another state of the file"), std::string::npos) << logLines[0];
+        const auto kept = AsideFiles(dir.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(kept[0].filename().string().rfind("progress.db-wal.corrupt-", 0) == 0) << kept[0];
+        EXPECT_EQ(ReadBytes(kept[0]), wal);
+        EXPECT_NE(logLines[0].find(kept[0].string()), std::string::npos) << logLines[0];
+        EXPECT_EQ(Store(*Database::Open(file, log)).GetInt("level", 0), 4) << "the store goes on from the copy";
+    }
+}
+
+// The file's own log, as a kill leaves it, is replayed; so is the log of a store that kept no epochs.
+TEST_F(DatabaseTest, TheFilesOwnLogIsReplayedWithNothingKeptAside) {
+    for (const bool withEpochs : {true, false}) {
+        SCOPED_TRACE(withEpochs ? "this store's file" : "a file of a store that kept no epochs");
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        std::string main, wal;
+        if (withEpochs) {
+            auto db = Database::Open(file, log);
+            Store store(*db);
+            for (int level = 1; level <= 70; ++level) store.SetInt("level", level);
+            main = ReadBytes(file);
+            wal = ReadBytes(file.string() + "-wal");
+        } else {
+            sqlite3* older = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &older), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(older, "PRAGMA journal_mode=WAL; "
+                                          "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID; "
+                                          "INSERT INTO kv VALUES ('level', 3); PRAGMA wal_checkpoint(TRUNCATE); "
+                                          "UPDATE kv SET value = 70 WHERE key = 'level';",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            main = ReadBytes(file);
+            wal = ReadBytes(file.string() + "-wal");
+            sqlite3_close(older);
+        }
+        ASSERT_FALSE(wal.empty());
+        WriteBytes(file, main);
+        WriteBytes(file.string() + "-wal", wal);
+        logLines.clear();
+        EXPECT_EQ(Store(*Database::Open(file, log)).GetInt("level", 0), 70);
+        EXPECT_TRUE(logLines.empty()) << logLines[0];
+        EXPECT_TRUE(AsideFiles(dir.path()).empty());
     }
 }
 
