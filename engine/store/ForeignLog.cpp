@@ -94,9 +94,16 @@ LogEpochs ReadLogEpochs(std::ifstream& in, const std::array<unsigned char, kHead
     return found;
 }
 
-}  // namespace
+// The first `size` bytes of `file`, as many as there are.
+std::string Head(const std::filesystem::path& file, size_t size) {
+    std::string bytes(size, '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
 
-std::string ForeignLog(const std::filesystem::path& file) {
+std::string Judge(const std::filesystem::path& file) {
     const std::optional<FileHeader> main = ReadFileHeader(file);
     if (!main) return "";
     const std::filesystem::path log = file.string() + "-wal";
@@ -122,6 +129,21 @@ std::string ForeignLog(const std::filesystem::path& file) {
         return fmt::format("it was made on another state of the file (its writes are of opening {}, the file is of "
                            "opening {})",
                            from == to ? fmt::to_string(to) : fmt::format("{} to {}", from, to), fileEpoch);
+    return "";
+}
+
+}  // namespace
+
+// Another run may start an epoch and checkpoint it into the file, or start the log over, while the two
+// are read: a verdict counts only when both headers (the file's holds its epoch) were the same after it
+// as before. Files that keep changing are in use, so the log is taken as the file's.
+std::string ForeignLog(const std::filesystem::path& file) {
+    const std::filesystem::path log = file.string() + "-wal";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string before = Head(file, 100) + Head(log, kHeaderBytes);
+        std::string verdict = Judge(file);
+        if (Head(file, 100) + Head(log, kHeaderBytes) == before) return verdict;
+    }
     return "";
 }
 
