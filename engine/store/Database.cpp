@@ -226,13 +226,16 @@ std::string ImmutableUri(const fs::path& file) {
 // The file's content in a database in memory, read through a read-only connection: the run's changes
 // stay in memory and the file is never written. nullptr when the file is not sound, with `verdict` saying
 // why.
-sqlite3* MemoryCopy(const fs::path& file, Verdict& verdict) {
+sqlite3* MemoryCopy(const fs::path& file, Verdict& verdict, bool withLog) {
     std::string fault;
-    Connection source = OpenConnection(file, SQLITE_OPEN_READONLY, fault);
-    verdict = source ? Check(source.get()) : Verdict{fault, ""};
+    Connection source;
+    if (withLog) {
+        source = OpenConnection(file, SQLITE_OPEN_READONLY, fault);
+        verdict = source ? Check(source.get()) : Verdict{fault, ""};
+    }
     // A WAL-mode file cannot be read when its WAL and SHM are absent and its folder takes no new files:
-    // then it is read as it stands, which is all of it after a clean close.
-    if (!verdict.damage.empty()) {
+    // then it is read as it stands, which is all of it after a clean close. So is one whose log is not its own.
+    if (!withLog || !verdict.damage.empty()) {
         source = OpenConnection(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fault);
         verdict = source ? Check(source.get()) : Verdict{fault, ""};
     }
@@ -293,19 +296,27 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
             fmt::format("store: cannot create folder {}: {}", file.parent_path().string(), ec.message()));
 
     // A log that cannot be the file's is kept aside whole before SQLite would replay or reset it; its
-    // index goes with it.
+    // index goes with it. One that cannot be moved (a folder the player may not write) stays, and the file
+    // is played from as it stands, without it.
+    std::string logStays;
     if (const std::string foreign = fs::exists(file) ? ForeignLog(file) : ""; !foreign.empty()) {
         const fs::path wal = file.string() + "-wal", aside = AsideName(wal), index = file.string() + "-shm";
         fs::rename(wal, aside, ec);
-        if (ec) throw StoreError(fmt::format("store: cannot move {} aside: {}", wal.string(), ec.message()));
-        if (fs::exists(index)) fs::rename(index, aside.string() + "-shm", ec);
-        log.Warning("store", fmt::format("the write-ahead log {} does not belong to {} ({}); it was moved to {} and "
-                                         "the file is read as it is",
-                                         wal.string(), file.string(), foreign, aside.string()));
+        if (ec) {
+            logStays = fmt::format("{} cannot be moved aside: {}", wal.string(), ec.message());
+            log.Warning("store", fmt::format("the write-ahead log {} does not belong to {} ({}); it cannot be moved "
+                                             "aside, so the file is read without it",
+                                             wal.string(), file.string(), foreign));
+        } else {
+            if (fs::exists(index)) fs::rename(index, aside.string() + "-shm", ec);
+            log.Warning("store", fmt::format("the write-ahead log {} does not belong to {} ({}); it was moved to {} "
+                                             "and the file is read as it is",
+                                             wal.string(), file.string(), foreign, aside.string()));
+        }
     }
     const bool existed = fs::exists(file);
     Verdict verdict;
-    std::string denied = existed ? WriteDenied(file) : "";
+    std::string denied = !logStays.empty() ? logStays : existed ? WriteDenied(file) : "";
     if (denied.empty()) {
         if (existed) verdict = Probe(file);
         std::string fault;
@@ -320,7 +331,7 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
     }
     // A file that may not be written, or a disk with no room for it, is played from as it is.
     if (!denied.empty()) {
-        sqlite3* copy = fs::exists(file) ? MemoryCopy(file, verdict) : FreshInMemory();
+        sqlite3* copy = fs::exists(file) ? MemoryCopy(file, verdict, logStays.empty()) : FreshInMemory();
         if (copy) {
             log.Warning("store", fmt::format("progress file {} cannot be written ({}); the game plays from its "
                                              "values, and progress will not be saved",

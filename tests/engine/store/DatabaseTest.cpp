@@ -57,6 +57,27 @@ protected:
         for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'x'));
     }
 
+    // Stores level 3, copies the file, plays on to `lastLevel` and puts the copy back beside the log that
+    // play left (as a kill leaves it). Answers the log's bytes.
+    std::string PutBackAnOlderCopyBesideItsLog(int lastLevel) {
+        {
+            auto db = Database::Open(file, log);
+            Store(*db).SetInt("level", 3);
+        }
+        const std::string copy = ReadBytes(file);
+        std::string wal;
+        {
+            auto db = Database::Open(file, log);
+            Store store(*db);
+            for (int level = 4; level <= lastLevel; ++level) store.SetInt("level", level);
+            wal = ReadBytes(file.string() + "-wal");
+        }
+        WriteBytes(file, copy);
+        WriteBytes(file.string() + "-wal", wal);
+        logLines.clear();
+        return wal;
+    }
+
     // The damaged file is kept byte for byte under its new name, and a fresh, usable store replaces it.
     void ExpectRecovered(const std::string& damaged, const std::string& verdict = "is damaged") {
         auto db = Database::Open(file, log);
@@ -151,22 +172,8 @@ TEST_F(DatabaseTest, ALogBesideAFilePutBackFromAnOlderCopyIsKeptAsideAndTheCopyP
     for (const int lastLevel : {70, 1200}) {
         SCOPED_TRACE(lastLevel);
         for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
-        {
-            auto db = Database::Open(file, log);
-            Store(*db).SetInt("level", 3);
-        }
-        const std::string copy = ReadBytes(file);
-        std::string wal;
-        {
-            auto db = Database::Open(file, log);
-            Store store(*db);
-            for (int level = 4; level <= lastLevel; ++level) store.SetInt("level", level);
-            wal = ReadBytes(file.string() + "-wal");
-        }
+        const std::string wal = PutBackAnOlderCopyBesideItsLog(lastLevel);
         ASSERT_FALSE(wal.empty());
-        WriteBytes(file, copy);
-        WriteBytes(file.string() + "-wal", wal);
-        logLines.clear();
         {
             auto db = Database::Open(file, log);
             EXPECT_TRUE(db->movedAside().empty());
@@ -183,6 +190,39 @@ TEST_F(DatabaseTest, ALogBesideAFilePutBackFromAnOlderCopyIsKeptAsideAndTheCopyP
         EXPECT_NE(logLines[0].find(kept[0].string()), std::string::npos) << logLines[0];
         EXPECT_EQ(Store(*Database::Open(file, log)).GetInt("level", 0), 4) << "the store goes on from the copy";
     }
+}
+
+// Such a log in a folder the player may not write stays where it is, and the copy is played from as it
+// stands, without the log; nothing is written.
+TEST_F(DatabaseTest, ALogNotTheFilesInAFolderThatMayNotBeWrittenStaysAndTheCopyIsPlayed) {
+    std::string why;
+    const auto user = testing_support::PlainUser::Find(why);
+    if (!user) GTEST_SKIP() << why;
+    const std::string wal = PutBackAnOlderCopyBesideItsLog(70);
+    const std::string main = ReadBytes(file);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const int result = user->Run([&] {
+        try {
+            auto db = Database::Open(file, log);
+            if (!db->readOnly() || !db->movedAside().empty()) return 1;
+            if (Store(*db).GetInt("level", 0) != 3) return 2;
+            if (logLines.size() != 2 || logLines[0].find("made on another state of the file") == std::string::npos ||
+                logLines[0].find("it cannot be moved aside") == std::string::npos ||
+                logLines[1].find("progress will not be saved") == std::string::npos)
+                return 3;
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 4;
+        }
+    });
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    if (result == 125) GTEST_SKIP() << "cannot run as user " << user->uid;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(file), main);
+    EXPECT_EQ(ReadBytes(file.string() + "-wal"), wal);
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
 }
 
 // The file's own log, as a kill leaves it, is replayed; so is the log of a store that kept no epochs.
