@@ -12,7 +12,8 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include "engine/core/Log.h"
-#include "engine/store/LogHeader.h"
+#include "engine/store/FileEpoch.h"
+#include "engine/store/ForeignLog.h"
 #include "engine/store/Schema.h"
 #include "engine/store/Statement.h"
 
@@ -139,6 +140,36 @@ Verdict Probe(const fs::path& file) {
     return Check(db.get());
 }
 
+// Rewrites page 1 in the transaction under way, so that the transaction's frames in the log carry the
+// file's epoch (see FileEpoch.h); `starts` begins the next one. SQLite writes page 1 whenever the user
+// version is set, to the value it has too.
+void MarkEpoch(sqlite3* db, bool starts) {
+    Statement read(db, "PRAGMA user_version");
+    const FileEpoch now = FileEpoch::FromUserVersion(read.Step() ? static_cast<uint32_t>(read.ColumnInt(0)) : 0);
+    const FileEpoch next{starts ? now.number + 1 : now.number, starts};
+    Statement(db, fmt::format("PRAGMA user_version = {}", next.userVersion())).Run();
+}
+
+// Starts the file's next epoch and checkpoints it into the file at once, so that every transaction the
+// log gets from now on is tied to the file as it now is. Empty when done, else the fault. A checkpoint
+// that another run keeps from finishing leaves the start in the log, which the log check allows for.
+std::string StartEpoch(sqlite3* db, bool& noSpace) {
+    if (ExecWaiting(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        noSpace = NoSpace(db);
+        return LastError(db);
+    }
+    try {
+        MarkEpoch(db, true);
+        Statement(db, "COMMIT").Run();
+    } catch (const StoreError& e) {
+        noSpace = NoSpace(db);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return e.what();
+    }
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return "";
+}
+
 // `noSpace` tells a failure for want of space (a full disk) from a fault of the file.
 sqlite3* OpenChecked(const fs::path& file, std::string& fault, bool& noSpace) {
     noSpace = false;
@@ -159,6 +190,7 @@ sqlite3* OpenChecked(const fs::path& file, std::string& fault, bool& noSpace) {
             fault = LastError(db.get());
         }
     }
+    if (fault.empty()) fault = StartEpoch(db.get(), noSpace);
     return fault.empty() ? db.release() : nullptr;
 }
 
@@ -194,13 +226,16 @@ std::string ImmutableUri(const fs::path& file) {
 // The file's content in a database in memory, read through a read-only connection: the run's changes
 // stay in memory and the file is never written. nullptr when the file is not sound, with `verdict` saying
 // why.
-sqlite3* MemoryCopy(const fs::path& file, Verdict& verdict) {
+sqlite3* MemoryCopy(const fs::path& file, Verdict& verdict, bool withLog) {
     std::string fault;
-    Connection source = OpenConnection(file, SQLITE_OPEN_READONLY, fault);
-    verdict = source ? Check(source.get()) : Verdict{fault, ""};
+    Connection source;
+    if (withLog) {
+        source = OpenConnection(file, SQLITE_OPEN_READONLY, fault);
+        verdict = source ? Check(source.get()) : Verdict{fault, ""};
+    }
     // A WAL-mode file cannot be read when its WAL and SHM are absent and its folder takes no new files:
-    // then it is read as it stands, which is all of it after a clean close.
-    if (!verdict.damage.empty()) {
+    // then it is read as it stands, which is all of it after a clean close. So is one whose log is not its own.
+    if (!withLog || !verdict.damage.empty()) {
         source = OpenConnection(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fault);
         verdict = source ? Check(source.get()) : Verdict{fault, ""};
     }
@@ -261,19 +296,27 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
             fmt::format("store: cannot create folder {}: {}", file.parent_path().string(), ec.message()));
 
     // A log that cannot be the file's is kept aside whole before SQLite would replay or reset it; its
-    // index goes with it.
+    // index goes with it. One that cannot be moved (a folder the player may not write) stays, and the file
+    // is played from as it stands, without it.
+    std::string logStays;
     if (const std::string foreign = fs::exists(file) ? ForeignLog(file) : ""; !foreign.empty()) {
         const fs::path wal = file.string() + "-wal", aside = AsideName(wal), index = file.string() + "-shm";
         fs::rename(wal, aside, ec);
-        if (ec) throw StoreError(fmt::format("store: cannot move {} aside: {}", wal.string(), ec.message()));
-        if (fs::exists(index)) fs::rename(index, aside.string() + "-shm", ec);
-        log.Warning("store", fmt::format("the write-ahead log {} does not belong to {} ({}); it was moved to {} and "
-                                         "the file is read as it is",
-                                         wal.string(), file.string(), foreign, aside.string()));
+        if (ec) {
+            logStays = fmt::format("{} cannot be moved aside: {}", wal.string(), ec.message());
+            log.Warning("store", fmt::format("the write-ahead log {} does not belong to {} ({}); it cannot be moved "
+                                             "aside, so the file is read without it",
+                                             wal.string(), file.string(), foreign));
+        } else {
+            if (fs::exists(index)) fs::rename(index, aside.string() + "-shm", ec);
+            log.Warning("store", fmt::format("the write-ahead log {} does not belong to {} ({}); it was moved to {} "
+                                             "and the file is read as it is",
+                                             wal.string(), file.string(), foreign, aside.string()));
+        }
     }
     const bool existed = fs::exists(file);
     Verdict verdict;
-    std::string denied = existed ? WriteDenied(file) : "";
+    std::string denied = !logStays.empty() ? logStays : existed ? WriteDenied(file) : "";
     if (denied.empty()) {
         if (existed) verdict = Probe(file);
         std::string fault;
@@ -288,7 +331,7 @@ std::unique_ptr<Database> Database::Open(const fs::path& file, Log& log) {
     }
     // A file that may not be written, or a disk with no room for it, is played from as it is.
     if (!denied.empty()) {
-        sqlite3* copy = fs::exists(file) ? MemoryCopy(file, verdict) : FreshInMemory();
+        sqlite3* copy = fs::exists(file) ? MemoryCopy(file, verdict, logStays.empty()) : FreshInMemory();
         if (copy) {
             log.Warning("store", fmt::format("progress file {} cannot be written ({}); the game plays from its "
                                              "values, and progress will not be saved",
@@ -322,6 +365,7 @@ void Database::Execute(std::string_view sql) { Statement(db, sql).Run(); }
 void Database::InTransaction(const std::function<void()>& body) {
     Execute("BEGIN IMMEDIATE");
     try {
+        MarkEpoch(db, false);
         body();
         Execute("COMMIT");
     } catch (...) {

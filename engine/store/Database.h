@@ -6,6 +6,8 @@
 // not a progress file (other tables, other columns). A sound file that may not be written, or that a full
 // disk leaves no room to open, is not damaged: it is copied into memory, the run plays from its values,
 // and the log says that nothing will be saved. Every connection waits a while for another run's write.
+// A write-ahead log that is not the file's (another page size, or made on another state of the file, as
+// beside a file put back from an older copy: see FileEpoch.h) is moved aside before the file is opened.
 #include <filesystem>
 #include <functional>
 #include <memory>

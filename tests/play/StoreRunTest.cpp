@@ -159,6 +159,41 @@ TEST_F(StoreRunTest, AnotherProgramsDatabaseIsSetAsideAndTheTraceSaysSo) {
     EXPECT_TRUE(Started(lines, "1"));
 }
 
+// A store at level 3 is copied, played on to level 7 with its write-ahead log left behind, and the copy
+// put back beside that log: the run plays level 3, and the log is kept aside byte for byte, named in the
+// trace.
+TEST_F(StoreRunTest, ALogBesideAStorePutBackFromAnOlderCopyIsSetAsideAndTheCopyPlayed) {
+    engine::Log log;
+    log.SetEcho(false);
+    {
+        auto db = engine::Database::Open(progress, log);
+        engine::Store(*db).SetInt("level", 3);
+    }
+    const std::string copy = Read(progress);
+    std::string wal;
+    {
+        auto db = engine::Database::Open(progress, log);
+        engine::Store store(*db);
+        for (int level = 4; level <= 7; ++level) store.SetInt("level", level);
+        wal = Read(progress.string() + "-wal");
+    }
+    std::ofstream(progress, std::ios::binary | std::ios::trunc) << copy;
+    std::ofstream(progress.string() + "-wal", std::ios::binary | std::ios::trunc) << wal;
+    const fs::path trace = dir / "trace.jsonl";
+    ASSERT_EQ(Launch("--seconds 1 --trace " + trace.string()), 0) << errors;
+
+    const auto lines = Trace(trace);
+    EXPECT_TRUE(Created(lines, "Level3"));
+    EXPECT_FALSE(Created(lines, "Level7"));
+    const auto said = LogLines(lines, "made on another state of the file");
+    ASSERT_EQ(said.size(), 1u);
+    const std::string marker = "it was moved to ";
+    const auto at = said[0].find(marker);
+    ASSERT_NE(at, std::string::npos) << said[0];
+    const fs::path aside = said[0].substr(at + marker.size(), said[0].find(" and the file") - at - marker.size());
+    EXPECT_EQ(Read(aside), wal);
+}
+
 // An output that names the store, one of its side files, or anything else in the data folder (also
 // through a link) is refused before the first frame, and the store keeps every byte.
 TEST_F(StoreRunTest, AnOutputInTheDataFolderIsRefusedAndTheStoreKept) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <fmt/format.h>
 #include <stb_truetype.h>
+#include "engine/core/FileRead.h"
 
 namespace engine::gl {
 namespace {
@@ -26,9 +26,8 @@ FontAtlas::FontAtlas(std::vector<unsigned char> data, std::unique_ptr<Info> font
 FontAtlas::~FontAtlas() = default;
 
 std::unique_ptr<FontAtlas> FontAtlas::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(fmt::format("{}: cannot read the font file", file.string()));
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadWholeFile(file, kMaxFileBytes, "a font file");
+    std::vector<unsigned char> data(bytes.begin(), bytes.end());
     auto fontInfo = std::make_unique<Info>();
     const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
     if (data.empty() || offset < 0 || !stbtt_InitFont(&fontInfo->font, data.data(), offset))

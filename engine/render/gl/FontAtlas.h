@@ -2,6 +2,7 @@
 // Glyphs of one TrueType font, rasterised on demand, one face per pixel size. Each face keeps its glyphs
 // in an 8-bit coverage image (rows from the top down) that grows as new glyphs arrive; its version
 // counts the changes so the renderer knows when to upload it again.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -55,7 +56,10 @@ public:
         uint64_t changes = 1;
     };
 
-    /// Reads a TrueType file; throws std::runtime_error naming the file when it cannot be read or parsed.
+    /// The largest fonts, with many scripts, are some 20 MiB.
+    static constexpr size_t kMaxFileBytes = size_t{32} << 20;
+    /// Reads a TrueType file; throws std::runtime_error naming the file and the fault when it is no
+    /// regular file, is longer than kMaxFileBytes, cannot be read or is no font.
     static std::unique_ptr<FontAtlas> FromFile(const std::filesystem::path& file);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;

@@ -1,7 +1,13 @@
 #include "engine/render/gl/TextLayout.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include "tests/support/TempDir.h"
 
 namespace engine::gl {
 namespace {
@@ -83,12 +89,30 @@ TEST_F(TextLayoutTest, BlanksTakeRoomButGetNoGlyph) {
     EXPECT_GT(spaced[1].quad.x, tight[1].quad.x);
 }
 
-TEST(FontAtlas, AMissingFileIsNamed) {
-    try {
-        FontAtlas::FromFile("/no/such/font.ttf");
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("/no/such/font.ttf"), std::string::npos);
+// A font path that is no font file is named with its fault at once: none is waited on or read without end.
+TEST(FontAtlas, APathThatIsNoFontFileIsNamedWithItsFault) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    std::ofstream(dir / "notes.ttf") << "a note, not a font";
+    ASSERT_EQ(mkfifo((dir / "pipe.ttf").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.ttf").close();
+    fs::resize_file(dir / "huge.ttf", FontAtlas::kMaxFileBytes + 1);
+    const std::pair<fs::path, std::string> cases[] = {
+        {"/no/such/font.ttf", "cannot be read: No such file or directory"},
+        {dir.path(), "is a folder"},
+        {dir / "pipe.ttf", "is a FIFO, not a file"},
+        {"/dev/zero", "is a device, not a file"},
+        {dir / "huge.ttf", "longer than 32 MiB, too long for a font file"},
+        {dir / "notes.ttf", "not a TrueType font"},
+    };
+    for (const auto& [file, fault] : cases) {
+        SCOPED_TRACE(file.string());
+        try {
+            FontAtlas::FromFile(file);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), file.string() + ": " + fault);
+        }
     }
 }
 

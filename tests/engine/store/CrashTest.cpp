@@ -77,6 +77,9 @@ TEST(StoreCrash, ReturnedWritesSurviveKills) {
 
         auto db = Database::Open(file, log);
         ASSERT_TRUE(db->movedAside().empty()) << "the file failed its check after a kill";
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            ASSERT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+                << "the log the kill left was not taken for the file's: " << entry.path();
         Store store(*db);
         const int lowCounter = reported.value_or(counter), lowText = reported.value_or(textValue);
         counter = store.GetInt("counter", 0);

@@ -57,6 +57,27 @@ protected:
         for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'x'));
     }
 
+    // Stores level 3, copies the file, plays on to `lastLevel` and puts the copy back beside the log that
+    // play left (as a kill leaves it). Answers the log's bytes.
+    std::string PutBackAnOlderCopyBesideItsLog(int lastLevel) {
+        {
+            auto db = Database::Open(file, log);
+            Store(*db).SetInt("level", 3);
+        }
+        const std::string copy = ReadBytes(file);
+        std::string wal;
+        {
+            auto db = Database::Open(file, log);
+            Store store(*db);
+            for (int level = 4; level <= lastLevel; ++level) store.SetInt("level", level);
+            wal = ReadBytes(file.string() + "-wal");
+        }
+        WriteBytes(file, copy);
+        WriteBytes(file.string() + "-wal", wal);
+        logLines.clear();
+        return wal;
+    }
+
     // The damaged file is kept byte for byte under its new name, and a fresh, usable store replaces it.
     void ExpectRecovered(const std::string& damaged, const std::string& verdict = "is damaged") {
         auto db = Database::Open(file, log);
@@ -137,9 +158,105 @@ TEST_F(DatabaseTest, AWriteAheadLogThatIsNotTheFilesIsKeptAsideAndTheFileReadAsI
             if (entry.path().filename().string().rfind("progress.db-wal.corrupt-", 0) == 0) kept.push_back(entry.path());
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(ReadBytes(kept[0]), wal);
-        EXPECT_EQ(ReadBytes(file), main) << "the file is read, not written";
+        // Past its header page, which carries the opening's epoch.
+        EXPECT_EQ(ReadBytes(file).substr(4096), main.substr(4096)) << "the file is read as it is";
         EXPECT_NE(logLines[0].find(kept[0].string()), std::string::npos) << logLines[0];
         fs::remove(kept[0]);
+    }
+}
+
+// The case: a store at level 3 is copied, played on with its write-ahead log left behind (as a
+// kill leaves it), and the old copy put back beside that log. The log is kept aside and the copy's values
+// played, also when the log was started over by a checkpoint during play.
+TEST_F(DatabaseTest, ALogBesideAFilePutBackFromAnOlderCopyIsKeptAsideAndTheCopyPlayed) {
+    for (const int lastLevel : {70, 1200}) {
+        SCOPED_TRACE(lastLevel);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        const std::string wal = PutBackAnOlderCopyBesideItsLog(lastLevel);
+        ASSERT_FALSE(wal.empty());
+        {
+            auto db = Database::Open(file, log);
+            EXPECT_TRUE(db->movedAside().empty());
+            Store store(*db);
+            EXPECT_EQ(store.GetInt("level", 0), 3);
+            store.SetInt("level", 4);
+        }
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("made on another state of the file"), std::string::npos) << logLines[0];
+        const auto kept = AsideFiles(dir.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(kept[0].filename().string().rfind("progress.db-wal.corrupt-", 0) == 0) << kept[0];
+        EXPECT_EQ(ReadBytes(kept[0]), wal);
+        EXPECT_NE(logLines[0].find(kept[0].string()), std::string::npos) << logLines[0];
+        EXPECT_EQ(Store(*Database::Open(file, log)).GetInt("level", 0), 4) << "the store goes on from the copy";
+    }
+}
+
+// Such a log in a folder the player may not write stays where it is, and the copy is played from as it
+// stands, without the log; nothing is written.
+TEST_F(DatabaseTest, ALogNotTheFilesInAFolderThatMayNotBeWrittenStaysAndTheCopyIsPlayed) {
+    std::string why;
+    const auto user = testing_support::PlainUser::Find(why);
+    if (!user) GTEST_SKIP() << why;
+    const std::string wal = PutBackAnOlderCopyBesideItsLog(70);
+    const std::string main = ReadBytes(file);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const int result = user->Run([&] {
+        try {
+            auto db = Database::Open(file, log);
+            if (!db->readOnly() || !db->movedAside().empty()) return 1;
+            if (Store(*db).GetInt("level", 0) != 3) return 2;
+            if (logLines.size() != 2 || logLines[0].find("made on another state of the file") == std::string::npos ||
+                logLines[0].find("it cannot be moved aside") == std::string::npos ||
+                logLines[1].find("progress will not be saved") == std::string::npos)
+                return 3;
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 4;
+        }
+    });
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    if (result == 125) GTEST_SKIP() << "cannot run as user " << user->uid;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(file), main);
+    EXPECT_EQ(ReadBytes(file.string() + "-wal"), wal);
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
+}
+
+// The file's own log, as a kill leaves it, is replayed; so is the log of a store that kept no epochs.
+TEST_F(DatabaseTest, TheFilesOwnLogIsReplayedWithNothingKeptAside) {
+    for (const bool withEpochs : {true, false}) {
+        SCOPED_TRACE(withEpochs ? "this store's file" : "a file of a store that kept no epochs");
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        std::string main, wal;
+        if (withEpochs) {
+            auto db = Database::Open(file, log);
+            Store store(*db);
+            for (int level = 1; level <= 70; ++level) store.SetInt("level", level);
+            main = ReadBytes(file);
+            wal = ReadBytes(file.string() + "-wal");
+        } else {
+            sqlite3* older = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &older), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(older, "PRAGMA journal_mode=WAL; "
+                                          "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID; "
+                                          "INSERT INTO kv VALUES ('level', 3); PRAGMA wal_checkpoint(TRUNCATE); "
+                                          "UPDATE kv SET value = 70 WHERE key = 'level';",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            main = ReadBytes(file);
+            wal = ReadBytes(file.string() + "-wal");
+            sqlite3_close(older);
+        }
+        ASSERT_FALSE(wal.empty());
+        WriteBytes(file, main);
+        WriteBytes(file.string() + "-wal", wal);
+        logLines.clear();
+        EXPECT_EQ(Store(*Database::Open(file, log)).GetInt("level", 0), 70);
+        EXPECT_TRUE(logLines.empty()) << logLines[0];
+        EXPECT_TRUE(AsideFiles(dir.path()).empty());
     }
 }
 
