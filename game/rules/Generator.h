@@ -15,10 +15,7 @@ enum class Difficulty { Easy, Medium, Hard };
 const char* DifficultyName(Difficulty d);
 std::optional<Difficulty> DifficultyNamed(const std::string& name);
 
-/// The lengths of shortest win a difficulty keeps, both ends included.
-struct LengthBand {
-    int shortest = 0, longest = 0;
-};
+/// The lengths of shortest win a difficulty keeps.
 LengthBand BandOf(Difficulty d);
 
 /// Where a glass stands: past `edge`, in line with `lane`.

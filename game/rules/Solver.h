@@ -2,6 +2,7 @@
 // Breadth-first search over every swipe sequence of a board, on the rules model: the shortest win, how
 // many states it took, and which first moves already make the level unwinnable.
 #include <cstddef>
+#include <optional>
 #include <vector>
 #include "game/rules/Board.h"
 
@@ -27,6 +28,13 @@ struct Analysis {
 /// The moves of `board` that change it, in cell order of the balls, then direction order.
 std::vector<Move> LegalMoves(const Board& board);
 
-Analysis Solve(const Board& board, size_t stateLimit = 2'000'000);
+/// Lengths of shortest win, both ends included.
+struct LengthBand {
+    int shortest = 0, longest = 0;
+};
+
+/// With `wanted`, the search stops (incomplete, with no losing moves) as soon as it knows that the
+/// shortest win is not within it: a shorter win found, or every board up to its longest searched.
+Analysis Solve(const Board& board, size_t stateLimit = 2'000'000, std::optional<LengthBand> wanted = std::nullopt);
 
 }  // namespace game::rules

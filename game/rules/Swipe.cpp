@@ -15,7 +15,17 @@ struct Mover {
 
 SwipeResult Swipe(const Board& before, Cell from, Direction dir) {
     SwipeResult r{before, {}, false, true};
-    Board& b = r.board;
+    const SwipeFlags f = SwipeInPlace(r.board, from, dir, &r.events);
+    r.moved = f.moved;
+    r.certain = f.certain;
+    return r;
+}
+
+SwipeFlags SwipeInPlace(Board& b, Cell from, Direction dir, std::vector<Event>* events) {
+    SwipeFlags r;
+    auto note = [events](Event e) {
+        if (events) events->push_back(e);
+    };
     const int start = b.BallOn(from);
     if (b.outcome != Outcome::Playing || start < 0) return r;
 
@@ -37,56 +47,56 @@ SwipeResult Swipe(const Board& before, Cell from, Direction dir) {
             b.balls.erase(b.balls.begin() + m.ball);
             Glass* g = OnBoard(n) ? nullptr : b.GlassPast(c, dir);
             if (!g) {
-                r.events.push_back({Event::Kind::Fall, c, n});
+                note({Event::Kind::Fall, c, n});
                 return lose(), r;
             }
             const int index = static_cast<int>(g - b.glasses.data());
             if (g->filled) {
                 // It may lose on the ball already there or come to rest on it with no outcome at all.
                 r.certain = false;
-                r.events.push_back({Event::Kind::Refill, c, n, index});
+                note({Event::Kind::Refill, c, n, index});
                 return lose(), r;
             }
             g->filled = true;
             ++b.fills;
-            r.events.push_back({Event::Kind::Fill, c, n, index});
+            note({Event::Kind::Fill, c, n, index});
             if (b.fills >= b.ballCount) b.outcome = Outcome::Won;
             return finishMove(), r;
         }
         if (Board::At(b.walls, n)) {
             for (Cell g : sinking)
                 if (g == n) r.certain = false;
-            r.events.push_back({Event::Kind::Stop, c, n});
+            note({Event::Kind::Stop, c, n});
             return finishMove(), r;
         }
         if (const int struck = b.BallOn(n); struck >= 0) {
             if (!m.settled) r.certain = false;
             r.moved = true;
-            r.events.push_back({Event::Kind::Strike, c, n});
+            note({Event::Kind::Strike, c, n});
             m = {struck, false};
             continue;
         }
         r.moved = true;
         if (Board::At(b.traps, n)) {
-            r.events.push_back({Event::Kind::Trap, c, n});
+            note({Event::Kind::Trap, c, n});
             return lose(), r;
         }
         b.balls[size_t(m.ball)] = n;
         m.settled = true;
-        r.events.push_back({Event::Kind::Slide, c, n});
+        note({Event::Kind::Slide, c, n});
         if (Board::At(b.coins, n)) {
             Board::At(b.coins, n) = false;
             ++b.coinsTaken;
-            r.events.push_back({Event::Kind::Coin, c, n});
+            note({Event::Kind::Coin, c, n});
         }
         for (Tile& t : b.tiles) {
             if (t.cell != n || t.used) continue;
             t.used = true;
             sinking.insert(sinking.end(), t.gates.begin(), t.gates.end());
-            r.events.push_back({Event::Kind::Tile, c, n});
+            note({Event::Kind::Tile, c, n});
         }
         if (Board::At(b.finish, n)) {
-            r.events.push_back({Event::Kind::Finish, c, n});
+            note({Event::Kind::Finish, c, n});
             b.outcome = Outcome::Won;
             return finishMove(), r;
         }

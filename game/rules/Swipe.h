@@ -42,4 +42,12 @@ struct SwipeResult {
 /// Plays a swipe of the ball on `from` in `dir` to the end of the move.
 SwipeResult Swipe(const Board& board, Cell from, Direction dir);
 
+struct SwipeFlags {
+    bool moved = false;
+    bool certain = true;
+};
+/// The same swipe played on `board` itself, its events kept only when `events` is given: for searches
+/// that try many swipes and must not copy a board for each.
+SwipeFlags SwipeInPlace(Board& board, Cell from, Direction dir, std::vector<Event>* events = nullptr);
+
 }  // namespace game::rules
