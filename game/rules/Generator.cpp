@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <tuple>
 #include "engine/core/Random.h"
 #include "game/rules/Swipe.h"
@@ -189,7 +190,9 @@ private:
 // Taking a prop away matters when the shortest win changes or a losing first move becomes safe.
 bool Matters(const Analysis& full, const Layout& reduced) {
     const Board board = BoardOf(reduced);
-    const Analysis a = Solve(board, kStateLimit);
+    // A search cut short because the shortest win differs already answers: it matters.
+    const int length = static_cast<int>(full.moves.size());
+    const Analysis a = Solve(board, kStateLimit, LengthBand{length, length});
     if (!a.complete || a.solvable != full.solvable) return true;
     if (a.solvable && a.moves.size() != full.moves.size()) return true;
     const std::vector<Move> legal = LegalMoves(board);
@@ -232,6 +235,37 @@ int Progress(const Verdict& v, Difficulty d) {
     case Rejection::NoNaturalMistake: return -2;
     default: return -1;
     }
+}
+
+Verdict JudgeSolved(const Layout& layout, Difficulty difficulty, int floor) {
+    Verdict v;
+    const Board board = BoardOf(layout);
+    const LengthBand band = BandOf(difficulty);
+    // Above an unsolvable board's progress a win counts only this close to the band: the search stops as
+    // soon as it knows the shortest win is farther (and then rates as unsolvable, below the floor).
+    std::optional<LengthBand> wanted;
+    if (floor > Progress({Rejection::Unsolvable, {}}, difficulty)) {
+        const int reach = -floor / 10;
+        wanted = LengthBand{band.shortest - reach, band.longest + reach};
+    }
+    v.analysis = Solve(board, kStateLimit, wanted);
+    const Analysis& a = v.analysis;
+    if (!a.solvable || !a.complete) return v.rejection = Rejection::Unsolvable, v;
+    const int length = static_cast<int>(a.moves.size());
+    if (length < band.shortest || length > band.longest) return v.rejection = Rejection::OutOfBand, v;
+    if (!WinIsSure(board, a.moves)) return v.rejection = Rejection::UnsureMove, v;
+    if (!HasNaturalMistake(board, a)) return v.rejection = Rejection::NoNaturalMistake, v;
+    if (!EveryPropMatters(layout, a)) return v.rejection = Rejection::IdleProp, v;
+    return v;
+}
+
+// Judge for the search: none when the verdict rates below `floor`, which allows cutting it short.
+std::optional<Verdict> JudgeAtLeast(const Layout& layout, Difficulty difficulty, int floor) {
+    Verdict v;
+    if (HasOpenLane(layout)) v.rejection = Rejection::OpenLane;
+    else v = JudgeSolved(layout, difficulty, floor);
+    if (Progress(v, difficulty) < floor) return std::nullopt;
+    return v;
 }
 
 }  // namespace
@@ -326,20 +360,9 @@ bool HasOpenLane(const Layout& l) {
     return false;
 }
 
+
 Verdict Judge(const Layout& layout, Difficulty difficulty) {
-    Verdict v;
-    if (HasOpenLane(layout)) return v.rejection = Rejection::OpenLane, v;
-    const Board board = BoardOf(layout);
-    v.analysis = Solve(board, kStateLimit);
-    const Analysis& a = v.analysis;
-    if (!a.solvable || !a.complete) return v.rejection = Rejection::Unsolvable, v;
-    const LengthBand band = BandOf(difficulty);
-    const int length = static_cast<int>(a.moves.size());
-    if (length < band.shortest || length > band.longest) return v.rejection = Rejection::OutOfBand, v;
-    if (!WinIsSure(board, a.moves)) return v.rejection = Rejection::UnsureMove, v;
-    if (!HasNaturalMistake(board, a)) return v.rejection = Rejection::NoNaturalMistake, v;
-    if (!EveryPropMatters(layout, a)) return v.rejection = Rejection::IdleProp, v;
-    return v;
+    return *JudgeAtLeast(layout, difficulty, std::numeric_limits<int>::min());
 }
 
 bool Easier(const Rating& a, const Rating& b) {
@@ -376,10 +399,10 @@ Puzzle Generate(uint64_t seed, Difficulty difficulty) {
         Verdict verdict = Judge(layout, difficulty);
         for (int step = 0; step < kStepsPerStart && verdict.rejection != Rejection::None; ++step) {
             Layout next = scatter.Mutate(layout);
-            Verdict nextVerdict = Judge(next, difficulty);
-            if (Progress(nextVerdict, difficulty) >= Progress(verdict, difficulty)) {
+            // A change is kept when it does not move away from a kept board.
+            if (std::optional<Verdict> nextVerdict = JudgeAtLeast(next, difficulty, Progress(verdict, difficulty))) {
                 layout = std::move(next);
-                verdict = std::move(nextVerdict);
+                verdict = std::move(*nextVerdict);
             }
         }
         if (verdict.rejection != Rejection::None) continue;

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include "game/rules/Swipe.h"
 
 namespace game::rules {
 
-std::vector<Move> LegalMoves(const Board& board) {
-    std::vector<Move> out;
-    if (board.outcome != Outcome::Playing) return out;
-    std::vector<Cell> balls = board.balls;
+namespace {
+
+// LegalMoves into `out`, sorting the balls in `balls`: both reused across a search.
+void FillLegalMoves(const Board& board, std::vector<Cell>& balls, std::vector<Move>& out) {
+    out.clear();
+    if (board.outcome != Outcome::Playing) return;
+    balls.assign(board.balls.begin(), board.balls.end());
     std::sort(balls.begin(), balls.end());
     // A swipe changes the board unless a wall stands on the ball's very next cell.
     for (Cell c : balls)
@@ -18,17 +20,14 @@ std::vector<Move> LegalMoves(const Board& board) {
             const Cell n = Step(c, d);
             if (!OnBoard(n) || !Board::At(board.floor, n) || !Board::At(board.walls, n)) out.push_back({c, d});
         }
-    return out;
 }
-
-namespace {
 
 // The boards of one search differ from its start only in what Board::Key holds: the balls (kept sorted,
 // as the key has them), which glasses are filled and which tiles used, and the outcome. Each is stored
 // as that much in shared pools and played on one board loaded from it, so the search copies no board.
 class Search {
 public:
-    explicit Search(const Board& s) : board(s), start(s) { slots.assign(1024, -1); }
+    explicit Search(const Board& s) : board(s), start(s) { slots.assign(256, -1); }
 
     struct Node {
         size_t balls = 0, flags = 0;  // offsets into the pools
@@ -125,42 +124,45 @@ private:
 
 }  // namespace
 
+std::vector<Move> LegalMoves(const Board& board) {
+    std::vector<Cell> balls;
+    std::vector<Move> out;
+    FillLegalMoves(board, balls, out);
+    return out;
+}
+
 Analysis Solve(const Board& start, size_t stateLimit, std::optional<LengthBand> wanted) {
     Analysis a;
     Search search(start);
     auto& nodes = search.nodes;
     search.Find(start, true, -1, {});
-    std::deque<int> queue{0};
     int firstWin = start.outcome == Outcome::Won ? 0 : -1;
+    std::vector<Cell> balls;
     std::vector<Move> moves;
     bool cut = false;
-    while (!queue.empty()) {
-        const int at = queue.front();
-        queue.pop_front();
-        if (nodes[size_t(at)].outcome != Outcome::Playing) continue;
-        if (wanted && firstWin < 0 && nodes[size_t(at)].depth >= wanted->longest) {
+    // Breadth first: boards are numbered in the order they are reached, so that order is the queue.
+    for (size_t at = 0; at < nodes.size(); ++at) {
+        if (nodes[at].outcome != Outcome::Playing) continue;
+        if (wanted && firstWin < 0 && nodes[at].depth >= wanted->longest) {
             cut = true;  // any win still to come is longer than wanted
             break;
         }
-        search.Load(size_t(at));
-        moves = LegalMoves(search.board);
-        nodes[size_t(at)].firstNext = search.next.size();
+        search.Load(at);
+        FillLegalMoves(search.board, balls, moves);
+        nodes[at].firstNext = search.next.size();
         for (const Move& m : moves) {
-            search.Load(size_t(at));
+            search.Load(at);
             if (!SwipeInPlace(search.board, m.cell, m.dir).certain) continue;
-            int found = search.Find(search.board, false, at, m);
+            const size_t reached = nodes.size();
+            const int found = search.Find(search.board, reached < stateLimit, int(at), m);
             if (found < 0) {
-                if (nodes.size() >= stateLimit) {
-                    a.complete = false;
-                    continue;
-                }
-                found = search.Find(search.board, true, at, m);
-                if (firstWin < 0 && search.board.outcome == Outcome::Won) firstWin = found;
-                queue.push_back(found);
+                a.complete = false;
+                continue;
             }
+            if (size_t(found) == reached && firstWin < 0 && search.board.outcome == Outcome::Won) firstWin = found;
             search.next.push_back(found);
         }
-        nodes[size_t(at)].nextCount = search.next.size() - nodes[size_t(at)].firstNext;
+        nodes[at].nextCount = search.next.size() - nodes[at].firstNext;
         if (wanted && firstWin >= 0 && nodes[size_t(firstWin)].depth < wanted->shortest) {
             cut = true;  // a win shorter than wanted
             break;
