@@ -4,18 +4,6 @@
 
 namespace game::rules {
 
-Cell Step(Cell c, Direction dir) {
-    switch (dir) {
-    case Direction::Up: return {c.i, c.j + 1};
-    case Direction::Down: return {c.i, c.j - 1};
-    case Direction::Left: return {c.i - 1, c.j};
-    case Direction::Right: return {c.i + 1, c.j};
-    default: return c;
-    }
-}
-
-bool OnBoard(Cell c) { return c.i >= 0 && c.i < kBoardSize && c.j >= 0 && c.j < kBoardSize; }
-
 const char* DirectionName(Direction dir) {
     switch (dir) {
     case Direction::Up: return "Up";
@@ -30,12 +18,6 @@ std::optional<Direction> DirectionNamed(const std::string& name) {
     for (Direction d : kDirections)
         if (name == DirectionName(d)) return d;
     return std::nullopt;
-}
-
-int Board::BallOn(Cell c) const {
-    for (size_t k = 0; k < balls.size(); ++k)
-        if (balls[k] == c) return static_cast<int>(k);
-    return -1;
 }
 
 namespace {

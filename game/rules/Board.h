@@ -20,9 +20,17 @@ struct Cell {
     friend auto operator<=>(Cell, Cell) = default;
 };
 
-/// The neighbour of `c` one step in `dir` (x = i, z = j; Up is +z).
-Cell Step(Cell c, Direction dir);
-bool OnBoard(Cell c);
+/// The neighbour of `c` one step in `dir` (x = i, z = j; Up is +z). Inline: searches call it most.
+inline Cell Step(Cell c, Direction dir) {
+    switch (dir) {
+    case Direction::Up: return {c.i, c.j + 1};
+    case Direction::Down: return {c.i, c.j - 1};
+    case Direction::Left: return {c.i - 1, c.j};
+    case Direction::Right: return {c.i + 1, c.j};
+    default: return c;
+    }
+}
+inline bool OnBoard(Cell c) { return c.i >= 0 && c.i < kBoardSize && c.j >= 0 && c.j < kBoardSize; }
 /// The four directions a ball can be swiped in, in enum order.
 constexpr std::array<Direction, 4> kDirections = {Direction::Up, Direction::Down, Direction::Left, Direction::Right};
 const char* DirectionName(Direction dir);
@@ -66,7 +74,11 @@ struct Board {
     template <class T> static T& At(CellMap<T>& m, Cell c) { return m[size_t(c.i)][size_t(c.j)]; }
     template <class T> static const T& At(const CellMap<T>& m, Cell c) { return m[size_t(c.i)][size_t(c.j)]; }
     /// Index into `balls` of the ball on `c`, or -1.
-    int BallOn(Cell c) const;
+    int BallOn(Cell c) const {
+        for (size_t k = 0; k < balls.size(); ++k)
+            if (balls[k] == c) return static_cast<int>(k);
+        return -1;
+    }
     /// The glass a ball leaving the board from `c` in `dir` drops into, or nullptr.
     const Glass* GlassPast(Cell c, Direction dir) const;
     Glass* GlassPast(Cell c, Direction dir);

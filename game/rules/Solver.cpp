@@ -22,19 +22,28 @@ void FillLegalMoves(const Board& board, std::vector<Cell>& balls, std::vector<Mo
         }
 }
 
-// The boards of one search differ from its start only in what Board::Key holds: the balls (kept sorted,
-// as the key has them), which glasses are filled and which tiles used, and the outcome. Each is stored
-// as that much in shared pools and played on one board loaded from it, so the search copies no board.
+// The boards of one search differ from its start only in what Board::Key holds: the balls, which
+// glasses are filled and which tiles used, and the outcome. Each board is kept as that much packed into
+// a few words (the balls sorted, six bits a cell, none as zero), and played on one board loaded from
+// them, so the search copies no board.
 class Search {
 public:
-    explicit Search(const Board& s) : board(s), start(s) { slots.assign(256, -1); }
+    explicit Search(const Board& s)
+        : board(s), start(s),
+          width((6 * start.balls.size() + start.glasses.size() + start.tiles.size() + 2 + 63) / 64) {
+        // Most searches of the generator stay this small: one allocation each.
+        constexpr size_t kTypical = 64;
+        slots.assign(4 * kTypical, -1);
+        nodes.reserve(kTypical);
+        next.reserve(4 * kTypical);
+        keys.reserve(kTypical * width);
+        key.resize(width);
+    }
 
     struct Node {
-        size_t balls = 0, flags = 0;  // offsets into the pools
-        int ballCount = 0;
-        Outcome outcome = Outcome::Playing;
         int parent = -1, depth = 0;
         Move via;
+        Outcome outcome = Outcome::Playing;
         size_t firstNext = 0, nextCount = 0;  // successors by certain moves, in `next`
     };
     std::vector<Node> nodes;
@@ -42,51 +51,42 @@ public:
 
     // Makes `board` the board of node `k`.
     void Load(size_t k) {
-        const Node& n = nodes[k];
-        board.balls.assign(ballPool.begin() + long(n.balls), ballPool.begin() + long(n.balls + size_t(n.ballCount)));
+        const uint64_t* words = keys.data() + k * width;
+        size_t bit = 0;
+        auto take = [&](size_t bits) {
+            const uint64_t v = (words[bit / 64] >> (bit % 64)) & ((uint64_t{1} << bits) - 1);
+            bit += bits;
+            return static_cast<int>(v);
+        };
+        board.balls.clear();
+        for (size_t b = 0; b < start.balls.size(); ++b)
+            if (const int c = take(6); c != 0) board.balls.push_back({(c - 1) / kBoardSize, (c - 1) % kBoardSize});
         board.walls = start.walls;
         board.fills = start.fills;
         for (size_t g = 0; g < start.glasses.size(); ++g) {
-            board.glasses[g].filled = flagPool[n.flags + g] != 0;
+            board.glasses[g].filled = take(1) != 0;
             if (board.glasses[g].filled && !start.glasses[g].filled) ++board.fills;
         }
         for (size_t t = 0; t < start.tiles.size(); ++t) {
             Tile& tile = board.tiles[t];
-            tile.used = flagPool[n.flags + start.glasses.size() + t] != 0;
+            tile.used = take(1) != 0;
             if (tile.used && !start.tiles[t].used)
                 for (Cell g : tile.gates) Board::At(board.walls, g) = false;
         }
-        board.outcome = n.outcome;
+        board.outcome = nodes[k].outcome;
     }
 
     // The node holding the same key as `b`, or -1; when there is none and `add` allows, a new node for it.
     int Find(const Board& b, bool add, int parent, Move via) {
-        sorted.assign(b.balls.begin(), b.balls.end());
-        std::sort(sorted.begin(), sorted.end());
-        flags.clear();
-        for (const Glass& g : b.glasses) flags.push_back(g.filled);
-        for (const Tile& t : b.tiles) flags.push_back(t.used);
-        size_t at = Slot(sorted.data(), sorted.size(), flags.data(), b.outcome);
-        for (const size_t mask = slots.size() - 1; slots[at] >= 0; at = (at + 1) & mask) {
-            const Node& n = nodes[size_t(slots[at])];
-            if (n.outcome == b.outcome && size_t(n.ballCount) == sorted.size() &&
-                std::equal(sorted.begin(), sorted.end(), ballPool.begin() + long(n.balls)) &&
-                std::equal(flags.begin(), flags.end(), flagPool.begin() + long(n.flags)))
-                return slots[at];
-        }
+        Pack(b);
+        const size_t mask = slots.size() - 1;
+        size_t at = Slot(key.data());
+        for (; slots[at] >= 0; at = (at + 1) & mask)
+            if (std::equal(key.begin(), key.end(), keys.begin() + long(size_t(slots[at]) * width))) return slots[at];
         if (!add) return -1;
         const int index = static_cast<int>(nodes.size());
-        Node n;
-        n.balls = ballPool.size();
-        n.flags = flagPool.size();
-        n.ballCount = static_cast<int>(sorted.size());
-        n.outcome = b.outcome;
-        n.parent = parent;
-        n.depth = parent < 0 ? 0 : nodes[size_t(parent)].depth + 1;
-        n.via = via;
-        ballPool.insert(ballPool.end(), sorted.begin(), sorted.end());
-        flagPool.insert(flagPool.end(), flags.begin(), flags.end());
-        nodes.push_back(n);
+        nodes.push_back({parent, parent < 0 ? 0 : nodes[size_t(parent)].depth + 1, via, b.outcome, 0, 0});
+        keys.insert(keys.end(), key.begin(), key.end());
         slots[at] = index;
         if (2 * nodes.size() > slots.size()) Grow();
         return index;
@@ -95,30 +95,44 @@ public:
     Board board;  // the board a swipe is played on
 
 private:
+    void Pack(const Board& b) {
+        sorted.assign(b.balls.begin(), b.balls.end());
+        std::sort(sorted.begin(), sorted.end());
+        std::fill(key.begin(), key.end(), 0);
+        size_t bit = 0;
+        auto put = [&](uint64_t v, size_t bits) {
+            key[bit / 64] |= v << (bit % 64);
+            if (bit % 64 + bits > 64) key[bit / 64 + 1] |= v >> (64 - bit % 64);
+            bit += bits;
+        };
+        for (size_t k = 0; k < start.balls.size(); ++k)
+            put(k < sorted.size() ? static_cast<uint64_t>(sorted[k].i * kBoardSize + sorted[k].j + 1) : 0, 6);
+        for (const Glass& g : b.glasses) put(g.filled, 1);
+        for (const Tile& t : b.tiles) put(t.used, 1);
+        put(static_cast<uint64_t>(b.outcome), 2);
+    }
+
     // The first slot to probe for a key.
-    size_t Slot(const Cell* balls, size_t ballCount, const char* flagsAt, Outcome outcome) const {
-        uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(outcome);
-        for (size_t k = 0; k < ballCount; ++k)
-            h = (h ^ static_cast<uint64_t>(balls[k].i * kBoardSize + balls[k].j + 1)) * 1099511628211ull;
-        for (size_t k = 0; k < start.glasses.size() + start.tiles.size(); ++k)
-            h = (h ^ static_cast<uint64_t>(flagsAt[k] + 2)) * 1099511628211ull;
-        return static_cast<size_t>(h ^ (h >> 29)) & (slots.size() - 1);
+    size_t Slot(const uint64_t* words) const {
+        uint64_t h = 0;
+        for (size_t k = 0; k < width; ++k) h = (h ^ words[k]) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 32) & (slots.size() - 1);
     }
 
     void Grow() {
         slots.assign(slots.size() * 2, -1);
         const size_t mask = slots.size() - 1;
         for (size_t k = 0; k < nodes.size(); ++k) {
-            const Node& n = nodes[k];
-            size_t at = Slot(ballPool.data() + n.balls, size_t(n.ballCount), flagPool.data() + n.flags, n.outcome);
+            size_t at = Slot(keys.data() + k * width);
             while (slots[at] >= 0) at = (at + 1) & mask;
             slots[at] = static_cast<int>(k);
         }
     }
 
     const Board& start;
-    std::vector<Cell> ballPool, sorted;
-    std::vector<char> flagPool, flags;
+    const size_t width;  // words of a key
+    std::vector<uint64_t> keys, key;
+    std::vector<Cell> sorted;
     std::vector<int> slots;  // open addressing over node indices
 };
 
@@ -194,11 +208,12 @@ Analysis Solve(const Board& start, size_t stateLimit, std::optional<LengthBand> 
     }
 
     for (const Move& m : LegalMoves(start)) {
-        const SwipeResult r = Swipe(start, m.cell, m.dir);
-        if (r.board.outcome == Outcome::Lost) a.lostInOne = true;
-        const int found = search.Find(r.board, false, -1, {});
+        search.Load(0);
+        const bool certain = SwipeInPlace(search.board, m.cell, m.dir).certain;
+        if (search.board.outcome == Outcome::Lost) a.lostInOne = true;
+        const int found = search.Find(search.board, false, -1, {});
         ++a.firstMoves;
-        if (!r.certain || found < 0 || !winnable[size_t(found)]) {
+        if (!certain || found < 0 || !winnable[size_t(found)]) {
             ++a.losingFirstMoves;
             a.losing.push_back(m);
         }
