@@ -171,12 +171,17 @@ Analysis Solve(const Board& start, size_t stateLimit, std::optional<LengthBand> 
             const int found = search.Find(search.board, reached < stateLimit, int(at), m);
             if (found < 0) {
                 a.complete = false;
+                if (wanted) break;  // incomplete either way: a wanted answer cannot come
                 continue;
             }
             if (size_t(found) == reached && firstWin < 0 && search.board.outcome == Outcome::Won) firstWin = found;
             search.next.push_back(found);
         }
         nodes[at].nextCount = search.next.size() - nodes[at].firstNext;
+        if (wanted && !a.complete) {
+            cut = true;
+            break;
+        }
         if (wanted && firstWin >= 0 && nodes[size_t(firstWin)].depth < wanted->shortest) {
             cut = true;  // a win shorter than wanted
             break;

@@ -34,7 +34,8 @@ struct LengthBand {
 };
 
 /// With `wanted`, the search stops (incomplete, with no losing moves) as soon as it knows that the
-/// shortest win is not within it: a shorter win found, or every board up to its longest searched.
+/// shortest win is not within it (a shorter win found, or every board up to its longest searched) or
+/// that it cannot be complete (the state limit reached).
 Analysis Solve(const Board& board, size_t stateLimit = 2'000'000, std::optional<LengthBand> wanted = std::nullopt);
 
 }  // namespace game::rules
