@@ -35,6 +35,28 @@ TEST(RulesSolver, TheShortestWinStopsAtAWallFirst) {
     EXPECT_GT(a.states, a.moves.size());
 }
 
+// A search told which lengths of shortest win it wants stops once the length is known to be outside
+// them, and otherwise gives what the whole search gives. The board's shortest win takes two swipes.
+TEST(RulesSolver, AWantedLengthCutsTheSearchShortOnlyOutsideIt) {
+    const auto b = Draw({"#......", ".......", ".......", ".......", ".......", ".......", "o......"},
+                        {{Edge::Right, 5}});
+    const auto whole = Solve(b);
+    ASSERT_EQ(whole.moves.size(), 2u);
+    struct Case {
+        int shortest, longest;
+        bool complete;
+    };
+    for (const Case c : {Case{2, 2, true}, Case{1, 5, true}, Case{3, 9, false}, Case{0, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "wanted " << c.shortest << " to " << c.longest);
+        const auto a = Solve(b, 2'000'000, game::rules::LengthBand{c.shortest, c.longest});
+        EXPECT_EQ(a.complete, c.complete);
+        if (!c.complete) continue;
+        EXPECT_EQ(a.moves, whole.moves);
+        EXPECT_EQ(a.states, whole.states);
+        EXPECT_EQ(a.losing, whole.losing);
+    }
+}
+
 TEST(RulesSolver, ABoardWithoutAReachableGlassIsUnsolvable) {
     const auto b = Draw({".......", ".......", ".......", "...o...", ".......", ".......", "......."}, {{Edge::Far, 4}});
     const auto a = Solve(b);
