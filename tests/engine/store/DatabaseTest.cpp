@@ -165,7 +165,7 @@ TEST_F(DatabaseTest, AWriteAheadLogThatIsNotTheFilesIsKeptAsideAndTheFileReadAsI
     }
 }
 
-// The case: a store at level 3 is copied, played on with its write-ahead log left behind (as a
+// A backup put back: a store at level 3 is copied, played on with its write-ahead log left behind (as a
 // kill leaves it), and the old copy put back beside that log. The log is kept aside and the copy's values
 // played, also when the log was started over by a checkpoint during play.
 TEST_F(DatabaseTest, ALogBesideAFilePutBackFromAnOlderCopyIsKeptAsideAndTheCopyPlayed) {
