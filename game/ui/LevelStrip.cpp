@@ -1,10 +1,6 @@
 #include "game/ui/LevelStrip.h"
 
-#include <stdexcept>
 #include <string>
-#include <string_view>
-#include <fmt/format.h>
-#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
@@ -40,15 +36,9 @@ void Pulse(engine::TweenSystem& tweens, engine::Transform& t, float scale) {
 
 void LevelStrip::FindParts(engine::Ref<ControlsHint> hint) {
     controlsHint = hint;
-    auto& resources = engine::Resources::Of(world());
-    auto sprite = [&](std::string_view path) {
-        auto loaded = resources.Load<engine::Sprite>(path);
-        if (!loaded) throw std::runtime_error(fmt::format("GUIManager: no sprite at \"{}\"", path));
-        return loaded;
-    };
-    _levelCompletedSprite = sprite("Canvas/levelCompleted");
-    _levelNextSprite = sprite("Canvas/levelNext");
-    _levelCurrentSprite = sprite("Canvas/levelCurrent");
+    _levelCompletedSprite = ui::SpriteAt(world(), "Canvas/levelCompleted");
+    _levelNextSprite = ui::SpriteAt(world(), "Canvas/levelNext");
+    _levelCurrentSprite = ui::SpriteAt(world(), "Canvas/levelCurrent");
 }
 
 engine::TweenSystem& LevelStrip::Tweens() const { return engine::TweenSystem::In(world()); }

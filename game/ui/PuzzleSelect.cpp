@@ -94,15 +94,9 @@ void PuzzleSelect::Awake() {
         cells.push_back({ui::With<engine::Button>(made), ui::With<engine::Image>(made),
                          PartWith<engine::Text>(made, "Number"), PartWith<engine::Text>(made, "Stars")});
     }
-    auto& resources = engine::Resources::Of(world());
-    auto sprite = [&](std::string_view path) {
-        auto loaded = resources.Load<engine::Sprite>(path);
-        if (!loaded) throw std::runtime_error(fmt::format("PuzzleSelect: no sprite at \"{}\"", path));
-        return loaded;
-    };
-    lockedSprite = sprite("Canvas/levelNext");
-    openSprite = sprite("Canvas/levelCurrent");
-    wonSprite = sprite("Canvas/puzzleWon");
+    lockedSprite = ui::SpriteAt(world(), "Canvas/levelNext");
+    openSprite = ui::SpriteAt(world(), "Canvas/levelCurrent");
+    wonSprite = ui::SpriteAt(world(), "Canvas/puzzleWon");
     engine::GameObject& canvas = CanvasOf(root);
     cornerButton = PartWith<engine::Button>(canvas, "PuzzlesButton");
     pause = PartWith<PauseSection>(canvas, PauseSection::kTypeName);
@@ -185,7 +179,7 @@ engine::Store& PuzzleSelect::Store() const { return GameContext::Of(world()).sto
 void PuzzleSelect::Refresh() {
     const engine::Store& store = Store();
     const std::string today = Today();
-    const int day = std::stoi(today.substr(0, 4) + today.substr(5, 2) + today.substr(8, 2));
+    const int day = static_cast<int>(*rules::DailySeed(today));  // YYYYMMDD
     const int todayStars = Best(store, today);
     const int streak = LiveStreak(store, day);
     dailyLabel->SetText(fmt::format("Daily puzzle {}", today));

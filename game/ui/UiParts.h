@@ -1,14 +1,23 @@
 #pragma once
 // Finding the parts of the UI by object name. The sections look their children up when they are shown or
 // hidden; a part that is not there is a fault of the scene content, reported with both names.
+#include <memory>
 #include <string_view>
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Sprite;
+class World;
+}  // namespace engine
 
 namespace game::ui {
 
 /// The descendant of `parent` named `name` (a direct child first), inactive ones included.
 engine::GameObject& Part(engine::GameObject& parent, std::string_view name);
+
+/// The sprite of the content at `path` (without its ending); a missing one is named.
+std::shared_ptr<const engine::Sprite> SpriteAt(engine::World& world, std::string_view path);
 
 /// The canvas a section stands on: its parent, or the section itself when it is a root.
 engine::GameObject& CanvasOf(engine::GameObject& section);
