@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class Sprite;
+struct Sprite;
 class World;
 }  // namespace engine
 
