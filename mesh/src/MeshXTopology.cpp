@@ -8,8 +8,10 @@
 
 #include "CornerScratch.h"
 #include "LargeArrays.h"
+#include "Parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace meshx {
@@ -29,6 +31,19 @@ struct HelperScratch {
     std::vector<std::int32_t> edgeCount, posOffsets, posItems;
 };
 thread_local HelperScratch helperScratch;
+
+// Whether bad(i) holds for some i in [0, n), the blocks looking at once.
+template <class Bad>
+bool AnyOf(std::int32_t threads, std::int64_t n, const Bad& bad) {
+    const std::int32_t blocks = detail::BlockCount(threads, n);
+    std::vector<char> found(static_cast<std::size_t>(blocks), 0);
+    detail::ForEachBlock(blocks, n, [&](std::int32_t b, std::int64_t begin, std::int64_t end) {
+        bool any = false;
+        for (auto i = begin; i < end && !any; ++i) any = bad(static_cast<std::int32_t>(i));
+        found[b] = any;
+    });
+    return std::find(found.begin(), found.end(), 1) != found.end();
+}
 
 }  // namespace
 
@@ -79,10 +94,12 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     const std::vector<std::int32_t>& pis = *posIndices;
     const std::int32_t vertexCount = static_cast<std::int32_t>(pis.size());
     const std::int32_t positionCount = static_cast<std::int32_t>(positions.size());
-    for (std::int32_t v = 0; v < vertexCount; ++v)
-        if (pis[v] < 0 || pis[v] >= positionCount)
-            throw IndexOutOfRange(std::string(op) + ": position index " + RangeText(pis[v], positions.size()) +
-                                  " at vertex " + std::to_string(v));
+    threads = std::max(1, threads);
+    if (AnyOf(threads, vertexCount, [&](std::int32_t v) { return pis[v] < 0 || pis[v] >= positionCount; }))
+        for (std::int32_t v = 0; v < vertexCount; ++v)
+            if (pis[v] < 0 || pis[v] >= positionCount)
+                throw IndexOutOfRange(std::string(op) + ": position index " + RangeText(pis[v], positions.size()) +
+                                      " at vertex " + std::to_string(v));
 
     Corners c;
     const std::int32_t submeshCount = static_cast<std::int32_t>(submeshes.size());
@@ -99,24 +116,50 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     c.submeshFaceBase[submeshCount] = static_cast<std::int32_t>(faceTotal);
     c.submeshCornerBase[submeshCount] = static_cast<std::int32_t>(cornerTotal);
     const std::size_t F = static_cast<std::size_t>(faceTotal), C = static_cast<std::size_t>(cornerTotal);
-    for (std::int32_t s = 0; c.quadsOnly && s < submeshCount; ++s) {
+    bool longFaces = false;
+    for (std::int32_t s = 0; !longFaces && s < submeshCount; ++s) {
         const std::vector<std::int32_t>& offsets = submeshes[s].faces.Offsets();
-        for (std::size_t f = 0; c.quadsOnly && f + 1 < offsets.size(); ++f)
-            c.quadsOnly = offsets[f + 1] - offsets[f] == 4;
+        for (std::size_t f = 0; !longFaces && f + 1 < offsets.size(); ++f) {
+            const std::int32_t n = offsets[f + 1] - offsets[f];
+            if (n != 4) c.quadsOnly = false;
+            longFaces = n > kScanLimit;
+        }
     }
+
+    // Faces split over threads count into shared tables with atomic adds; the orders that one thread
+    // would give are put back by sorting each list afterwards. Long faces share a table of first
+    // occurrences, so they keep to one thread.
+    const std::int32_t faceThreads = longFaces ? 1 : threads;
+    auto blocksOf = [&](std::int64_t n) { return detail::BlockCount(faceThreads, n); };
+    const bool shared = blocksOf(static_cast<std::int64_t>(C)) > 1;
+    auto bump = [shared](std::int32_t& count) {
+        return shared ? std::atomic_ref<std::int32_t>(count).fetch_add(1, std::memory_order_relaxed) : count++;
+    };
+    // Runs body(s, offsets, items, begin, end) for every submesh s, its faces split into blocks.
+    auto forEachFace = [&](const auto& body) {
+        for (std::int32_t s = 0; s < submeshCount; ++s) {
+            const RaggedArray<std::int32_t>& faces = submeshes[s].faces;
+            detail::ForEachBlock(blocksOf(faces.ItemCount()), faces.Count(),
+                                 [&](std::int32_t, std::int64_t begin, std::int64_t end) {
+                                     body(s, faces.Offsets().data(), faces.Items().data(),
+                                          static_cast<std::int32_t>(begin), static_cast<std::int32_t>(end));
+                                 });
+        }
+    };
 
     // Corners: face, start, end (the successor of the start vertex's first occurrence), and whether
     // the corner is that first occurrence. One submesh's starts are its faces' items, and where no
     // face repeats a vertex every end is the next corner's start: neither table is then kept.
     HelperScratch& scratch = helperScratch;
     if (!c.quadsOnly) {
-        detail::ReserveLarge(c.faceStart, F + 1);
-        detail::ReserveLarge(c.face, C);
+        detail::SizeLarge(c.faceStart, F + 1, threads);
+        detail::SizeLarge(c.face, C, threads);
+        c.faceStart[F] = static_cast<std::int32_t>(C);
     }
     const bool startsInFaces = submeshCount == 1;
-    if (!startsInFaces) detail::ReserveLarge(c.start, C);
-    detail::CornerScratch& shared = detail::ThreadCornerScratch();
-    std::int8_t* first = detail::ScratchLarge(shared.flags, C);
+    if (!startsInFaces) detail::SizeLarge(c.start, C, threads);
+    detail::CornerScratch& sharedScratch = detail::ThreadCornerScratch();
+    std::int8_t* first = detail::ScratchLarge(sharedScratch.flags, C, threads);
     std::vector<std::int32_t> seenFace, seenIndex;  // for long faces: last face and first index per vertex
     // Index in the face of the first occurrence of its entry i; a long face's entries are visited in order.
     auto firstIndex = [&](const std::int32_t* face, std::int32_t n, std::int32_t i, std::int32_t gf) {
@@ -135,114 +178,179 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
         seenIndex[v] = i;
         return i;
     };
-    bool repeats = false;
+    std::atomic<bool> repeats{false}, badVertex{false};
     std::vector<std::int32_t> ownEdgeCount, ownPosOffsets, ownPosItems;
     std::vector<std::int32_t>& edgeCount = tables ? ownEdgeCount : scratch.edgeCount;
-    detail::AssignLarge(edgeCount, static_cast<std::size_t>(vertexCount) + 1);
-    for (std::int32_t s = 0; s < submeshCount; ++s) {
-        const std::vector<std::int32_t>& offsets = submeshes[s].faces.Offsets();
-        const std::vector<std::int32_t>& items = submeshes[s].faces.Items();
+    detail::AssignLarge(edgeCount, static_cast<std::size_t>(vertexCount) + 1, 0, threads);
+    const bool quadsOnly = c.quadsOnly;
+    std::int32_t* faceStart = c.faceStart.data();
+    std::int32_t* faceOf = c.face.data();
+    std::int32_t* starts = c.start.data();
+    std::int32_t* counts = edgeCount.data();
+    forEachFace([&](std::int32_t s, const std::int32_t* offsets, const std::int32_t* items, std::int32_t begin,
+                    std::int32_t end) {
         const std::int32_t faceBase = c.submeshFaceBase[s], cornerBase = c.submeshCornerBase[s];
-        const std::int32_t faceCount = submeshes[s].faces.Count();
-        for (std::int32_t f = 0; f < faceCount; ++f) {
+        bool bad = false, repeated = false;
+        for (std::int32_t f = begin; f < end; ++f) {
             const std::int32_t o = offsets[f], n = offsets[f + 1] - o;
             const std::int32_t gf = faceBase + f, g0 = cornerBase + o;
-            if (!c.quadsOnly) c.faceStart.push_back(g0);
-            for (std::int32_t i = 0; i < n; ++i) {
-                const std::int32_t v = items[o + i];
-                if (v < 0 || v >= vertexCount)
-                    throw IndexOutOfRange(std::string(op) + ": vertex index " + RangeText(v, pis.size()) +
-                                          " in face " + std::to_string(f) + " of submesh " + std::to_string(s));
-                if (!c.quadsOnly) c.face.push_back(gf);
-                if (!startsInFaces) c.start.push_back(v);
+            const std::int32_t* face = items + o;
+            bool inRange = true;
+            for (std::int32_t i = 0; i < n; ++i) inRange &= face[i] >= 0 && face[i] < vertexCount;
+            if (!inRange) {
+                bad = true;
+                continue;
             }
+            if (!quadsOnly) {
+                faceStart[gf] = g0;
+                std::fill_n(faceOf + g0, n, gf);
+            }
+            if (!startsInFaces) std::copy_n(face, n, starts + g0);
             for (std::int32_t i = 0; i < n; ++i) {
-                const bool isFirst = firstIndex(items.data() + o, n, i, gf) == i;
+                const bool isFirst = firstIndex(face, n, i, gf) == i;
                 first[g0 + i] = isFirst;
-                if (isFirst) ++edgeCount[items[o + i] + 1];
-                else repeats = true;
+                if (isFirst) bump(counts[face[i] + 1]);
+                else repeated = true;
             }
         }
-    }
-    if (!c.quadsOnly) c.faceStart.push_back(static_cast<std::int32_t>(C));
-    if (repeats) {
-        detail::ReserveLarge(c.end, C);
+        if (bad) badVertex.store(true, std::memory_order_relaxed);
+        if (repeated) repeats.store(true, std::memory_order_relaxed);
+    });
+    // The first face in order that names a vertex out of range is the one reported.
+    if (badVertex)
         for (std::int32_t s = 0; s < submeshCount; ++s) {
-            const std::vector<std::int32_t>& offsets = submeshes[s].faces.Offsets();
-            const std::int32_t* items = submeshes[s].faces.Items().data();
-            for (std::int32_t f = 0; f < submeshes[s].faces.Count(); ++f) {
-                const std::int32_t o = offsets[f], n = offsets[f + 1] - o;
+            const RaggedArray<std::int32_t>& faces = submeshes[s].faces;
+            for (std::int32_t f = 0; f < faces.Count(); ++f)
+                for (const std::int32_t v : faces[f])
+                    if (v < 0 || v >= vertexCount)
+                        throw IndexOutOfRange(std::string(op) + ": vertex index " + RangeText(v, pis.size()) +
+                                              " in face " + std::to_string(f) + " of submesh " + std::to_string(s));
+        }
+    if (repeats) {
+        detail::SizeLarge(c.end, C, threads);
+        std::int32_t* ends = c.end.data();
+        forEachFace([&](std::int32_t s, const std::int32_t* offsets, const std::int32_t* items, std::int32_t begin,
+                        std::int32_t end) {
+            for (std::int32_t f = begin; f < end; ++f) {
+                const std::int32_t o = offsets[f], n = offsets[f + 1] - o, g0 = c.submeshCornerBase[s] + o;
                 for (std::int32_t i = 0; i < n; ++i) {
                     const std::int32_t j = firstIndex(items + o, n, i, c.submeshFaceBase[s] + f);
-                    c.end.push_back(items[o + (j + 1 == n ? 0 : j + 1)]);
+                    ends[g0 + i] = items[o + (j + 1 == n ? 0 : j + 1)];
                 }
             }
-        }
+        });
     }
     const std::int32_t* start = startsInFaces ? submeshes[0].faces.Items().data() : c.start.data();
-    auto endOf = [&](std::size_t g) { return repeats ? c.end[g] : start[c.NextCorner(static_cast<std::int32_t>(g))]; };
+    const bool hasEnds = repeats;
+    auto endOf = [&](std::size_t g) { return hasEnds ? c.end[g] : start[c.NextCorner(static_cast<std::int32_t>(g))]; };
     for (std::int32_t v = 0; v < vertexCount; ++v) edgeCount[v + 1] += edgeCount[v];
     const std::int32_t firstTotal = edgeCount[vertexCount];
 
     // positionVertices: vertices grouped by position, ascending.
     std::vector<std::int32_t>& posOffsets = tables ? ownPosOffsets : scratch.posOffsets;
-    detail::AssignLarge(posOffsets, static_cast<std::size_t>(positionCount) + 1);
-    for (std::int32_t v = 0; v < vertexCount; ++v) ++posOffsets[pis[v] + 1];
+    detail::AssignLarge(posOffsets, static_cast<std::size_t>(positionCount) + 1, 0, threads);
+    const std::int32_t vertexBlocks = detail::BlockCount(threads, vertexCount);
+    const bool vertexShared = vertexBlocks > 1;
+    auto bumpVertex = [vertexShared](std::int32_t& count) {
+        return vertexShared ? std::atomic_ref<std::int32_t>(count).fetch_add(1, std::memory_order_relaxed) : count++;
+    };
+    detail::ForEachBlock(vertexBlocks, vertexCount, [&](std::int32_t, std::int64_t begin, std::int64_t end) {
+        for (auto v = static_cast<std::int32_t>(begin); v < end; ++v) bumpVertex(posOffsets[pis[v] + 1]);
+    });
     for (std::int32_t p = 0; p < positionCount; ++p) posOffsets[p + 1] += posOffsets[p];
     std::vector<std::int32_t>& posItems = tables ? ownPosItems : scratch.posItems;
-    detail::AssignLarge(posItems, static_cast<std::size_t>(vertexCount));
+    detail::AssignLarge(posItems, static_cast<std::size_t>(vertexCount), 0, threads);
     {
-        std::int32_t* cursor = detail::ScratchLarge(shared.cursors, static_cast<std::size_t>(positionCount));
+        std::int32_t* cursor = detail::ScratchLarge(sharedScratch.cursors, static_cast<std::size_t>(positionCount), threads);
         std::copy(posOffsets.begin(), posOffsets.end() - 1, cursor);
-        for (std::int32_t v = 0; v < vertexCount; ++v) posItems[cursor[pis[v]]++] = v;
+        detail::ForEachBlock(vertexBlocks, vertexCount, [&](std::int32_t, std::int64_t begin, std::int64_t end) {
+            for (auto v = static_cast<std::int32_t>(begin); v < end; ++v) posItems[bumpVertex(cursor[pis[v]])] = v;
+        });
+        if (vertexShared)
+            detail::ParallelFor(threads, positionCount, [&](std::int32_t p) {
+                std::sort(posItems.begin() + posOffsets[p], posItems.begin() + posOffsets[p + 1]);
+            });
     }
 
     // vertexEdges holds each vertex's first occurrences in walk order; the outgoing corners of a
     // position are its vertices' lists in positionVertices order, the order the neighbour search visits
     // them. A vertex's list is one block in both arrays, so one pass over the corners fills both; per
     // vertex, `cursor` holds the next vertexEdges slot and the shift from it to the outgoing slot.
-    detail::ReserveLarge(c.outgoingStart, static_cast<std::size_t>(positionCount) + 1);
-    std::int32_t* cursor = detail::ScratchLarge(shared.cursors, 2 * static_cast<std::size_t>(vertexCount));
+    // Blocks of positions count their corners first and place them second.
+    detail::SizeLarge(c.outgoingStart, static_cast<std::size_t>(positionCount) + 1, threads);
+    std::int32_t* cursor = detail::ScratchLarge(sharedScratch.cursors, 2 * static_cast<std::size_t>(vertexCount), threads);
     {
-        std::int32_t k = 0;
-        for (std::int32_t p = 0; p < positionCount; ++p) {
-            c.outgoingStart.push_back(k);
-            for (std::int32_t q = posOffsets[p]; q < posOffsets[p + 1]; ++q) {
-                const std::int32_t w = posItems[q];
-                cursor[2 * w] = edgeCount[w];
-                cursor[2 * w + 1] = k - edgeCount[w];
-                k += edgeCount[w + 1] - edgeCount[w];
+        const std::int32_t blocks = detail::BlockCount(threads, positionCount);
+        std::vector<std::int32_t> blockStart(static_cast<std::size_t>(blocks) + 1, 0);
+        if (blocks > 1)
+            detail::ForEachBlock(blocks, positionCount, [&](std::int32_t b, std::int64_t begin, std::int64_t end) {
+                std::int32_t k = 0;
+                for (auto p = static_cast<std::int32_t>(begin); p < end; ++p)
+                    for (std::int32_t q = posOffsets[p]; q < posOffsets[p + 1]; ++q)
+                        k += edgeCount[posItems[q] + 1] - edgeCount[posItems[q]];
+                blockStart[b + 1] = k;
+            });
+        for (std::int32_t b = 0; b < blocks; ++b) blockStart[b + 1] += blockStart[b];
+        detail::ForEachBlock(blocks, positionCount, [&](std::int32_t b, std::int64_t begin, std::int64_t end) {
+            std::int32_t k = blockStart[b];
+            for (auto p = static_cast<std::int32_t>(begin); p < end; ++p) {
+                c.outgoingStart[p] = k;
+                for (std::int32_t q = posOffsets[p]; q < posOffsets[p + 1]; ++q) {
+                    const std::int32_t w = posItems[q];
+                    cursor[2 * w] = edgeCount[w];
+                    cursor[2 * w + 1] = k - edgeCount[w];
+                    k += edgeCount[w + 1] - edgeCount[w];
+                }
             }
-        }
-        c.outgoingStart.push_back(k);
+        });
+        c.outgoingStart[positionCount] = firstTotal;
     }
     std::vector<Edge> edgeItems;
-    if (tables) detail::AssignLarge(edgeItems, static_cast<std::size_t>(firstTotal));
-    detail::SizeLarge(c.outgoing, static_cast<std::size_t>(firstTotal));
-    std::int32_t* outgoingEnd = detail::ScratchLarge(shared.keys, static_cast<std::size_t>(firstTotal));
-    for (std::int32_t s = 0; s < submeshCount; ++s) {
-        const std::vector<std::int32_t>& offsets = submeshes[s].faces.Offsets();
-        const std::int32_t faceCount = submeshes[s].faces.Count();
+    if (tables) detail::AssignLarge(edgeItems, static_cast<std::size_t>(firstTotal), {}, threads);
+    detail::SizeLarge(c.outgoing, static_cast<std::size_t>(firstTotal), threads);
+    std::int32_t* outgoingEnd = detail::ScratchLarge(sharedScratch.keys, static_cast<std::size_t>(firstTotal), threads);
+    std::int32_t* outgoing = c.outgoing.data();
+    Edge* edges = edgeItems.data();
+    forEachFace([&](std::int32_t s, const std::int32_t* offsets, const std::int32_t*, std::int32_t begin,
+                    std::int32_t end) {
         const std::int32_t cornerBase = c.submeshCornerBase[s];
-        for (std::int32_t f = 0; f < faceCount; ++f) {
+        for (std::int32_t f = begin; f < end; ++f)
             for (std::int32_t k = offsets[f]; k < offsets[f + 1]; ++k) {
                 const std::int32_t g = cornerBase + k;
                 if (!first[g]) continue;
                 const std::int32_t v = start[g];
-                const std::int32_t slot = cursor[2 * v]++;
-                if (tables) edgeItems[slot] = Edge{Face{s, f}, k - offsets[f]};
+                const std::int32_t slot = bump(cursor[2 * v]);
                 const std::int32_t out = slot + cursor[2 * v + 1];
-                c.outgoing[out] = g;
+                outgoing[out] = g;
+                if (shared) continue;  // the rest follows once each list is in corner order
+                if (tables) edges[slot] = Edge{Face{s, f}, k - offsets[f]};
                 outgoingEnd[out] = pis[endOf(static_cast<std::size_t>(g))];
             }
-        }
-    }
+    });
+    if (shared)
+        detail::ParallelFor(threads, vertexCount, [&](std::int32_t v) {
+            const std::int32_t shift = cursor[2 * v + 1];
+            std::int32_t* list = c.outgoing.data() + shift;
+            std::sort(list + edgeCount[v], list + edgeCount[v + 1]);
+            for (std::int32_t slot = edgeCount[v]; slot < edgeCount[v + 1]; ++slot) {
+                const std::int32_t g = list[slot];
+                outgoingEnd[slot + shift] = pis[endOf(static_cast<std::size_t>(g))];
+                if (!tables) continue;
+                const std::int32_t gf = c.FaceOf(g);
+                const auto& bases = c.submeshFaceBase;
+                const std::int32_t s = submeshCount == 1 ? 0
+                                                         : static_cast<std::int32_t>(
+                                                               std::upper_bound(bases.begin(), bases.end(), gf) -
+                                                               bases.begin()) - 1;
+                edgeItems[static_cast<std::size_t>(slot)] = Edge{Face{s, gf - bases[s]}, g - c.FirstCorner(gf)};
+            }
+        });
 
     // Pairing: the first edge from the end position back to the start position; the partner's slot
     // is overwritten, so a third edge along the same positions can take a partner over. The search
     // reads only the tables, so with several threads every corner's match is found first, split over
     // them, and taken up in corner order after, `first` then marking the corners already taken as a
-    // partner.
+    // partner. Where every match is mutual, taking them up changes nothing.
     auto firstMatch = [&](std::size_t g) {
         const std::int32_t a = pis[start[g]], b = pis[endOf(g)];
         for (std::int32_t k = c.outgoingStart[b], kEnd = c.outgoingStart[b + 1]; k < kEnd; ++k)
@@ -250,18 +358,20 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
         return std::int32_t{-1};
     };
     UninitializedVector<std::int32_t> nb;
-    if (detail::BlockCount(threads, static_cast<std::int64_t>(C)) > 1) {
+    const auto cornerCount = static_cast<std::int64_t>(C);
+    if (detail::BlockCount(threads, cornerCount) > 1) {
         detail::SizeLarge(nb, C, threads);
-        detail::ParallelFor(threads, static_cast<std::int64_t>(C), [&](std::int32_t g) {
+        detail::ParallelFor(threads, cornerCount, [&](std::int32_t g) {
             nb[g] = firstMatch(static_cast<std::size_t>(g));
             first[g] = 0;
         });
-        for (std::size_t g = 0; g < C; ++g) {
-            const std::int32_t n = nb[g];
-            if (first[g] || n < 0) continue;
-            nb[n] = static_cast<std::int32_t>(g);
-            first[n] = 1;
-        }
+        if (AnyOf(threads, cornerCount, [&](std::int32_t g) { return nb[g] >= 0 && nb[nb[g]] != g; }))
+            for (std::size_t g = 0; g < C; ++g) {
+                const std::int32_t n = nb[g];
+                if (first[g] || n < 0) continue;
+                nb[n] = static_cast<std::int32_t>(g);
+                first[n] = 1;
+            }
     } else {
         detail::AssignLarge(nb, C, -1);
         for (std::size_t g = 0; g < C; ++g) {
@@ -273,16 +383,16 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
         }
     }
 
-    c.derivable = true;
-    for (std::size_t g = 0; c.derivable && g < C; ++g)
-        c.derivable = nb[g] < 0 || (nb[g] != static_cast<std::int32_t>(g) && nb[nb[g]] == static_cast<std::int32_t>(g));
-    for (std::int32_t f = 0; c.derivable && f < static_cast<std::int32_t>(F); ++f) {
-        const std::int32_t g0 = c.FirstCorner(f), n = c.FirstCorner(f + 1) - g0;
-        c.derivable = n >= 3 && n <= kScanLimit;
-        for (std::int32_t i = 1; c.derivable && i < n; ++i)
-            for (std::int32_t k = 0; c.derivable && k < i; ++k)
-                c.derivable = pis[start[g0 + i]] != pis[start[g0 + k]];
-    }
+    c.derivable =
+        !AnyOf(threads, cornerCount, [&](std::int32_t g) { return nb[g] >= 0 && (nb[g] == g || nb[nb[g]] != g); }) &&
+        !AnyOf(threads, static_cast<std::int64_t>(F), [&](std::int32_t f) {
+            const std::int32_t g0 = c.FirstCorner(f), n = c.FirstCorner(f + 1) - g0;
+            if (n < 3 || n > kScanLimit) return true;
+            for (std::int32_t i = 1; i < n; ++i)
+                for (std::int32_t k = 0; k < i; ++k)
+                    if (pis[start[g0 + i]] == pis[start[g0 + k]]) return true;
+            return false;
+        });
 
     if (tables) {
         vertexEdges = RaggedArray<Edge>::FromParts(std::move(edgeCount), std::move(edgeItems));
