@@ -15,8 +15,8 @@ struct CornerScratch {
     UninitializedVector<std::int8_t> flags;
     /// Per corner: in the build, each outgoing corner's end position; in a step, the vertex its key names.
     UninitializedVector<std::int32_t> keys;
-    /// In the build, a cursor per position and then two per vertex; in a step, per corner, its edge
-    /// point's first vertex.
+    /// In the build, a cursor per position and then two per vertex where the neighbour table is too small
+    /// to hold them; in a step, per corner, its edge point's first vertex.
     UninitializedVector<std::int32_t> cursors;
 };
 

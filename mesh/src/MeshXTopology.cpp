@@ -189,27 +189,37 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     std::int32_t* counts = edgeCount.data();
     forEachFace([&](std::int32_t s, const std::int32_t* offsets, const std::int32_t* items, std::int32_t begin,
                     std::int32_t end) {
+        // Locals, not captures: the flags' byte stores would make every captured reference reload.
         const std::int32_t faceBase = c.submeshFaceBase[s], cornerBase = c.submeshCornerBase[s];
+        const std::int32_t vertices = vertexCount;
+        const bool ownStarts = !startsInFaces, ownFaces = !quadsOnly;
+        std::int8_t* const flags = first;
+        std::int32_t* const count = counts;
         bool bad = false, repeated = false;
         for (std::int32_t f = begin; f < end; ++f) {
             const std::int32_t o = offsets[f], n = offsets[f + 1] - o;
             const std::int32_t gf = faceBase + f, g0 = cornerBase + o;
             const std::int32_t* face = items + o;
             bool inRange = true;
-            for (std::int32_t i = 0; i < n; ++i) inRange &= face[i] >= 0 && face[i] < vertexCount;
+            for (std::int32_t i = 0; i < n; ++i) inRange &= face[i] >= 0 && face[i] < vertices;
             if (!inRange) {
                 bad = true;
                 continue;
             }
-            if (!quadsOnly) {
+            if (ownFaces) {
                 faceStart[gf] = g0;
                 std::fill_n(faceOf + g0, n, gf);
             }
-            if (!startsInFaces) std::copy_n(face, n, starts + g0);
+            if (ownStarts) std::copy_n(face, n, starts + g0);
             for (std::int32_t i = 0; i < n; ++i) {
-                const bool isFirst = firstIndex(face, n, i, gf) == i;
-                first[g0 + i] = isFirst;
-                if (isFirst) bump(counts[face[i] + 1]);
+                const std::int32_t v = face[i];
+                bool isFirst = true;
+                if (n <= kScanLimit)
+                    for (std::int32_t k = 0; k < i; ++k) isFirst &= face[k] != v;
+                else
+                    isFirst = firstIndex(face, n, i, gf) == i;
+                flags[g0 + i] = isFirst;
+                if (isFirst) bump(count[v + 1]);
                 else repeated = true;
             }
         }
@@ -260,8 +270,15 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     for (std::int32_t p = 0; p < positionCount; ++p) posOffsets[p + 1] += posOffsets[p];
     std::vector<std::int32_t>& posItems = tables ? ownPosItems : scratch.posItems;
     detail::AssignLarge(posItems, static_cast<std::size_t>(vertexCount), 0, threads);
+    // Until the pairing fills it, the neighbour table's storage holds the sorts' cursors where it is
+    // large enough: the build then needs no pages of its own for them.
+    UninitializedVector<std::int32_t> nb;
+    detail::SizeLarge(nb, C, threads);
+    auto cursors = [&](std::size_t n) {
+        return n <= C ? nb.data() : detail::ScratchLarge(sharedScratch.cursors, n, threads);
+    };
     {
-        std::int32_t* cursor = detail::ScratchLarge(sharedScratch.cursors, static_cast<std::size_t>(positionCount), threads);
+        std::int32_t* cursor = cursors(static_cast<std::size_t>(positionCount));
         std::copy(posOffsets.begin(), posOffsets.end() - 1, cursor);
         detail::ForEachBlock(vertexBlocks, vertexCount, [&](std::int32_t, std::int64_t begin, std::int64_t end) {
             for (auto v = static_cast<std::int32_t>(begin); v < end; ++v) posItems[bumpVertex(cursor[pis[v]])] = v;
@@ -278,7 +295,7 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     // vertex, `cursor` holds the next vertexEdges slot and the shift from it to the outgoing slot.
     // Blocks of positions count their corners first and place them second.
     detail::SizeLarge(c.outgoingStart, static_cast<std::size_t>(positionCount) + 1, threads);
-    std::int32_t* cursor = detail::ScratchLarge(sharedScratch.cursors, 2 * static_cast<std::size_t>(vertexCount), threads);
+    std::int32_t* cursor = cursors(2 * static_cast<std::size_t>(vertexCount));
     {
         const std::int32_t blocks = detail::BlockCount(threads, positionCount);
         std::vector<std::int32_t> blockStart(static_cast<std::size_t>(blocks) + 1, 0);
@@ -314,17 +331,22 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     forEachFace([&](std::int32_t s, const std::int32_t* offsets, const std::int32_t*, std::int32_t begin,
                     std::int32_t end) {
         const std::int32_t cornerBase = c.submeshCornerBase[s];
+        const std::int8_t* const flags = first;
+        const std::int32_t* const startOf = start;
+        std::int32_t* const next = cursor;
+        std::int32_t* const ends = outgoingEnd;
+        const bool later = shared, keepEdges = tables;
         for (std::int32_t f = begin; f < end; ++f)
             for (std::int32_t k = offsets[f]; k < offsets[f + 1]; ++k) {
                 const std::int32_t g = cornerBase + k;
-                if (!first[g]) continue;
-                const std::int32_t v = start[g];
-                const std::int32_t slot = bump(cursor[2 * v]);
-                const std::int32_t out = slot + cursor[2 * v + 1];
+                if (!flags[g]) continue;
+                const std::int32_t v = startOf[g];
+                const std::int32_t slot = bump(next[2 * v]);
+                const std::int32_t out = slot + next[2 * v + 1];
                 outgoing[out] = g;
-                if (shared) continue;  // the rest follows once each list is in corner order
-                if (tables) edges[slot] = Edge{Face{s, f}, k - offsets[f]};
-                outgoingEnd[out] = pis[endOf(static_cast<std::size_t>(g))];
+                if (later) continue;  // the rest follows once each list is in corner order
+                if (keepEdges) edges[slot] = Edge{Face{s, f}, k - offsets[f]};
+                ends[out] = pis[endOf(static_cast<std::size_t>(g))];
             }
     });
     if (shared)
@@ -357,7 +379,6 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
             if (outgoingEnd[k] == a) return c.outgoing[k];
         return std::int32_t{-1};
     };
-    UninitializedVector<std::int32_t> nb;
     const auto cornerCount = static_cast<std::int64_t>(C);
     if (detail::BlockCount(threads, cornerCount) > 1) {
         detail::SizeLarge(nb, C, threads);
