@@ -355,10 +355,10 @@ void CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool derive
         for (std::int32_t si = 0; si < S; ++si) {
             const std::size_t quads = mesh.submeshes[si].faces.Items().size();
             std::vector<std::int32_t>& offsets = faceArrays[si].offsets;
-            detail::AssignLarge(offsets, quads + 1, {}, threads);
+            detail::SizeLarge(offsets, quads + 1, threads);
             detail::ParallelFor(threads, static_cast<std::int64_t>(quads) + 1,
                                 [&](std::int32_t q) { offsets[q] = 4 * q; });
-            detail::AssignLarge(faceArrays[si].items, 4 * quads, {}, threads);
+            detail::SizeLarge(faceArrays[si].items, 4 * quads, threads);
         }
     });
 
@@ -401,20 +401,22 @@ void CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool derive
     const std::int32_t edgePoints = blockPoints[blocks] - (P + F);
     const std::size_t positionCount = static_cast<std::size_t>(P + F + edgePoints);
     makePositions.Run([&] {
-        detail::AssignLarge(result.positions, positionCount, {}, threads);
-        if (VC::HasNormal(mesh.content)) detail::AssignLarge(result.normals, positionCount, {}, threads);
+        // Without positions in the content the passes leave them zero.
+        if (VC::HasPosition(mesh.content)) detail::SizeLarge(result.positions, positionCount, threads);
+        else detail::AssignLarge(result.positions, positionCount, {}, threads);
+        if (VC::HasNormal(mesh.content)) detail::SizeLarge(result.normals, positionCount, threads);
     });
     std::int32_t nextVertex = blockVertices[blocks];
     // Result vertices: copies of the source vertices at their own positions, then the face points,
     // then the edge points, then the strays. The numbering writes each edge point's vertices, so an edge
     // point's position is read off its first vertex and needs no table of its own. Strays, which only
     // meshes with one-way links have, are at most the back corners.
-    if (resultPis.capacity() < static_cast<std::size_t>(nextVertex)) std::vector<std::int32_t>().swap(resultPis);
-    resultPis.clear();
-    detail::ReserveLarge(resultPis,
-                         static_cast<std::size_t>(nextVertex) + (cs.derivable ? 0 : static_cast<std::size_t>(C - edgePoints)),
-                         threads);
-    resultPis.assign(static_cast<std::size_t>(nextVertex), 0);
+    // Every entry is written below, so entries of kept storage are left as they are until then.
+    const std::size_t room =
+        static_cast<std::size_t>(nextVertex) + (cs.derivable ? 0 : static_cast<std::size_t>(C - edgePoints));
+    if (resultPis.capacity() < room) std::vector<std::int32_t>().swap(resultPis);
+    detail::ReserveLarge(resultPis, room, threads);
+    resultPis.resize(static_cast<std::size_t>(nextVertex));
     detail::ForEachBlock(blocks, C, [&](std::int32_t b, std::int64_t begin, std::int64_t end) {
         std::int32_t nextPoint = blockPoints[b], vertex = blockVertices[b];
         for (auto g = static_cast<std::int32_t>(begin); g < end; ++g) {
@@ -501,7 +503,7 @@ void CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool derive
     }
     result.posIndices = std::move(resultPis);
     if (VC::HasTangent(mesh.content)) {
-        detail::AssignLarge(result.tangents, resultVertexCount, {}, threads);
+        detail::SizeLarge(result.tangents, resultVertexCount, threads);
         smoothTangents(s, mesh.tangents.data(), result.tangents.data());
     }
     const std::vector<Vec2>* srcUvs[4] = {&mesh.uvs0, &mesh.uvs1, &mesh.uvs2, &mesh.uvs3};
@@ -510,11 +512,11 @@ void CatmullClark::SubdivideStep(const MeshX& mesh, Options options, bool derive
                                          VertexContent::uv3};
     for (std::size_t k = 0; k < 4; ++k) {
         if (!VC::Has(mesh.content, uvBits[k])) continue;
-        detail::AssignLarge(*dstUvs[k], resultVertexCount, {}, threads);
+        detail::SizeLarge(*dstUvs[k], resultVertexCount, threads);
         smoothUvs(s, srcUvs[k]->data(), dstUvs[k]->data());
     }
     if (VC::HasColor(mesh.content)) {
-        detail::AssignLarge(result.colors, resultVertexCount, {}, threads);
+        detail::SizeLarge(result.colors, resultVertexCount, threads);
         smoothColors(s, mesh.colors.data(), result.colors.data());
     }
 

@@ -75,12 +75,13 @@ void AssignLarge(std::vector<T, A>& v, std::size_t n, const T& value = T{}, std:
     v.assign(n, value);
 }
 
-/// Exactly `n` entries left unwritten, for a table that its writers fill in full: the threads that
-/// write each block are the first to touch its pages.
-template <class T>
-void SizeLarge(UninitializedVector<T>& v, std::size_t n, std::int32_t threads = 1) {
-    if (v.capacity() < n) UninitializedVector<T>().swap(v);
-    v.clear();
+/// Exactly `n` entries for a table that its writers fill in full. Storage large enough is kept with the
+/// entries it holds left as they are, so a kept array costs no pass before it is written; new entries
+/// are left unwritten where the allocator allows (zeros in a plain vector), and the threads that write
+/// each block are the first to touch its pages.
+template <class T, class A>
+void SizeLarge(std::vector<T, A>& v, std::size_t n, std::int32_t threads = 1) {
+    if (v.capacity() < n) std::vector<T, A>().swap(v);
     ReserveLarge(v, n, threads);
     v.resize(n);
 }
