@@ -13,8 +13,9 @@ namespace {
 
 // A board the search cannot finish within this many states is not kept: it would not be proven.
 constexpr size_t kStateLimit = 1500;
-// Mutations tried on one scattered board before starting again from a new one.
-constexpr int kStepsPerStart = 300;
+// Changes tried on one scattered board before starting again from a new one. A climb this long seldom
+// fails, and a restart throws its progress away.
+constexpr int kStepsPerStart = 2000;
 
 constexpr const char* kDifficultyNames[] = {"easy", "medium", "hard"};
 
@@ -209,15 +210,23 @@ template <class T> Layout Without(const Layout& l, std::vector<T> Layout::*list,
     return out;
 }
 
-bool EveryPropMatters(const Layout& l, const Analysis& a) {
-    for (auto list : {&Layout::balls, &Layout::walls, &Layout::traps, &Layout::finishes})
+struct IdleFound {
+    std::optional<Layout> without;  ///< the layout without it, for a wall, trap or finish line
+};
+
+// The first ball or prop that changes nothing. Walls, traps and finish lines are asked first: without
+// one of them the board plays as before, so the climb can simply take it away.
+std::optional<IdleFound> FindIdleProp(const Layout& l, const Analysis& a) {
+    for (auto list : {&Layout::walls, &Layout::traps, &Layout::finishes})
         for (size_t k = 0; k < (l.*list).size(); ++k)
-            if (!Matters(a, Without(l, list, k))) return false;
+            if (Layout without = Without(l, list, k); !Matters(a, without)) return IdleFound{std::move(without)};
+    for (size_t k = 0; k < l.balls.size(); ++k)
+        if (!Matters(a, Without(l, &Layout::balls, k))) return IdleFound{};
     for (size_t k = 0; k < l.glasses.size(); ++k)
-        if (!Matters(a, Without(l, &Layout::glasses, k))) return false;
+        if (!Matters(a, Without(l, &Layout::glasses, k))) return IdleFound{};
     for (size_t k = 0; k < l.triggers.size(); ++k)
-        if (!Matters(a, Without(l, &Layout::triggers, k))) return false;
-    return true;
+        if (!Matters(a, Without(l, &Layout::triggers, k))) return IdleFound{};
+    return std::nullopt;
 }
 
 // How close a verdict is to a kept puzzle: the search keeps a change that does not move away from it.
@@ -244,7 +253,7 @@ Verdict JudgeSolved(const Layout& layout, Difficulty difficulty, int floor) {
     // Above an unsolvable board's progress a win counts only this close to the band: the search stops as
     // soon as it knows the shortest win is farther (and then rates as unsolvable, below the floor).
     std::optional<LengthBand> wanted;
-    if (floor > Progress({Rejection::Unsolvable, {}}, difficulty)) {
+    if (floor > Progress({Rejection::Unsolvable, {}, std::nullopt}, difficulty)) {
         const int reach = -floor / 10;
         wanted = LengthBand{band.shortest - reach, band.longest + reach};
     }
@@ -255,7 +264,10 @@ Verdict JudgeSolved(const Layout& layout, Difficulty difficulty, int floor) {
     if (length < band.shortest || length > band.longest) return v.rejection = Rejection::OutOfBand, v;
     if (!WinIsSure(board, a.moves)) return v.rejection = Rejection::UnsureMove, v;
     if (!HasNaturalMistake(board, a)) return v.rejection = Rejection::NoNaturalMistake, v;
-    if (!EveryPropMatters(layout, a)) return v.rejection = Rejection::IdleProp, v;
+    if (std::optional<IdleFound> idle = FindIdleProp(layout, a)) {
+        v.withoutIdle = std::move(idle->without);
+        v.rejection = Rejection::IdleProp;
+    }
     return v;
 }
 
@@ -397,12 +409,19 @@ Puzzle Generate(uint64_t seed, Difficulty difficulty) {
     for (;;) {
         Layout layout = scatter.Fresh();
         Verdict verdict = Judge(layout, difficulty);
+        // An idle wall, trap or finish line is taken away before anything else is tried, once for each
+        // board the climb reaches: a board without it may still be refused (a lane opened, a move unsure).
+        bool mayDrop = true;
         for (int step = 0; step < kStepsPerStart && verdict.rejection != Rejection::None; ++step) {
-            Layout next = scatter.Mutate(layout);
+            const bool drop = mayDrop && verdict.withoutIdle;
+            Layout next = drop ? *verdict.withoutIdle : scatter.Mutate(layout);
             // A change is kept when it does not move away from a kept board.
             if (std::optional<Verdict> nextVerdict = JudgeAtLeast(next, difficulty, Progress(verdict, difficulty))) {
                 layout = std::move(next);
                 verdict = std::move(*nextVerdict);
+                mayDrop = true;
+            } else if (drop) {
+                mayDrop = false;
             }
         }
         if (verdict.rejection != Rejection::None) continue;

@@ -10,7 +10,7 @@ import { nextFrames, openPhone, repoDir, shot, startBrowser, waitForUi } from '.
 
 const DIGESTS = JSON.parse(readFileSync(join(repoDir, 'tests', 'game', 'core', 'puzzle-digests.json'), 'utf8'));
 // The shortest win of the puzzle of 2027-01-03 (levelcheck --daily 2027-01-03 -o FILE prints it).
-const DAILY_WIN = [[[6, 0], 'Left'], [[2, 0], 'Up'], [[2, 2], 'Left'], [[4, 2], 'Up'], [[4, 5], 'Left'], [[3, 5], 'Up']];
+const DAILY_WIN = [[[5, 0], 'Left'], [[4, 0], 'Up'], [[0, 4], 'Right'], [[3, 4], 'Down'], [[3, 1], 'Left'], [[4, 4], 'Left']];
 const SCRIPT = DAILY_WIN.map(([cell, direction], k) => JSON.stringify({ t: 1 + 2.5 * k, event: 'swipe', cell, direction }))
   .join('\n') + '\n';
 

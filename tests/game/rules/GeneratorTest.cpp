@@ -96,7 +96,15 @@ TEST(RulesGenerator, APropThatChangesNothingIsRefused) {
             for (const auto& t : board.tiles) tileOrFinish = tileOrFinish || t.cell == c;
             if (tileOrFinish) continue;
             more.walls.push_back(c);
-            refused = Judge(more, Difficulty::Easy).rejection == Rejection::IdleProp;
+            const auto v = Judge(more, Difficulty::Easy);
+            refused = v.rejection == Rejection::IdleProp;
+            if (!refused) continue;
+            // The refusal hands back the board without an idle wall: one wall fewer, the same shortest win.
+            ASSERT_TRUE(v.withoutIdle.has_value());
+            EXPECT_EQ(v.withoutIdle->walls.size(), more.walls.size() - 1);
+            EXPECT_EQ(v.withoutIdle->balls, more.balls);
+            const auto a = game::rules::Solve(game::rules::BoardOf(*v.withoutIdle));
+            EXPECT_EQ(int(a.moves.size()), p.rating.length);
         }
     EXPECT_TRUE(refused);
 }
