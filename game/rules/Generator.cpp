@@ -96,9 +96,11 @@ public:
 
     Layout Fresh() {
         // Each ball starts in the lane of a glass of its own, so that the search starts from a board that
-        // is won; the changes that follow make it longer.
+        // is won; the changes that follow make it longer. A board with a finish line has one glass fewer
+        // than balls: with a glass for every ball, a win that ends on the finish line leaves a glass idle.
         Layout l;
-        for (int k = 0; k < shape.balls; ++k) l.glasses.push_back(FreeSpot(l));
+        const int finishes = rng.Range(0, shape.finishesMax + 1);
+        for (int k = finishes; k < shape.balls; ++k) l.glasses.push_back(FreeSpot(l));
         for (const GlassSpot& s : l.glasses)
             for (;;) {
                 const int depth = rng.Range(0, kBoardSize);
@@ -111,7 +113,8 @@ public:
         for (int k = rng.Range(shape.wallsMin, shape.wallsMax + 1); k > 0; --k) l.walls.push_back(FreeCell(l));
         for (int k = rng.Range(0, shape.trapsMax + 1); k > 0; --k) l.traps.push_back(FreeCell(l));
         for (int k = rng.Range(0, shape.triggersMax + 1); k > 0; --k) PlaceTrigger(l);
-        for (int k = rng.Range(0, shape.finishesMax + 1); k > 0; --k) l.finishes.push_back(FreeCell(l));
+        for (int k = int(l.glasses.size()); k < shape.balls; ++k) l.balls.push_back(FreeCell(l));
+        for (int k = finishes; k > 0; --k) l.finishes.push_back(FreeCell(l));
         return l;
     }
 
@@ -150,7 +153,9 @@ public:
             else if (!l.traps.empty()) moveOne(l.traps);
             break;
         default:
-            if (!l.triggers.empty()) {
+            if (!l.finishes.empty() && rng.Range(0, 2) == 0) {
+                moveOne(l.finishes);
+            } else if (!l.triggers.empty()) {
                 const size_t k = size_t(rng.Range(0, int(l.triggers.size())));
                 l.triggers.erase(l.triggers.begin() + long(k));
                 PlaceTrigger(l);

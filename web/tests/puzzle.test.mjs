@@ -10,7 +10,7 @@ import { nextFrames, openPhone, repoDir, shot, startBrowser, waitForUi } from '.
 
 const DIGESTS = JSON.parse(readFileSync(join(repoDir, 'tests', 'game', 'core', 'puzzle-digests.json'), 'utf8'));
 // The shortest win of the puzzle of 2027-01-03 (levelcheck --daily 2027-01-03 -o FILE prints it).
-const DAILY_WIN = [[[5, 0], 'Left'], [[4, 0], 'Up'], [[0, 4], 'Right'], [[3, 4], 'Down'], [[3, 1], 'Left'], [[4, 4], 'Left']];
+const DAILY_WIN = [[[0, 1], 'Up'], [[0, 2], 'Right'], [[1, 5], 'Left'], [[5, 2], 'Up'], [[5, 3], 'Left'], [[1, 3], 'Up']];
 const SCRIPT = DAILY_WIN.map(([cell, direction], k) => JSON.stringify({ t: 1 + 2.5 * k, event: 'swipe', cell, direction }))
   .join('\n') + '\n';
 

@@ -114,7 +114,8 @@ TEST(RulesGenerator, EveryKeptBoardHoldsEveryRule) {
         uint64_t seed;
         Difficulty difficulty;
     };
-    for (const Case c : {Case{5, Difficulty::Easy}, Case{8, Difficulty::Easy}, Case{7, Difficulty::Medium}}) {
+    for (const Case c : {Case{5, Difficulty::Easy}, Case{8, Difficulty::Easy}, Case{7, Difficulty::Medium},
+                         Case{7, Difficulty::Hard}}) {
         SCOPED_TRACE(c.seed);
         const auto p = game::rules::Generate(c.seed, c.difficulty);
         EXPECT_EQ(Judge(p.layout, c.difficulty).rejection, Rejection::None);
@@ -136,6 +137,18 @@ TEST(RulesGenerator, EveryKeptBoardHoldsEveryRule) {
         EXPECT_EQ(again.layout.walls, p.layout.walls);
         EXPECT_EQ(again.analysis.moves, p.analysis.moves);
     }
+}
+
+TEST(RulesGenerator, AKeptFinishLineStandsOnABoardWithAGlassFewerThanBalls) {
+    // With a glass for every ball a win that ends on the finish line leaves a glass idle.
+    const auto p = game::rules::Generate(7, Difficulty::Hard);
+    ASSERT_EQ(p.layout.finishes.size(), 1u);
+    EXPECT_EQ(p.layout.glasses.size() + 1, p.layout.balls.size());
+    EXPECT_EQ(Judge(p.layout, Difficulty::Hard).rejection, Rejection::None);
+    // The finish line matters: without it no win is left.
+    Layout without = p.layout;
+    without.finishes.clear();
+    EXPECT_EQ(Judge(without, Difficulty::Hard).rejection, Rejection::Unsolvable);
 }
 
 TEST(RulesGenerator, DifficultiesAndTheirBands) {
