@@ -23,15 +23,18 @@ constexpr const char* kDifficultyNames[] = {"easy", "medium", "hard"};
 struct Shape {
     int balls;
     int wallsMin, wallsMax;
-    int trapsMax, triggersMax, finishesMax;
+    int trapsMax, triggersMax;
+    int finishOneIn;  ///< a scattered board holds a finish line one time in this many; never at 0
     int coins;
 };
 
 Shape ShapeOf(Difficulty d) {
     switch (d) {
     case Difficulty::Easy: return {2, 2, 5, 1, 0, 0, 1};
-    case Difficulty::Medium: return {2, 3, 7, 2, 1, 0, 2};
-    default: return {3, 4, 10, 2, 1, 1, 3};
+    // Few boards of the day hold a finish line: such a board is seldom kept, and the day's puzzle is made
+    // on the device.
+    case Difficulty::Medium: return {2, 3, 7, 2, 1, 6, 2};
+    default: return {3, 4, 10, 2, 1, 2, 3};
     }
 }
 
@@ -99,7 +102,7 @@ public:
         // is won; the changes that follow make it longer. A board with a finish line has one glass fewer
         // than balls: with a glass for every ball, a win that ends on the finish line leaves a glass idle.
         Layout l;
-        const int finishes = rng.Range(0, shape.finishesMax + 1);
+        const int finishes = shape.finishOneIn > 0 && rng.Range(0, shape.finishOneIn) == 0 ? 1 : 0;
         for (int k = finishes; k < shape.balls; ++k) l.glasses.push_back(FreeSpot(l));
         for (const GlassSpot& s : l.glasses)
             for (;;) {
@@ -235,13 +238,12 @@ std::optional<IdleFound> FindIdleProp(const Layout& l, const Analysis& a) {
 }
 
 // How close a verdict is to a kept puzzle: the search keeps a change that does not move away from it.
-int Progress(const Verdict& v, Difficulty d) {
+int Progress(const Verdict& v, LengthBand band) {
     switch (v.rejection) {
     case Rejection::None: return 0;
     case Rejection::OpenLane: return -1000;
     case Rejection::Unsolvable: return -500;
     case Rejection::OutOfBand: {
-        const LengthBand band = BandOf(d);
         const int length = int(v.analysis.moves.size());
         return -10 * (length < band.shortest ? band.shortest - length : length - band.longest);
     }
@@ -251,14 +253,13 @@ int Progress(const Verdict& v, Difficulty d) {
     }
 }
 
-Verdict JudgeSolved(const Layout& layout, Difficulty difficulty, int floor) {
+Verdict JudgeSolved(const Layout& layout, LengthBand band, int floor) {
     Verdict v;
     const Board board = BoardOf(layout);
-    const LengthBand band = BandOf(difficulty);
     // Above an unsolvable board's progress a win counts only this close to the band: the search stops as
     // soon as it knows the shortest win is farther (and then rates as unsolvable, below the floor).
     std::optional<LengthBand> wanted;
-    if (floor > Progress({Rejection::Unsolvable, {}, std::nullopt}, difficulty)) {
+    if (floor > Progress({Rejection::Unsolvable, {}, std::nullopt}, band)) {
         const int reach = -floor / 10;
         wanted = LengthBand{band.shortest - reach, band.longest + reach};
     }
@@ -277,11 +278,11 @@ Verdict JudgeSolved(const Layout& layout, Difficulty difficulty, int floor) {
 }
 
 // Judge for the search: none when the verdict rates below `floor`, which allows cutting it short.
-std::optional<Verdict> JudgeAtLeast(const Layout& layout, Difficulty difficulty, int floor) {
+std::optional<Verdict> JudgeAtLeast(const Layout& layout, LengthBand band, int floor) {
     Verdict v;
     if (HasOpenLane(layout)) v.rejection = Rejection::OpenLane;
-    else v = JudgeSolved(layout, difficulty, floor);
-    if (Progress(v, difficulty) < floor) return std::nullopt;
+    else v = JudgeSolved(layout, band, floor);
+    if (Progress(v, band) < floor) return std::nullopt;
     return v;
 }
 
@@ -379,7 +380,7 @@ bool HasOpenLane(const Layout& l) {
 
 
 Verdict Judge(const Layout& layout, Difficulty difficulty) {
-    return *JudgeAtLeast(layout, difficulty, std::numeric_limits<int>::min());
+    return *JudgeAtLeast(layout, BandOf(difficulty), std::numeric_limits<int>::min());
 }
 
 bool Easier(const Rating& a, const Rating& b) {
@@ -411,9 +412,13 @@ Puzzle Generate(uint64_t seed, Difficulty difficulty) {
     // Each difficulty draws from its own stream of the seed.
     engine::Random rng(seed * 3 + static_cast<uint64_t>(difficulty));
     Scatter scatter(rng, ShapeOf(difficulty));
+    const LengthBand band = BandOf(difficulty);
     for (;;) {
+        // Half the climbs aim past the band's first length: a climb makes wins longer one change at a
+        // time, so it would mostly stop at the first length it reaches.
+        const LengthBand aim{band.shortest + rng.Range(0, 2), band.longest};
         Layout layout = scatter.Fresh();
-        Verdict verdict = Judge(layout, difficulty);
+        Verdict verdict = *JudgeAtLeast(layout, aim, std::numeric_limits<int>::min());
         // An idle wall, trap or finish line is taken away before anything else is tried, once for each
         // board the climb reaches: a board without it may still be refused (a lane opened, a move unsure).
         bool mayDrop = true;
@@ -421,7 +426,7 @@ Puzzle Generate(uint64_t seed, Difficulty difficulty) {
             const bool drop = mayDrop && verdict.withoutIdle;
             Layout next = drop ? *verdict.withoutIdle : scatter.Mutate(layout);
             // A change is kept when it does not move away from a kept board.
-            if (std::optional<Verdict> nextVerdict = JudgeAtLeast(next, difficulty, Progress(verdict, difficulty))) {
+            if (std::optional<Verdict> nextVerdict = JudgeAtLeast(next, aim, Progress(verdict, aim))) {
                 layout = std::move(next);
                 verdict = std::move(*nextVerdict);
                 mayDrop = true;

@@ -141,14 +141,14 @@ TEST(RulesGenerator, EveryKeptBoardHoldsEveryRule) {
 
 TEST(RulesGenerator, AKeptFinishLineStandsOnABoardWithAGlassFewerThanBalls) {
     // With a glass for every ball a win that ends on the finish line leaves a glass idle.
-    const auto p = game::rules::Generate(7, Difficulty::Hard);
+    const auto p = game::rules::Generate(12, Difficulty::Medium);
     ASSERT_EQ(p.layout.finishes.size(), 1u);
     EXPECT_EQ(p.layout.glasses.size() + 1, p.layout.balls.size());
-    EXPECT_EQ(Judge(p.layout, Difficulty::Hard).rejection, Rejection::None);
+    EXPECT_EQ(Judge(p.layout, Difficulty::Medium).rejection, Rejection::None);
     // The finish line matters: without it no win is left.
     Layout without = p.layout;
     without.finishes.clear();
-    EXPECT_EQ(Judge(without, Difficulty::Hard).rejection, Rejection::Unsolvable);
+    EXPECT_EQ(Judge(without, Difficulty::Medium).rejection, Rejection::Unsolvable);
 }
 
 TEST(RulesGenerator, DifficultiesAndTheirBands) {
