@@ -89,16 +89,20 @@ TEST(PuzzlePlay, TheMenuNamesPacksAndDaysInWords) {
 }
 
 TEST(PuzzlePlay, ALongerWinEarnsFewerStars) {
-    // Two swipes more than the shortest: a ball first swiped into a wall beside it, twice.
-    const auto puzzle = game::rules::Generate(3, game::rules::Difficulty::Easy);
-    const auto board = game::rules::BoardOf(puzzle.layout);
+    // Two swipes more than the shortest: a ball first swiped into a wall beside it, twice. The first easy
+    // puzzle with a ball beside a wall is played.
+    game::rules::Puzzle puzzle;
     std::optional<game::rules::Move> idle;
-    for (game::rules::Cell c : board.balls)
-        for (auto d : game::rules::kDirections) {
-            const auto next = game::rules::Step(c, d);
-            if (!idle && game::rules::OnBoard(next) && game::rules::Board::At(board.walls, next)) idle = {{c, d}};
-        }
-    ASSERT_TRUE(idle) << "a ball of this puzzle starts beside a wall";
+    for (uint64_t seed = 1; seed <= 30 && !idle; ++seed) {
+        puzzle = game::rules::Generate(seed, game::rules::Difficulty::Easy);
+        const auto board = game::rules::BoardOf(puzzle.layout);
+        for (game::rules::Cell c : board.balls)
+            for (auto d : game::rules::kDirections) {
+                const auto next = game::rules::Step(c, d);
+                if (!idle && game::rules::OnBoard(next) && game::rules::Board::At(board.walls, next)) idle = {{c, d}};
+            }
+    }
+    ASSERT_TRUE(idle) << "some easy puzzle has a ball beside a wall";
     play::PlayOptions options;
     options.puzzle = game::PuzzleRequest{"three", "three.json", game::PuzzleText(puzzle), false};
     play::PlayHarness game(options);
