@@ -46,7 +46,8 @@ private:
     std::int32_t firstEdgePoint = 0;
     // Vertex points: per source position its rule; from vertexFaceStart its face points' result
     // positions (smooth); from vertexEndStart the far ends of its interior edges (smooth) or of its
-    // boundary edges (boundary), as source positions.
+    // boundary edges (boundary), as source positions, complemented where the far end is the edge's
+    // first end (the passes add a midpoint's ends in the edge's order).
     std::vector<Rule> rule;
     std::vector<std::int32_t> vertexFaceStart, vertexFaces, vertexEndStart, vertexEnds;
 };
