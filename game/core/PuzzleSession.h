@@ -55,6 +55,7 @@ public:
 
     const std::string& name() const { return request.name; }
     bool chosen() const { return request.chosen; }
+    bool daily() const { return request.daily; }
     const LevelGrid& grid() const { return levelGrid; }
     const engine::Template& boardTemplate() const { return *board; }
     int shortest() const { return shortestWin; }

@@ -13,8 +13,9 @@ namespace {
 
 // A board the search cannot finish within this many states is not kept: it would not be proven.
 constexpr size_t kStateLimit = 1500;
-// Mutations tried on one scattered board before starting again from a new one.
-constexpr int kStepsPerStart = 300;
+// Changes tried on one scattered board before starting again from a new one. A climb this long seldom
+// fails, and a restart throws its progress away.
+constexpr int kStepsPerStart = 2000;
 
 constexpr const char* kDifficultyNames[] = {"easy", "medium", "hard"};
 
@@ -22,15 +23,18 @@ constexpr const char* kDifficultyNames[] = {"easy", "medium", "hard"};
 struct Shape {
     int balls;
     int wallsMin, wallsMax;
-    int trapsMax, triggersMax, finishesMax;
+    int trapsMax, triggersMax;
+    int finishOneIn;  ///< a scattered board holds a finish line one time in this many; never at 0
     int coins;
 };
 
 Shape ShapeOf(Difficulty d) {
     switch (d) {
     case Difficulty::Easy: return {2, 2, 5, 1, 0, 0, 1};
-    case Difficulty::Medium: return {2, 3, 7, 2, 1, 0, 2};
-    default: return {3, 4, 10, 2, 1, 1, 3};
+    // Few boards of the day hold a finish line: such a board is seldom kept, and the day's puzzle is made
+    // on the device.
+    case Difficulty::Medium: return {2, 3, 7, 2, 1, 6, 2};
+    default: return {3, 4, 10, 2, 1, 2, 3};
     }
 }
 
@@ -95,9 +99,11 @@ public:
 
     Layout Fresh() {
         // Each ball starts in the lane of a glass of its own, so that the search starts from a board that
-        // is won; the changes that follow make it longer.
+        // is won; the changes that follow make it longer. A board with a finish line has one glass fewer
+        // than balls: with a glass for every ball, a win that ends on the finish line leaves a glass idle.
         Layout l;
-        for (int k = 0; k < shape.balls; ++k) l.glasses.push_back(FreeSpot(l));
+        const int finishes = shape.finishOneIn > 0 && rng.Range(0, shape.finishOneIn) == 0 ? 1 : 0;
+        for (int k = finishes; k < shape.balls; ++k) l.glasses.push_back(FreeSpot(l));
         for (const GlassSpot& s : l.glasses)
             for (;;) {
                 const int depth = rng.Range(0, kBoardSize);
@@ -110,7 +116,8 @@ public:
         for (int k = rng.Range(shape.wallsMin, shape.wallsMax + 1); k > 0; --k) l.walls.push_back(FreeCell(l));
         for (int k = rng.Range(0, shape.trapsMax + 1); k > 0; --k) l.traps.push_back(FreeCell(l));
         for (int k = rng.Range(0, shape.triggersMax + 1); k > 0; --k) PlaceTrigger(l);
-        for (int k = rng.Range(0, shape.finishesMax + 1); k > 0; --k) l.finishes.push_back(FreeCell(l));
+        for (int k = int(l.glasses.size()); k < shape.balls; ++k) l.balls.push_back(FreeCell(l));
+        for (int k = finishes; k > 0; --k) l.finishes.push_back(FreeCell(l));
         return l;
     }
 
@@ -149,7 +156,9 @@ public:
             else if (!l.traps.empty()) moveOne(l.traps);
             break;
         default:
-            if (!l.triggers.empty()) {
+            if (!l.finishes.empty() && rng.Range(0, 2) == 0) {
+                moveOne(l.finishes);
+            } else if (!l.triggers.empty()) {
                 const size_t k = size_t(rng.Range(0, int(l.triggers.size())));
                 l.triggers.erase(l.triggers.begin() + long(k));
                 PlaceTrigger(l);
@@ -209,25 +218,32 @@ template <class T> Layout Without(const Layout& l, std::vector<T> Layout::*list,
     return out;
 }
 
-bool EveryPropMatters(const Layout& l, const Analysis& a) {
-    for (auto list : {&Layout::balls, &Layout::walls, &Layout::traps, &Layout::finishes})
+struct IdleFound {
+    std::optional<Layout> without;  ///< the layout without it, for a wall, trap or finish line
+};
+
+// The first ball or prop that changes nothing. Walls, traps and finish lines are asked first: without
+// one of them the board plays as before, so the climb can simply take it away.
+std::optional<IdleFound> FindIdleProp(const Layout& l, const Analysis& a) {
+    for (auto list : {&Layout::walls, &Layout::traps, &Layout::finishes})
         for (size_t k = 0; k < (l.*list).size(); ++k)
-            if (!Matters(a, Without(l, list, k))) return false;
+            if (Layout without = Without(l, list, k); !Matters(a, without)) return IdleFound{std::move(without)};
+    for (size_t k = 0; k < l.balls.size(); ++k)
+        if (!Matters(a, Without(l, &Layout::balls, k))) return IdleFound{};
     for (size_t k = 0; k < l.glasses.size(); ++k)
-        if (!Matters(a, Without(l, &Layout::glasses, k))) return false;
+        if (!Matters(a, Without(l, &Layout::glasses, k))) return IdleFound{};
     for (size_t k = 0; k < l.triggers.size(); ++k)
-        if (!Matters(a, Without(l, &Layout::triggers, k))) return false;
-    return true;
+        if (!Matters(a, Without(l, &Layout::triggers, k))) return IdleFound{};
+    return std::nullopt;
 }
 
 // How close a verdict is to a kept puzzle: the search keeps a change that does not move away from it.
-int Progress(const Verdict& v, Difficulty d) {
+int Progress(const Verdict& v, LengthBand band) {
     switch (v.rejection) {
     case Rejection::None: return 0;
     case Rejection::OpenLane: return -1000;
     case Rejection::Unsolvable: return -500;
     case Rejection::OutOfBand: {
-        const LengthBand band = BandOf(d);
         const int length = int(v.analysis.moves.size());
         return -10 * (length < band.shortest ? band.shortest - length : length - band.longest);
     }
@@ -237,14 +253,13 @@ int Progress(const Verdict& v, Difficulty d) {
     }
 }
 
-Verdict JudgeSolved(const Layout& layout, Difficulty difficulty, int floor) {
+Verdict JudgeSolved(const Layout& layout, LengthBand band, int floor) {
     Verdict v;
     const Board board = BoardOf(layout);
-    const LengthBand band = BandOf(difficulty);
     // Above an unsolvable board's progress a win counts only this close to the band: the search stops as
     // soon as it knows the shortest win is farther (and then rates as unsolvable, below the floor).
     std::optional<LengthBand> wanted;
-    if (floor > Progress({Rejection::Unsolvable, {}}, difficulty)) {
+    if (floor > Progress({Rejection::Unsolvable, {}, std::nullopt}, band)) {
         const int reach = -floor / 10;
         wanted = LengthBand{band.shortest - reach, band.longest + reach};
     }
@@ -255,16 +270,19 @@ Verdict JudgeSolved(const Layout& layout, Difficulty difficulty, int floor) {
     if (length < band.shortest || length > band.longest) return v.rejection = Rejection::OutOfBand, v;
     if (!WinIsSure(board, a.moves)) return v.rejection = Rejection::UnsureMove, v;
     if (!HasNaturalMistake(board, a)) return v.rejection = Rejection::NoNaturalMistake, v;
-    if (!EveryPropMatters(layout, a)) return v.rejection = Rejection::IdleProp, v;
+    if (std::optional<IdleFound> idle = FindIdleProp(layout, a)) {
+        v.withoutIdle = std::move(idle->without);
+        v.rejection = Rejection::IdleProp;
+    }
     return v;
 }
 
 // Judge for the search: none when the verdict rates below `floor`, which allows cutting it short.
-std::optional<Verdict> JudgeAtLeast(const Layout& layout, Difficulty difficulty, int floor) {
+std::optional<Verdict> JudgeAtLeast(const Layout& layout, LengthBand band, int floor) {
     Verdict v;
     if (HasOpenLane(layout)) v.rejection = Rejection::OpenLane;
-    else v = JudgeSolved(layout, difficulty, floor);
-    if (Progress(v, difficulty) < floor) return std::nullopt;
+    else v = JudgeSolved(layout, band, floor);
+    if (Progress(v, band) < floor) return std::nullopt;
     return v;
 }
 
@@ -362,7 +380,7 @@ bool HasOpenLane(const Layout& l) {
 
 
 Verdict Judge(const Layout& layout, Difficulty difficulty) {
-    return *JudgeAtLeast(layout, difficulty, std::numeric_limits<int>::min());
+    return *JudgeAtLeast(layout, BandOf(difficulty), std::numeric_limits<int>::min());
 }
 
 bool Easier(const Rating& a, const Rating& b) {
@@ -394,15 +412,26 @@ Puzzle Generate(uint64_t seed, Difficulty difficulty) {
     // Each difficulty draws from its own stream of the seed.
     engine::Random rng(seed * 3 + static_cast<uint64_t>(difficulty));
     Scatter scatter(rng, ShapeOf(difficulty));
+    const LengthBand band = BandOf(difficulty);
     for (;;) {
+        // Half the climbs aim past the band's first length: a climb makes wins longer one change at a
+        // time, so it would mostly stop at the first length it reaches.
+        const LengthBand aim{band.shortest + rng.Range(0, 2), band.longest};
         Layout layout = scatter.Fresh();
-        Verdict verdict = Judge(layout, difficulty);
+        Verdict verdict = *JudgeAtLeast(layout, aim, std::numeric_limits<int>::min());
+        // An idle wall, trap or finish line is taken away before anything else is tried, once for each
+        // board the climb reaches: a board without it may still be refused (a lane opened, a move unsure).
+        bool mayDrop = true;
         for (int step = 0; step < kStepsPerStart && verdict.rejection != Rejection::None; ++step) {
-            Layout next = scatter.Mutate(layout);
+            const bool drop = mayDrop && verdict.withoutIdle;
+            Layout next = drop ? *verdict.withoutIdle : scatter.Mutate(layout);
             // A change is kept when it does not move away from a kept board.
-            if (std::optional<Verdict> nextVerdict = JudgeAtLeast(next, difficulty, Progress(verdict, difficulty))) {
+            if (std::optional<Verdict> nextVerdict = JudgeAtLeast(next, aim, Progress(verdict, aim))) {
                 layout = std::move(next);
                 verdict = std::move(*nextVerdict);
+                mayDrop = true;
+            } else if (drop) {
+                mayDrop = false;
             }
         }
         if (verdict.rejection != Rejection::None) continue;

@@ -58,6 +58,9 @@ const char* RejectionName(Rejection r);
 struct Verdict {
     Rejection rejection = Rejection::None;
     Analysis analysis;  ///< of the whole layout, when it was searched
+    /// When refused for an idle wall, trap or finish line: the layout without it, which keeps the
+    /// shortest win and every losing first move.
+    std::optional<Layout> withoutIdle;
 };
 
 /// Judges `layout` as a puzzle of `difficulty`. Coins are not judged: they never change a move.

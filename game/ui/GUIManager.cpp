@@ -16,7 +16,9 @@
 #include "game/core/GamePlayManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/LevelManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/PlayerPreferences.h"
+#include "game/core/PuzzleSession.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/WordPick.h"
 
@@ -58,6 +60,8 @@ void GUIManager::Awake() {
     controlsHint->FindParts();
     levelStrip = Part(safeArea, LevelsSectionObjName).AddComponent<LevelStrip>();
     levelStrip->FindParts(controlsHint);
+    puzzleTitle = Part(safeArea, "PuzzleTitle").AddComponent<PuzzleTitle>();
+    puzzleTitle->FindParts(controlsHint);
 
     praiseWord = Part(root, "PopUpText").AddComponent<PraiseWord>();
     praiseWord->FindParts();
@@ -257,11 +261,18 @@ void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, engi
 void GUIManager::FloatingTextComplete() { coinCounter->FloatingTextComplete(); }
 
 void GUIManager::InitLevelsSection() {
-    // The strip's intro publishes the main menu; requests wait until it has.
-    if (levelStrip->Show(_currentLevel, WhileAlive([this] { Publish(UIState::MainMenu); }))) _isTransition = true;
+    // The strip's (or a puzzle's title's) intro publishes the main menu; requests wait until it has.
+    auto published = WhileAlive([this] { Publish(UIState::MainMenu); });
+    const PuzzleSession* puzzle = PuzzleSession::Of(world());
+    const bool shown = puzzle ? puzzleTitle->Show(*puzzle, GameContext::Of(world()).store(), std::move(published))
+                              : levelStrip->Show(_currentLevel, std::move(published));
+    if (shown) _isTransition = true;
 }
 
-void GUIManager::KillLevelsSection() { levelStrip->Hide(); }
+void GUIManager::KillLevelsSection() {
+    levelStrip->Hide();
+    puzzleTitle->Hide();
+}
 
 void GUIManager::InitControlsSection() { controlsHint->Show(); }
 

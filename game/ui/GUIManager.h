@@ -24,6 +24,7 @@
 #include "game/ui/DimPanel.h"
 #include "game/ui/HeadsUpDisplay.h"
 #include "game/ui/LevelStrip.h"
+#include "game/ui/PuzzleTitle.h"
 #include "game/ui/PraiseWord.h"
 #include "game/ui/PuzzleSelect.h"
 #include "game/ui/ResultPanels.h"
@@ -72,6 +73,7 @@ public:
     engine::Ref<CoinCounter> coinCounter;                ///< the coin counter section
     engine::Ref<ControlsHint> controlsHint;             ///< the main menu's controls hint section
     engine::Ref<LevelStrip> levelStrip;                  ///< the main menu's level strip section
+    engine::Ref<PuzzleTitle> puzzleTitle;                ///< in its place in a puzzle
     engine::Ref<DimPanel> dimPanel;                      ///< the dimming panel section
     engine::Ref<engine::Button> resetButton;
     engine::Ref<engine::GameObject> muteIcon;           ///< shows while the sound is off

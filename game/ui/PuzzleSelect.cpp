@@ -23,6 +23,7 @@
 #include "game/ui/PanelKeys.h"
 #include "game/ui/PauseSection.h"
 #include "game/ui/SettingsSection.h"
+#include "game/ui/StarLine.h"
 #include "game/ui/UiParts.h"
 
 namespace game {
@@ -30,6 +31,7 @@ namespace game {
 using ui::CanvasOf;
 using ui::Part;
 using ui::PartWith;
+using ui::StarLine;
 
 namespace {
 
@@ -37,12 +39,6 @@ constexpr std::array<const char*, 3> kPackButtons{"Easy", "Medium", "Hard"};
 constexpr const char* kCellTemplate = "Prefabs/UI/PuzzleCell";
 const engine::Rgba kShownTab{0.227f, 0.482f, 0.835f, 1};   // the buttons' blue
 const engine::Rgba kOtherTab{0.490f, 0.541f, 0.651f, 1};   // Back's grey
-
-std::string StarLine(int stars) {
-    std::string out;
-    for (int k = 0; k < PuzzleSelect::kMostStars; ++k) out += k < stars ? "\u2605" : "\u2606";
-    return out;
-}
 
 int Best(const engine::Store& store, const std::string& name) {
     return store.GetInt(PuzzleSession::StoreKey(name), 0);
@@ -190,7 +186,7 @@ void PuzzleSelect::Refresh() {
         int won = 0;
         const int n = PuzzlesIn(k);
         for (int number = 1; number <= n; ++number) won += Best(store, PuzzleName(k, number));
-        packStars[k]->SetText(fmt::format("\u2605 {}/{}", won, n * kMostStars));
+        packStars[k]->SetText(fmt::format("\u2605 {}/{}", won, n * ui::kMostStars));
         auto& image = ui::With<engine::Image>(packButtons[k]->gameObject());
         image.SetColor(k == shownPack ? kShownTab : kOtherTab);
     }

@@ -37,7 +37,6 @@ public:
     static constexpr std::string_view kTypeName = "PuzzleSelect";
     static constexpr std::array<std::string_view, 3> kPacks{"easy", "medium", "hard"};
     static constexpr int kMostPerPack = 30;  ///< the cells the grid holds
-    static constexpr int kMostStars = 3;
 
     int columns = 6;                  ///< cells in a row of the grid
     engine::Vec2 cellPitch{74, 80};   ///< from one cell's centre to the next one's, across and down

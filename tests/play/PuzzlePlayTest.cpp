@@ -1,4 +1,5 @@
-// A puzzle played by swipes in the whole game: the win's score shows below the success panel, a longer win
+// A puzzle played by swipes in the whole game: the main menu heads it with its name and record in the
+// place of the ladder's strip, the win's score shows below the success panel, a longer win
 // earns fewer stars, and after the panel's button the same puzzle is built again while the ladder's
 // level stays where it was. Undo takes swipes back, in play and from the failure panel, and a loss taken
 // back costs the third star.
@@ -12,6 +13,7 @@
 #include "game/rules/Generator.h"
 #include "game/rules/Solver.h"
 #include "game/rules/Swipe.h"
+#include "game/ui/PuzzleTitle.h"
 #include "tests/play/support/PlayHarness.h"
 
 namespace {
@@ -22,17 +24,23 @@ struct Won {
     std::string score, record;
 };
 
+std::string TextOf(play::PlayHarness& game, const char* name) {
+    const auto found = game.Named(name);
+    return found.size() == 1 ? found[0]->GetComponent<engine::Text>()->text() : std::string("(none)");
+}
+
 Won Play(play::PlayHarness& game, const std::vector<game::rules::Move>& moves) {
     for (const auto& m : moves) {
         game.Swipe({m.cell.i, m.cell.j}, m.dir);
         game.RunSeconds(2.5);
     }
     EXPECT_TRUE(game.WaitForUI(UIState::SuccessLevel, 10));
-    auto text = [&](const char* name) {
-        const auto found = game.Named(name);
-        return found.size() == 1 ? found[0]->GetComponent<engine::Text>()->text() : std::string("(none)");
-    };
-    return {text("PuzzleScoreText"), text("PuzzleRecordText")};
+    return {TextOf(game, "PuzzleScoreText"), TextOf(game, "PuzzleRecordText")};
+}
+
+bool Shown(play::PlayHarness& game, const char* name) {
+    const auto found = game.Named(name);
+    return found.size() == 1 && found[0]->activeInHierarchy();
 }
 
 TEST(PuzzlePlay, TheWinIsScoredOnTheSuccessPanelAndThePuzzleComesBack) {
@@ -41,30 +49,60 @@ TEST(PuzzlePlay, TheWinIsScoredOnTheSuccessPanelAndThePuzzleComesBack) {
     options.puzzle = game::PuzzleRequest{"three", "three.json", game::PuzzleText(puzzle), false};
     play::PlayHarness game(options);
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
-    const Won won = Play(game, puzzle.analysis.moves);
     const std::string n = std::to_string(puzzle.rating.length);
+    EXPECT_TRUE(Shown(game, "PuzzleTitle"));
+    EXPECT_FALSE(Shown(game, "LevelsSection")) << "the ladder's levels have no place in a puzzle";
+    EXPECT_EQ(TextOf(game, "PuzzleName"), "three");
+    EXPECT_EQ(TextOf(game, "PuzzleRecord"), "\u2606\u2606\u2606   shortest win: " + n + " swipes");
+    const Won won = Play(game, puzzle.analysis.moves);
+    EXPECT_FALSE(Shown(game, "PuzzleTitle"));
+    EXPECT_FALSE(Shown(game, "ControllerSection")) << "the title's outro takes the hint with it";
     EXPECT_EQ(won.score, "3 stars: " + n + " moves, best " + n);
     EXPECT_EQ(won.record, "best so far: 3 stars");
     game.RunSeconds(3);
     game.Click("ButtonNormal");
     ASSERT_TRUE(game.WaitForUI(UIState::MainMenu));
     game.RunSeconds(1);
+    EXPECT_TRUE(Shown(game, "PuzzleTitle"));
+    EXPECT_TRUE(Shown(game, "ControllerSection"));
+    EXPECT_EQ(TextOf(game, "PuzzleRecord"), "\u2605\u2605\u2605   shortest win: " + n + " swipes");
     EXPECT_EQ(game.store().GetInt(game::PlayerPreferences::LEVEL, -1), -1);
     EXPECT_EQ(game.gameplay().activePlayer, int(puzzle.layout.balls.size()));
     EXPECT_EQ(game.Named("PuzzleResult").size(), 0u) << "the score goes with the panel";
 }
 
+TEST(PuzzlePlay, TheMenuNamesPacksAndDaysInWords) {
+    const struct {
+        const char* name;
+        bool daily;
+        const char* heading;
+    } cases[] = {
+        {"easy-07", false, "Easy 7"},
+        {"hard-30", false, "Hard 30"},
+        {"2027-01-03", true, "Daily puzzle 2027-01-03"},
+        {"my-puzzle", false, "my-puzzle"},
+        {"medium-x1", false, "medium-x1"},
+        {"easy-", false, "easy-"},
+        {"corner", false, "corner"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(game::PuzzleTitle::Heading(c.name, c.daily), c.heading) << c.name;
+}
+
 TEST(PuzzlePlay, ALongerWinEarnsFewerStars) {
-    // Two swipes more than the shortest: a ball first swiped into a wall beside it, twice.
-    const auto puzzle = game::rules::Generate(3, game::rules::Difficulty::Easy);
-    const auto board = game::rules::BoardOf(puzzle.layout);
+    // Two swipes more than the shortest: a ball first swiped into a wall beside it, twice. The first easy
+    // puzzle with a ball beside a wall is played.
+    game::rules::Puzzle puzzle;
     std::optional<game::rules::Move> idle;
-    for (game::rules::Cell c : board.balls)
-        for (auto d : game::rules::kDirections) {
-            const auto next = game::rules::Step(c, d);
-            if (!idle && game::rules::OnBoard(next) && game::rules::Board::At(board.walls, next)) idle = {{c, d}};
-        }
-    ASSERT_TRUE(idle) << "a ball of this puzzle starts beside a wall";
+    for (uint64_t seed = 1; seed <= 30 && !idle; ++seed) {
+        puzzle = game::rules::Generate(seed, game::rules::Difficulty::Easy);
+        const auto board = game::rules::BoardOf(puzzle.layout);
+        for (game::rules::Cell c : board.balls)
+            for (auto d : game::rules::kDirections) {
+                const auto next = game::rules::Step(c, d);
+                if (!idle && game::rules::OnBoard(next) && game::rules::Board::At(board.walls, next)) idle = {{c, d}};
+            }
+    }
+    ASSERT_TRUE(idle) << "some easy puzzle has a ball beside a wall";
     play::PlayOptions options;
     options.puzzle = game::PuzzleRequest{"three", "three.json", game::PuzzleText(puzzle), false};
     play::PlayHarness game(options);

@@ -10,7 +10,8 @@ import { nextFrames, openPhone, repoDir, shot, startBrowser, waitForUi } from '.
 
 const DIGESTS = JSON.parse(readFileSync(join(repoDir, 'tests', 'game', 'core', 'puzzle-digests.json'), 'utf8'));
 // The shortest win of the puzzle of 2027-01-03 (levelcheck --daily 2027-01-03 -o FILE prints it).
-const DAILY_WIN = [[[6, 0], 'Left'], [[2, 0], 'Up'], [[2, 2], 'Left'], [[4, 2], 'Up'], [[4, 5], 'Left'], [[3, 5], 'Up']];
+const DAILY_WIN = [[[1, 0], 'Up'], [[6, 0], 'Left'], [[5, 0], 'Up'], [[5, 2], 'Left'], [[1, 2], 'Up'], [[1, 4], 'Right'],
+  [[1, 5], 'Down']];
 const SCRIPT = DAILY_WIN.map(([cell, direction], k) => JSON.stringify({ t: 1 + 2.5 * k, event: 'swipe', cell, direction }))
   .join('\n') + '\n';
 
@@ -53,10 +54,10 @@ test('the day\'s puzzle won hands its share line to the page', async () => {
   await phone.page.goto(site.game('fresh=1&daily=2027-01-03&script=/test-data/daily.jsonl'));
   await waitForUi(phone.page, 'MainMenu');
   // On the simulated clock every animation frame is one game frame: the script's swipes and the win stage.
-  await nextFrames(phone.cdp, 60 * 18);
+  await nextFrames(phone.cdp, 60 * (4 + 2.5 * DAILY_WIN.length));
   const wins = await phone.page.evaluate(() => window.pourball.trace().filter((e) => e.kind === 'puzzle.win'));
   assert.equal(wins.length, 1);
-  assert.equal(wins[0].share, 'pourball 2027-01-03: 6 moves, best 6, 3 stars');
+  assert.equal(wins[0].share, `pourball 2027-01-03: ${DAILY_WIN.length} moves, best ${DAILY_WIN.length}, 3 stars`);
   assert.equal(await phone.page.evaluate(() => window.pourball.shared), wins[0].share);
   await waitForUi(phone.page, 'SuccessLevel');
   await shot(phone.page, 'daily-won');

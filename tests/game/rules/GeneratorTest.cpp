@@ -96,7 +96,15 @@ TEST(RulesGenerator, APropThatChangesNothingIsRefused) {
             for (const auto& t : board.tiles) tileOrFinish = tileOrFinish || t.cell == c;
             if (tileOrFinish) continue;
             more.walls.push_back(c);
-            refused = Judge(more, Difficulty::Easy).rejection == Rejection::IdleProp;
+            const auto v = Judge(more, Difficulty::Easy);
+            refused = v.rejection == Rejection::IdleProp;
+            if (!refused) continue;
+            // The refusal hands back the board without an idle wall: one wall fewer, the same shortest win.
+            ASSERT_TRUE(v.withoutIdle.has_value());
+            EXPECT_EQ(v.withoutIdle->walls.size(), more.walls.size() - 1);
+            EXPECT_EQ(v.withoutIdle->balls, more.balls);
+            const auto a = game::rules::Solve(game::rules::BoardOf(*v.withoutIdle));
+            EXPECT_EQ(int(a.moves.size()), p.rating.length);
         }
     EXPECT_TRUE(refused);
 }
@@ -106,7 +114,8 @@ TEST(RulesGenerator, EveryKeptBoardHoldsEveryRule) {
         uint64_t seed;
         Difficulty difficulty;
     };
-    for (const Case c : {Case{5, Difficulty::Easy}, Case{8, Difficulty::Easy}, Case{7, Difficulty::Medium}}) {
+    for (const Case c : {Case{5, Difficulty::Easy}, Case{8, Difficulty::Easy}, Case{7, Difficulty::Medium},
+                         Case{7, Difficulty::Hard}}) {
         SCOPED_TRACE(c.seed);
         const auto p = game::rules::Generate(c.seed, c.difficulty);
         EXPECT_EQ(Judge(p.layout, c.difficulty).rejection, Rejection::None);
@@ -128,6 +137,18 @@ TEST(RulesGenerator, EveryKeptBoardHoldsEveryRule) {
         EXPECT_EQ(again.layout.walls, p.layout.walls);
         EXPECT_EQ(again.analysis.moves, p.analysis.moves);
     }
+}
+
+TEST(RulesGenerator, AKeptFinishLineStandsOnABoardWithAGlassFewerThanBalls) {
+    // With a glass for every ball a win that ends on the finish line leaves a glass idle.
+    const auto p = game::rules::Generate(12, Difficulty::Medium);
+    ASSERT_EQ(p.layout.finishes.size(), 1u);
+    EXPECT_EQ(p.layout.glasses.size() + 1, p.layout.balls.size());
+    EXPECT_EQ(Judge(p.layout, Difficulty::Medium).rejection, Rejection::None);
+    // The finish line matters: without it no win is left.
+    Layout without = p.layout;
+    without.finishes.clear();
+    EXPECT_EQ(Judge(without, Difficulty::Medium).rejection, Rejection::Unsolvable);
 }
 
 TEST(RulesGenerator, DifficultiesAndTheirBands) {
