@@ -132,9 +132,7 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     const std::int32_t faceThreads = longFaces ? 1 : threads;
     auto blocksOf = [&](std::int64_t n) { return detail::BlockCount(faceThreads, n); };
     const bool shared = blocksOf(static_cast<std::int64_t>(C)) > 1;
-    auto bump = [shared](std::int32_t& count) {
-        return shared ? std::atomic_ref<std::int32_t>(count).fetch_add(1, std::memory_order_relaxed) : count++;
-    };
+    auto bump = [shared](std::int32_t& count) { return detail::Bump(count, shared); };
     // Runs body(s, offsets, items, begin, end) for every submesh s, its faces split into blocks.
     auto forEachFace = [&](const auto& body) {
         for (std::int32_t s = 0; s < submeshCount; ++s) {
@@ -261,9 +259,7 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     detail::AssignLarge(posOffsets, static_cast<std::size_t>(positionCount) + 1, 0, threads);
     const std::int32_t vertexBlocks = detail::BlockCount(threads, vertexCount);
     const bool vertexShared = vertexBlocks > 1;
-    auto bumpVertex = [vertexShared](std::int32_t& count) {
-        return vertexShared ? std::atomic_ref<std::int32_t>(count).fetch_add(1, std::memory_order_relaxed) : count++;
-    };
+    auto bumpVertex = [vertexShared](std::int32_t& count) { return detail::Bump(count, vertexShared); };
     detail::ForEachBlock(vertexBlocks, vertexCount, [&](std::int32_t, std::int64_t begin, std::int64_t end) {
         for (auto v = static_cast<std::int32_t>(begin); v < end; ++v) bumpVertex(posOffsets[pis[v] + 1]);
     });

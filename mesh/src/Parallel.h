@@ -20,6 +20,12 @@ inline std::int32_t BlockCount(std::int32_t threads, std::int64_t n) {
     return static_cast<std::int32_t>(std::max<std::int64_t>(1, std::min<std::int64_t>(threads, byGrain)));
 }
 
+/// `count`, then one more; atomically when blocks of several threads count into the same table.
+inline std::int32_t Bump(std::int32_t& count, bool shared) {
+    // The builtin, because the page's standard library has no std::atomic_ref.
+    return shared ? __atomic_fetch_add(&count, 1, __ATOMIC_RELAXED) : count++;
+}
+
 /// First item of block `b` of `blocks` over `n` items.
 inline std::int64_t BlockBegin(std::int64_t n, std::int32_t blocks, std::int32_t b) { return n * b / blocks; }
 

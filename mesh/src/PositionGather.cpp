@@ -12,20 +12,43 @@ Vec3 FinishOver(const Sum<Vec3, Unit>& s, float total) {
     else return Scale(s.sum, 1.0f / total);
 }
 
-// A vertex point reads face and edge points scattered over the level, which misses the cache on large
-// meshes; its list says which ones ahead of time, so the reads this far ahead are asked for early.
-constexpr std::ptrdiff_t kReadAhead = 128;
+// An edge's midpoint, its two ends added in the order the passes add them.
+template <bool Unit>
+[[gnu::always_inline]] inline Vec3 MidpointOf(Vec3 first, Vec3 second) {
+    Sum<Vec3, Unit> m;
+    m.Add(first);
+    m.Add(second);
+    return FinishOver(m, 2.0f);
+}
 
-inline void ReadAhead(const Vec3* points, const std::int32_t* list, std::ptrdiff_t at, std::ptrdiff_t size,
-                      std::ptrdiff_t count) {
-    if (at + kReadAhead + count > size) return;
-    for (std::ptrdiff_t k = 0; k < count; ++k) __builtin_prefetch(points + list[at + kReadAhead + k]);
+// The face points read by vertex and edge points are scattered over the level, which misses the cache
+// on large meshes; the lists say which ones ahead of time, so the reads this far ahead are asked for
+// early. (The far ends they read are in the smaller source level, and asking for them cost more.)
+constexpr std::int32_t kVerticesAhead = 16;
+constexpr std::int32_t kEdgesAhead = 64;
+
+// Runs body(begin, end) over [0, n) in the blocks `ParallelFor` would use, so each pass's loop is one
+// function with its arrays in registers.
+template <class Body>
+void ForEachRange(std::int32_t threads, std::int32_t n, const Body& body) {
+    ForEachBlock(BlockCount(threads, n), n, [&body](std::int32_t, std::int64_t begin, std::int64_t end) {
+        body(static_cast<std::int32_t>(begin), static_cast<std::int32_t>(end));
+    });
 }
 
 }  // namespace
 
+PositionGather::PositionGather(std::int32_t positions, std::int32_t faces, bool quadFaces)
+    : P(positions), F(faces), quads(quadFaces) {}
+
+std::unique_ptr<PositionGather> PositionGather::For(const Step& s, bool quads) {
+    std::unique_ptr<PositionGather> g(new PositionGather(s.P, s.F, quads));
+    if (!(quads ? g->Unroll<true>(s) : g->Unroll<false>(s))) return nullptr;
+    return g;
+}
+
 template <bool Quads>
-void PositionGather::Unroll(const Step& s) {
+bool PositionGather::Unroll(const Step& s) {
     if constexpr (!Quads) faceStart.assign(s.faceStart, s.faceStart + s.F + 1);
     faceCorners.resize(static_cast<std::size_t>(s.C));
     for (std::int32_t g = 0; g < s.C; ++g) faceCorners[static_cast<std::size_t>(g)] = s.pis[s.start[g]];
@@ -33,20 +56,25 @@ void PositionGather::Unroll(const Step& s) {
         const std::int8_t t = s.type[g];
         if (t == kBack) continue;
         edgePoint.push_back(PointOf(s, g));
-        edgeEnds.push_back(s.pis[s.start[g]]);
-        edgeEnds.push_back(s.pis[End<Quads>(s, g)]);
-        if (t == kBoundary) continue;
-        smoothEdges.push_back(PointOf(s, g));
-        smoothEdges.push_back(s.P + FaceOf<Quads>(s, g));
-        smoothEdges.push_back(s.P + FaceOf<Quads>(s, s.nb[g]));
+        edges.push_back(s.pis[s.start[g]]);
+        edges.push_back(s.pis[End<Quads>(s, g)]);
+        const bool boundary = t == kBoundary;
+        edges.push_back(boundary ? -1 : s.P + FaceOf<Quads>(s, g));
+        edges.push_back(boundary ? -1 : s.P + FaceOf<Quads>(s, s.nb[g]));
     }
+    firstEdgePoint = edgePoint.empty() ? 0 : edgePoint.front();
+    bool inOrder = true;
+    for (std::size_t e = 0; e < edgePoint.size() && inOrder; ++e)
+        inOrder = edgePoint[e] == firstEdgePoint + static_cast<std::int32_t>(e);
+    if (inOrder) edgePoint = {};
     rule.resize(static_cast<std::size_t>(s.P));
-    pointStart.resize(static_cast<std::size_t>(s.P) + 1);
-    faceCount.resize(static_cast<std::size_t>(s.P));
+    vertexFaceStart.resize(static_cast<std::size_t>(s.P) + 1);
+    vertexEndStart.resize(static_cast<std::size_t>(s.P) + 1);
     std::vector<std::int32_t> interior, boundary;
     for (std::int32_t p = 0; p < s.P; ++p) {
         const auto i = static_cast<std::size_t>(p);
-        pointStart[i] = static_cast<std::int32_t>(pointReads.size());
+        vertexFaceStart[i] = static_cast<std::int32_t>(vertexFaces.size());
+        vertexEndStart[i] = static_cast<std::int32_t>(vertexEnds.size());
         interior.clear();
         boundary.clear();
         const std::int32_t cornerCount = s.outgoingStart[p + 1] - s.outgoingStart[p];
@@ -55,107 +83,136 @@ void PositionGather::Unroll(const Step& s) {
             for (const std::int32_t e : {c, PreviousCorner<Quads>(s, c)}) {
                 const std::int8_t t = s.type[e];
                 if (t == kBack) continue;
-                (t == kBoundary ? boundary : interior).push_back(PointOf(s, e));
+                const std::int32_t first = s.pis[s.start[e]], second = s.pis[End<Quads>(s, e)];
+                if (first != p && second != p) return false;
+                (t == kBoundary ? boundary : interior).push_back(first == p ? second : ~first);
             }
         }
         if (cornerCount == 0 ||
             (!boundary.empty() && (s.boundary == BI::fixBoundaries ||
                                    (s.boundary == BI::fixCorners && cornerCount == 1)))) {
             rule[i] = Rule::keep;
-            faceCount[i] = 0;
             continue;
         }
-        rule[i] = boundary.empty() ? Rule::smooth : Rule::boundary;
-        faceCount[i] = boundary.empty() ? cornerCount : 0;
         if (boundary.empty()) {
+            rule[i] = cornerCount == 4 && interior.size() == 4 ? Rule::regular : Rule::smooth;
             for (std::int32_t q = s.outgoingStart[p]; q < s.outgoingStart[p + 1]; ++q)
-                pointReads.push_back(s.P + FaceOf<Quads>(s, s.outgoing[q]));
-            pointReads.insert(pointReads.end(), interior.begin(), interior.end());
+                vertexFaces.push_back(s.P + FaceOf<Quads>(s, s.outgoing[q]));
+            vertexEnds.insert(vertexEnds.end(), interior.begin(), interior.end());
         } else {
-            pointReads.insert(pointReads.end(), boundary.begin(), boundary.end());
+            rule[i] = Rule::boundary;
+            vertexEnds.insert(vertexEnds.end(), boundary.begin(), boundary.end());
         }
     }
-    pointStart[static_cast<std::size_t>(s.P)] = static_cast<std::int32_t>(pointReads.size());
-}
-
-PositionGather::PositionGather(const Step& s, bool quadFaces) : P(s.P), F(s.F), quads(quadFaces) {
-    if (quads) Unroll<true>(s);
-    else Unroll<false>(s);
+    vertexFaceStart[static_cast<std::size_t>(s.P)] = static_cast<std::int32_t>(vertexFaces.size());
+    vertexEndStart[static_cast<std::size_t>(s.P)] = static_cast<std::int32_t>(vertexEnds.size());
+    return true;
 }
 
 template <bool Unit>
 void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const {
     using S = Sum<Vec3, Unit>;
     const std::int32_t* corners = faceCorners.data();
+    const std::int32_t P0 = P;
     if (quads) {
-        ParallelFor(threads, F, [&](std::int32_t f) {
-            const std::int32_t* c = corners + 4 * static_cast<std::ptrdiff_t>(f);
-            S acc;
-            acc.Add(src[c[0]]);
-            acc.Add(src[c[1]]);
-            acc.Add(src[c[2]]);
-            acc.Add(src[c[3]]);
-            dst[P + f] = FinishOver(acc, 4.0f);
+        ForEachRange(threads, F, [&](std::int32_t begin, std::int32_t end) {
+            for (std::int32_t f = begin; f < end; ++f) {
+                const std::int32_t* c = corners + 4 * static_cast<std::ptrdiff_t>(f);
+                S acc;
+                acc.Add(src[c[0]]);
+                acc.Add(src[c[1]]);
+                acc.Add(src[c[2]]);
+                acc.Add(src[c[3]]);
+                dst[P0 + f] = FinishOver(acc, 4.0f);
+            }
         });
     } else {
         const std::int32_t* starts = faceStart.data();
-        ParallelFor(threads, F, [&](std::int32_t f) {
-            S acc;
-            for (std::int32_t g = starts[f]; g < starts[f + 1]; ++g) acc.Add(src[corners[g]]);
-            dst[P + f] = acc.Finish();
+        ForEachRange(threads, F, [&](std::int32_t begin, std::int32_t end) {
+            for (std::int32_t f = begin; f < end; ++f) {
+                S acc;
+                for (std::int32_t g = starts[f]; g < starts[f + 1]; ++g) acc.Add(src[corners[g]]);
+                dst[P0 + f] = acc.Finish();
+            }
         });
     }
-    const std::int32_t* points = edgePoint.data();
-    const std::int32_t* ends = edgeEnds.data();
-    ParallelFor(threads, static_cast<std::int64_t>(edgePoint.size()), [&](std::int32_t e) {
-        S m;
-        m.Add(src[ends[2 * static_cast<std::ptrdiff_t>(e)]]);
-        m.Add(src[ends[2 * static_cast<std::ptrdiff_t>(e) + 1]]);
-        dst[points[e]] = FinishOver(m, 2.0f);
+    const std::int32_t* edge = edges.data();
+    const std::int32_t* points = edgePoint.empty() ? nullptr : edgePoint.data();
+    const std::int32_t first = firstEdgePoint;
+    const auto edgeCount = static_cast<std::int32_t>(edges.size() / 4);
+    ForEachRange(threads, edgeCount, [&](std::int32_t begin, std::int32_t end) {
+        for (std::int32_t e = begin; e < end; ++e) {
+            const std::int32_t* x = edge + 4 * static_cast<std::ptrdiff_t>(e);
+            if (e + kEdgesAhead < edgeCount && x[4 * kEdgesAhead + 3] >= 0)
+                __builtin_prefetch(dst + x[4 * kEdgesAhead + 3]);
+            const Vec3 mid = MidpointOf<Unit>(src[x[0]], src[x[1]]);
+            const std::int32_t slot = points ? points[e] : first + e;
+            if (x[2] < 0) {
+                dst[slot] = mid;
+                continue;
+            }
+            S ep;
+            ep.Add(mid, 2.0f);
+            ep.Add(dst[x[2]]);
+            ep.Add(dst[x[3]]);
+            dst[slot] = FinishOver(ep, 4.0f);
+        }
     });
     const Rule* rules = rule.data();
-    const std::int32_t* starts = pointStart.data();
-    const std::int32_t* counts = faceCount.data();
-    const std::int32_t* reads = pointReads.data();
-    const auto readCount = static_cast<std::ptrdiff_t>(pointReads.size());
-    ParallelFor(threads, P, [&](std::int32_t p) {
-        ReadAhead(dst, reads, starts[p], readCount, 8);
-        const Vec3 at = src[p];
-        const Rule r = rules[p];
-        if (r == Rule::keep) {
-            dst[p] = at;
-            return;
+    const std::int32_t* faceStarts = vertexFaceStart.data();
+    const std::int32_t* faces = vertexFaces.data();
+    const std::int32_t* endStarts = vertexEndStart.data();
+    const std::int32_t* ends = vertexEnds.data();
+    ForEachRange(threads, P0, [&](std::int32_t begin, std::int32_t stop) {
+        for (std::int32_t p = begin; p < stop; ++p) {
+            if (p + kVerticesAhead < P0) {
+                const std::int32_t ahead = p + kVerticesAhead;
+                for (std::int32_t k = faceStarts[ahead]; k < faceStarts[ahead + 1]; ++k)
+                    __builtin_prefetch(dst + faces[k]);
+            }
+            const Vec3 at = src[p];
+            const Rule r = rules[p];
+            if (r == Rule::keep) {
+                dst[p] = at;
+                continue;
+            }
+            // A far end stored as its complement is the edge's first end, the position itself its second.
+            auto midpoint = [&](std::int32_t stored) {
+                return stored < 0 ? MidpointOf<Unit>(src[~stored], at) : MidpointOf<Unit>(at, src[stored]);
+            };
+            const std::int32_t* end = ends + endStarts[p];
+            const std::int32_t* face = faces + faceStarts[p];
+            if (r == Rule::regular) {
+                // Four faces and four edges: every total is four.
+                S around, interior;
+                for (std::int32_t k = 0; k < 4; ++k) around.Add(dst[face[k]]);
+                for (std::int32_t k = 0; k < 4; ++k) interior.Add(midpoint(end[k]));
+                S point;
+                point.Add(FinishOver(around, 4.0f), 1.0f);
+                point.Add(FinishOver(interior, 4.0f), 2.0f);
+                point.Add(at, 1.0f);
+                dst[p] = FinishOver(point, 4.0f);
+                continue;
+            }
+            const std::int32_t* endsEnd = ends + endStarts[p + 1];
+            if (r == Rule::boundary) {
+                S boundary;
+                boundary.Add(at);
+                for (; end < endsEnd; ++end) boundary.Add(midpoint(*end));
+                dst[p] = boundary.Finish();
+                continue;
+            }
+            const std::int32_t* facesEnd = faces + faceStarts[p + 1];
+            const auto cornerCount = static_cast<std::int32_t>(facesEnd - face);
+            S around, interior;
+            for (; face < facesEnd; ++face) around.Add(dst[*face]);
+            for (; end < endsEnd; ++end) interior.Add(midpoint(*end));
+            S point;
+            point.Add(around.Finish(), 1.0f);
+            point.Add(interior.Finish(), 2.0f);
+            point.Add(at, static_cast<float>(cornerCount - 3));
+            dst[p] = point.Finish();
         }
-        const std::int32_t* read = reads + starts[p];
-        const std::int32_t* readEnd = reads + starts[p + 1];
-        if (r == Rule::boundary) {
-            S boundary;
-            boundary.Add(at);
-            for (; read < readEnd; ++read) boundary.Add(dst[*read]);
-            dst[p] = boundary.Finish();
-            return;
-        }
-        const std::int32_t cornerCount = counts[p];
-        S faces, interior;
-        const std::int32_t* facesEnd = read + cornerCount;
-        for (; read < facesEnd; ++read) faces.Add(dst[*read]);
-        for (; read < readEnd; ++read) interior.Add(dst[*read]);
-        S point;
-        // Four faces and four edges, the regular point: every total is four.
-        const bool regular = cornerCount == 4 && readEnd - facesEnd == 4;
-        point.Add(regular ? FinishOver(faces, 4.0f) : faces.Finish(), 1.0f);
-        point.Add(regular ? FinishOver(interior, 4.0f) : interior.Finish(), 2.0f);
-        point.Add(at, static_cast<float>(cornerCount - 3));
-        dst[p] = regular ? FinishOver(point, 4.0f) : point.Finish();
-    });
-    const std::int32_t* edges = smoothEdges.data();
-    ParallelFor(threads, static_cast<std::int64_t>(smoothEdges.size() / 3), [&](std::int32_t e) {
-        const std::int32_t* x = edges + 3 * static_cast<std::ptrdiff_t>(e);
-        S ep;
-        ep.Add(dst[x[0]], 2.0f);
-        ep.Add(dst[x[1]]);
-        ep.Add(dst[x[2]]);
-        dst[x[0]] = FinishOver(ep, 4.0f);
     });
 }
 

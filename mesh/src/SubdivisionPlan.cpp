@@ -110,8 +110,8 @@ struct SubdivisionPlan::Levels {
     /// Per step after the first: the attributes of its source.
     std::vector<Attributes> between;
     std::vector<std::size_t> positionCounts;
-    /// Per step: its position-space passes unrolled, or none where the step has creases or the base no
-    /// positions.
+    /// Per step: its position-space passes unrolled, or none where the step has creases, the base no
+    /// positions, or the lists cannot stand in for the passes.
     std::vector<std::unique_ptr<detail::PositionGather>> gathers;
 };
 
@@ -173,7 +173,7 @@ SubdivisionPlan::SubdivisionPlan(const MeshX& mesh, std::int32_t steps, Options 
             CatmullClark::StepOver(l.sources[k], rec.positions, rec.type.data(), rec.pointVertex.data(), resultPis,
                                    rec.strays, rec.strayBase, rec.seamless, l.options, rec.edgeSharpness,
                                    rec.vertexSharpness);
-        l.gathers[k] = std::make_unique<detail::PositionGather>(s, l.sources[k].corners.quadsOnly);
+        l.gathers[k] = detail::PositionGather::For(s, l.sources[k].corners.quadsOnly);
     }
 }
 
