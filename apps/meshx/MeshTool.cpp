@@ -73,7 +73,7 @@ void PrintInfo(meshx::NamedMesh& named, std::ostream& out) {
 /// progress line and a time per step.
 MeshX SubdivideSteps(MeshX mesh, const CommandLine& line, Progress& progress, std::vector<Clock::duration>& stepTimes) {
     if (line.steps < 1) return mesh;
-    progress.Phase("topology", [&] { mesh.InitHelpers(); });
+    progress.Phase("topology", [&] { mesh.InitHelpers(line.options.threads); });
     Clock::time_point start;
     bool inStep = false;
     const auto onStep = [&](const meshx::StepProgress& step) {
