@@ -1,5 +1,7 @@
 #include "PositionGather.h"
 
+#include <algorithm>
+
 namespace meshx::detail {
 
 namespace {
@@ -67,14 +69,15 @@ bool PositionGather::Unroll(const Step& s) {
     for (std::size_t e = 0; e < edgePoint.size() && inOrder; ++e)
         inOrder = edgePoint[e] == firstEdgePoint + static_cast<std::int32_t>(e);
     if (inOrder) edgePoint = {};
-    rule.resize(static_cast<std::size_t>(s.P));
-    vertexFaceStart.resize(static_cast<std::size_t>(s.P) + 1);
-    vertexEndStart.resize(static_cast<std::size_t>(s.P) + 1);
+    faceCount.resize(static_cast<std::size_t>(s.P));
+    endCount.resize(static_cast<std::size_t>(s.P));
     std::vector<std::int32_t> interior, boundary;
     for (std::int32_t p = 0; p < s.P; ++p) {
         const auto i = static_cast<std::size_t>(p);
-        vertexFaceStart[i] = static_cast<std::int32_t>(vertexFaces.size());
-        vertexEndStart[i] = static_cast<std::int32_t>(vertexEnds.size());
+        if (p % kCheckpoint == 0) {
+            faceCheckpoint.push_back(static_cast<std::int32_t>(vertexFaces.size()));
+            endCheckpoint.push_back(static_cast<std::int32_t>(vertexEnds.size()));
+        }
         interior.clear();
         boundary.clear();
         const std::int32_t cornerCount = s.outgoingStart[p + 1] - s.outgoingStart[p];
@@ -88,24 +91,25 @@ bool PositionGather::Unroll(const Step& s) {
                 (t == kBoundary ? boundary : interior).push_back(first == p ? second : ~first);
             }
         }
+        faceCount[i] = endCount[i] = 0;
         if (cornerCount == 0 ||
             (!boundary.empty() && (s.boundary == BI::fixBoundaries ||
-                                   (s.boundary == BI::fixCorners && cornerCount == 1)))) {
-            rule[i] = Rule::keep;
+                                   (s.boundary == BI::fixCorners && cornerCount == 1))))
             continue;
-        }
+        const std::vector<std::int32_t>& ends = boundary.empty() ? interior : boundary;
+        if (cornerCount > 255 || ends.size() > 255) return false;
         if (boundary.empty()) {
-            rule[i] = cornerCount == 4 && interior.size() == 4 ? Rule::regular : Rule::smooth;
             for (std::int32_t q = s.outgoingStart[p]; q < s.outgoingStart[p + 1]; ++q)
                 vertexFaces.push_back(s.P + FaceOf<Quads>(s, s.outgoing[q]));
-            vertexEnds.insert(vertexEnds.end(), interior.begin(), interior.end());
-        } else {
-            rule[i] = Rule::boundary;
-            vertexEnds.insert(vertexEnds.end(), boundary.begin(), boundary.end());
+            faceCount[i] = static_cast<std::uint8_t>(cornerCount);
         }
+        vertexEnds.insert(vertexEnds.end(), ends.begin(), ends.end());
+        endCount[i] = static_cast<std::uint8_t>(ends.size());
     }
-    vertexFaceStart[static_cast<std::size_t>(s.P)] = static_cast<std::int32_t>(vertexFaces.size());
-    vertexEndStart[static_cast<std::size_t>(s.P)] = static_cast<std::int32_t>(vertexEnds.size());
+    if (s.P % kCheckpoint == 0) {  // so that where the lists end can be asked for too
+        faceCheckpoint.push_back(static_cast<std::int32_t>(vertexFaces.size()));
+        endCheckpoint.push_back(static_cast<std::int32_t>(vertexEnds.size()));
+    }
     return true;
 }
 
@@ -158,32 +162,31 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
             dst[slot] = FinishOver(ep, 4.0f);
         }
     });
-    const Rule* rules = rule.data();
-    const std::int32_t* faceStarts = vertexFaceStart.data();
+    const std::uint8_t* faceCounts = faceCount.data();
+    const std::uint8_t* endCounts = endCount.data();
     const std::int32_t* faces = vertexFaces.data();
-    const std::int32_t* endStarts = vertexEndStart.data();
     const std::int32_t* ends = vertexEnds.data();
     ForEachRange(threads, P0, [&](std::int32_t begin, std::int32_t stop) {
+        std::int32_t faceAt = 0, endAt = 0, aheadAt = 0, unused = 0;
+        ListsAt(begin, faceAt, endAt);
+        ListsAt(std::min(begin + kVerticesAhead, P0), aheadAt, unused);
         for (std::int32_t p = begin; p < stop; ++p) {
             if (p + kVerticesAhead < P0) {
-                const std::int32_t ahead = p + kVerticesAhead;
-                for (std::int32_t k = faceStarts[ahead]; k < faceStarts[ahead + 1]; ++k)
-                    __builtin_prefetch(dst + faces[k]);
+                const std::int32_t aheadEnd = aheadAt + faceCounts[p + kVerticesAhead];
+                for (; aheadAt < aheadEnd; ++aheadAt) __builtin_prefetch(dst + faces[aheadAt]);
             }
             const Vec3 at = src[p];
-            const Rule r = rules[p];
-            if (r == Rule::keep) {
-                dst[p] = at;
-                continue;
-            }
+            const std::int32_t faceN = faceCounts[p], endN = endCounts[p];
+            const std::int32_t* face = faces + faceAt;
+            const std::int32_t* end = ends + endAt;
+            faceAt += faceN;
+            endAt += endN;
             // A far end stored as its complement is the edge's first end, the position itself its second.
             auto midpoint = [&](std::int32_t stored) {
                 return stored < 0 ? MidpointOf<Unit>(src[~stored], at) : MidpointOf<Unit>(at, src[stored]);
             };
-            const std::int32_t* end = ends + endStarts[p];
-            const std::int32_t* face = faces + faceStarts[p];
-            if (r == Rule::regular) {
-                // Four faces and four edges: every total is four.
+            if (faceN == 4 && endN == 4) {
+                // Regular: four faces and four edges, every total is four.
                 S around, interior;
                 for (std::int32_t k = 0; k < 4; ++k) around.Add(dst[face[k]]);
                 for (std::int32_t k = 0; k < 4; ++k) interior.Add(midpoint(end[k]));
@@ -194,26 +197,39 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
                 dst[p] = FinishOver(point, 4.0f);
                 continue;
             }
-            const std::int32_t* endsEnd = ends + endStarts[p + 1];
-            if (r == Rule::boundary) {
+            if (endN == 0 && faceN == 0) {
+                dst[p] = at;
+                continue;
+            }
+            const std::int32_t* endsEnd = end + endN;
+            if (faceN == 0) {
                 S boundary;
                 boundary.Add(at);
                 for (; end < endsEnd; ++end) boundary.Add(midpoint(*end));
                 dst[p] = boundary.Finish();
                 continue;
             }
-            const std::int32_t* facesEnd = faces + faceStarts[p + 1];
-            const auto cornerCount = static_cast<std::int32_t>(facesEnd - face);
+            const std::int32_t* facesEnd = face + faceN;
             S around, interior;
             for (; face < facesEnd; ++face) around.Add(dst[*face]);
             for (; end < endsEnd; ++end) interior.Add(midpoint(*end));
             S point;
             point.Add(around.Finish(), 1.0f);
             point.Add(interior.Finish(), 2.0f);
-            point.Add(at, static_cast<float>(cornerCount - 3));
+            point.Add(at, static_cast<float>(faceN - 3));
             dst[p] = point.Finish();
         }
     });
+}
+
+void PositionGather::ListsAt(std::int32_t p, std::int32_t& face, std::int32_t& end) const {
+    const std::int32_t checkpoint = p / kCheckpoint;
+    face = faceCheckpoint[static_cast<std::size_t>(checkpoint)];
+    end = endCheckpoint[static_cast<std::size_t>(checkpoint)];
+    for (std::int32_t q = checkpoint * kCheckpoint; q < p; ++q) {
+        face += faceCount[static_cast<std::size_t>(q)];
+        end += endCount[static_cast<std::size_t>(q)];
+    }
 }
 
 template void PositionGather::Run<false>(const Vec3*, Vec3*, std::int32_t) const;

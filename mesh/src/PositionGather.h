@@ -21,7 +21,7 @@ namespace meshx::detail {
 class PositionGather {
 public:
     /// Unrolls the passes of `s` (a step without creases), or gives none where a position's edge
-    /// does not end at it. `quads` where every source face is a quad.
+    /// does not end at it or a position has more than 255 faces or edges. `quads` where every source face is a quad.
     static std::unique_ptr<PositionGather> For(const Step& s, bool quads);
 
     /// What `SmoothPositions<Unit, Quads>(s, src, dst, true)` writes, on `threads` threads.
@@ -29,11 +29,11 @@ public:
     void Run(const Vec3* src, Vec3* dst, std::int32_t threads) const;
 
 private:
-    // `regular`: smooth with four faces and four interior edges.
-    enum class Rule : std::uint8_t { keep, smooth, regular, boundary };
     PositionGather(std::int32_t positions, std::int32_t faces, bool quads);
     template <bool Quads>
     bool Unroll(const Step& s);
+    // Where vertex p's lists begin, walked forward from the nearest checkpoint.
+    void ListsAt(std::int32_t p, std::int32_t& face, std::int32_t& end) const;
 
     std::int32_t P = 0, F = 0;
     bool quads = false;
@@ -44,12 +44,16 @@ private:
     // or from firstEdgePoint on in order where the points are numbered so.
     std::vector<std::int32_t> edges, edgePoint;
     std::int32_t firstEdgePoint = 0;
-    // Vertex points: per source position its rule; from vertexFaceStart its face points' result
-    // positions (smooth); from vertexEndStart the far ends of its interior edges (smooth) or of its
-    // boundary edges (boundary), as source positions, complemented where the far end is the edge's
-    // first end (the passes add a midpoint's ends in the edge's order).
-    std::vector<Rule> rule;
-    std::vector<std::int32_t> vertexFaceStart, vertexFaces, vertexEndStart, vertexEnds;
+    // Vertex points, per source position in order: its face points' result positions (smooth), then
+    // the far ends of its interior edges (smooth) or of its boundary edges (boundary), as source
+    // positions, complemented where the far end is the edge's first end (the passes add a midpoint's
+    // ends in the edge's order). The rule follows from the two counts: neither, the position keeps its
+    // place; ends without faces, boundary; four and four, regular; else smooth. The lists are read in
+    // order, so only every kCheckpoint-th position keeps where its lists begin: the counts take two
+    // bytes a position instead of two starts.
+    static constexpr std::int32_t kCheckpoint = 64;
+    std::vector<std::uint8_t> faceCount, endCount;
+    std::vector<std::int32_t> faceCheckpoint, endCheckpoint, vertexFaces, vertexEnds;
 };
 
 }  // namespace meshx::detail

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace meshx {
 namespace {
@@ -59,25 +60,29 @@ TEST(SubdivisionPlan, EvaluateEqualsTheFullCallOverTheCatalogue) {
 }
 
 TEST(SubdivisionPlan, ThreadsGiveTheSameBitsAndReuseTheCallersArrays) {
-    const MeshX torus = testing::SeamedTorus(160, 112);
-    for (std::int32_t steps = 1; steps <= 2; ++steps) {
-        const MeshX expected = FullCall(torus, steps, {});
-        const MeshX moved = Moved(torus, -0.25f);
-        const MeshX expectedMoved = FullCall(moved, steps, {});
-        for (std::int32_t threads : {1, 8}) {
-            SCOPED_TRACE(std::to_string(steps) + " steps, " + std::to_string(threads) + " threads");
-            Options options;
-            options.threads = threads;
-            SubdivisionPlan plan(torus, steps, options);
-            MeshX out;
-            plan.Evaluate(torus, out);
-            testing::ExpectSameMesh(out, expected);
-            const Vec3* positions = out.positions.data();
-            const Vec2* uvs = out.uvs0.data();
-            plan.Evaluate(moved, out);
-            testing::ExpectSameMesh(out, expectedMoved);
-            EXPECT_EQ(out.positions.data(), positions);
-            EXPECT_EQ(out.uvs0.data(), uvs);
+    // The second size splits its levels over the threads at positions that are no multiple of 64.
+    for (const auto& [nx, ny] : {std::pair{160, 112}, std::pair{157, 101}}) {
+        for (std::int32_t steps = 1; steps <= 2; ++steps) {
+            const MeshX torus = testing::SeamedTorus(nx, ny);
+            const MeshX expected = FullCall(torus, steps, {});
+            const MeshX moved = Moved(torus, -0.25f);
+            const MeshX expectedMoved = FullCall(moved, steps, {});
+            for (std::int32_t threads : {1, 8}) {
+                SCOPED_TRACE(std::to_string(nx) + " x " + std::to_string(ny) + ", " + std::to_string(steps) + " steps, " +
+                             std::to_string(threads) + " threads");
+                Options options;
+                options.threads = threads;
+                SubdivisionPlan plan(torus, steps, options);
+                MeshX out;
+                plan.Evaluate(torus, out);
+                testing::ExpectSameMesh(out, expected);
+                const Vec3* positions = out.positions.data();
+                const Vec2* uvs = out.uvs0.data();
+                plan.Evaluate(moved, out);
+                testing::ExpectSameMesh(out, expectedMoved);
+                EXPECT_EQ(out.positions.data(), positions);
+                EXPECT_EQ(out.uvs0.data(), uvs);
+            }
         }
     }
 }
