@@ -98,7 +98,7 @@ bool PositionGather::Unroll(const Step& s) {
                                    (s.boundary == BI::fixCorners && cornerCount == 1))))
             continue;
         const std::vector<std::int32_t>& ends = boundary.empty() ? interior : boundary;
-        if (cornerCount >= kFar || ends.size() > 255) return false;
+        if (cornerCount >= kFar || ends.size() >= kFar) return false;
         if (boundary.empty()) {
             auto faceAt = [&](std::int32_t q) { return s.P + FaceOf<Quads>(s, s.outgoing[q]); };
             const std::int32_t first = faceAt(s.outgoingStart[p]);
@@ -110,10 +110,10 @@ bool PositionGather::Unroll(const Step& s) {
                 if (near) faceOffsets.push_back(static_cast<std::int16_t>(faceAt(q) - first));
                 else farFaces.push_back(faceAt(q));
             }
-            faceCount[i] = static_cast<std::uint8_t>(cornerCount | (near ? 0 : kFar));
+            faceCount[i] = static_cast<std::uint16_t>(cornerCount | (near ? 0 : kFar));
         }
         vertexEnds.insert(vertexEnds.end(), ends.begin(), ends.end());
-        endCount[i] = static_cast<std::uint8_t>(ends.size());
+        endCount[i] = static_cast<std::uint16_t>(ends.size());
     }
     if (s.P % kCheckpoint == 0) checkpoints.push_back(here());  // so that where the lists end can be asked for too
     return true;
@@ -168,8 +168,8 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
             dst[slot] = FinishOver(ep, 4.0f);
         }
     });
-    const std::uint8_t* faceCounts = faceCount.data();
-    const std::uint8_t* endCounts = endCount.data();
+    const std::uint16_t* faceCounts = faceCount.data();
+    const std::uint16_t* endCounts = endCount.data();
     const std::int32_t* faces = vertexFaces.data();
     const std::int16_t* offsets = faceOffsets.data();
     const std::int32_t* farAway = farFaces.data();
@@ -177,7 +177,7 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
     ForEachRange(threads, P0, [&](std::int32_t begin, std::int32_t stop) {
         Cursor here = ListsAt(begin), ahead = ListsAt(std::min(begin + kVerticesAhead, P0));
         for (std::int32_t p = begin; p < stop; ++p) {
-            const std::uint8_t count = faceCounts[p];
+            const std::uint16_t count = faceCounts[p];
             const std::int32_t faceN = count & ~kFar, endN = endCounts[p];
             const std::int32_t firstFace = faceN > 0 ? faces[here.face] : 0;
             const std::int16_t* offset = offsets + here.offset;
@@ -189,7 +189,7 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
             };
             if (p + kVerticesAhead < P0) {
                 const std::int32_t q = p + kVerticesAhead;
-                const std::uint8_t aheadCount = faceCounts[q];
+                const std::uint16_t aheadCount = faceCounts[q];
                 const std::int32_t aheadN = aheadCount & ~kFar;
                 if (aheadN > 0) {
                     const std::int32_t aheadFirst = faces[ahead.face];
@@ -249,7 +249,7 @@ PositionGather::Cursor PositionGather::ListsAt(std::int32_t p) const {
 }
 
 void PositionGather::Skip(std::int32_t p, Cursor& at) const {
-    const std::uint8_t count = faceCount[static_cast<std::size_t>(p)];
+    const std::uint16_t count = faceCount[static_cast<std::size_t>(p)];
     const std::int32_t others = (count & ~kFar) - 1;
     if (others >= 0) {
         ++at.face;

@@ -21,7 +21,7 @@ namespace meshx::detail {
 class PositionGather {
 public:
     /// Unrolls the passes of `s` (a step without creases), or gives none where a position's edge
-    /// does not end at it or a position has more than 127 faces or 255 edges.
+    /// does not end at it or a position has 32768 faces or edges or more.
     /// `quads` where every source face is a quad.
     static std::unique_ptr<PositionGather> For(const Step& s, bool quads);
 
@@ -60,8 +60,8 @@ private:
     // A position's faces lie close together in the level: the first is kept whole in vertexFaces, the
     // others as 16-bit offsets from it, or whole in farFaces where one is too far (kFar in its count).
     static constexpr std::int32_t kCheckpoint = 64;
-    static constexpr std::uint8_t kFar = 0x80;
-    std::vector<std::uint8_t> faceCount, endCount;
+    static constexpr std::uint16_t kFar = 0x8000;
+    std::vector<std::uint16_t> faceCount, endCount;
     std::vector<Cursor> checkpoints;
     std::vector<std::int32_t> vertexFaces, farFaces, vertexEnds;
     std::vector<std::int16_t> faceOffsets;
