@@ -71,14 +71,13 @@ bool PositionGather::Unroll(const Step& s) {
     if (inOrder) edgePoint = {};
     faceCount.resize(static_cast<std::size_t>(s.P));
     endCount.resize(static_cast<std::size_t>(s.P));
-    auto here = [this] {
-        return Cursor{static_cast<std::int32_t>(vertexFaces.size()), static_cast<std::int32_t>(faceOffsets.size()),
-                      static_cast<std::int32_t>(farFaces.size()), static_cast<std::int32_t>(vertexEnds.size())};
-    };
     std::vector<std::int32_t> interior, boundary;
     for (std::int32_t p = 0; p < s.P; ++p) {
         const auto i = static_cast<std::size_t>(p);
-        if (p % kCheckpoint == 0) checkpoints.push_back(here());
+        if (p % kCheckpoint == 0) {
+            faceCheckpoint.push_back(static_cast<std::int32_t>(vertexFaces.size()));
+            endCheckpoint.push_back(static_cast<std::int32_t>(vertexEnds.size()));
+        }
         interior.clear();
         boundary.clear();
         const std::int32_t cornerCount = s.outgoingStart[p + 1] - s.outgoingStart[p];
@@ -98,24 +97,19 @@ bool PositionGather::Unroll(const Step& s) {
                                    (s.boundary == BI::fixCorners && cornerCount == 1))))
             continue;
         const std::vector<std::int32_t>& ends = boundary.empty() ? interior : boundary;
-        if (cornerCount >= kFar || ends.size() >= kFar) return false;
+        if (cornerCount > 0xFFFF || ends.size() > 0xFFFF) return false;
         if (boundary.empty()) {
-            auto faceAt = [&](std::int32_t q) { return s.P + FaceOf<Quads>(s, s.outgoing[q]); };
-            const std::int32_t first = faceAt(s.outgoingStart[p]);
-            bool near = true;
-            for (std::int32_t q = s.outgoingStart[p] + 1; q < s.outgoingStart[p + 1]; ++q)
-                near = near && faceAt(q) - first >= INT16_MIN && faceAt(q) - first <= INT16_MAX;
-            vertexFaces.push_back(first);
-            for (std::int32_t q = s.outgoingStart[p] + 1; q < s.outgoingStart[p + 1]; ++q) {
-                if (near) faceOffsets.push_back(static_cast<std::int16_t>(faceAt(q) - first));
-                else farFaces.push_back(faceAt(q));
-            }
-            faceCount[i] = static_cast<std::uint16_t>(cornerCount | (near ? 0 : kFar));
+            for (std::int32_t q = s.outgoingStart[p]; q < s.outgoingStart[p + 1]; ++q)
+                vertexFaces.push_back(s.P + FaceOf<Quads>(s, s.outgoing[q]));
+            faceCount[i] = static_cast<std::uint16_t>(cornerCount);
         }
         vertexEnds.insert(vertexEnds.end(), ends.begin(), ends.end());
         endCount[i] = static_cast<std::uint16_t>(ends.size());
     }
-    if (s.P % kCheckpoint == 0) checkpoints.push_back(here());  // so that where the lists end can be asked for too
+    if (s.P % kCheckpoint == 0) {  // so that where the lists end can be asked for too
+        faceCheckpoint.push_back(static_cast<std::int32_t>(vertexFaces.size()));
+        endCheckpoint.push_back(static_cast<std::int32_t>(vertexEnds.size()));
+    }
     return true;
 }
 
@@ -171,36 +165,22 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
     const std::uint16_t* faceCounts = faceCount.data();
     const std::uint16_t* endCounts = endCount.data();
     const std::int32_t* faces = vertexFaces.data();
-    const std::int16_t* offsets = faceOffsets.data();
-    const std::int32_t* farAway = farFaces.data();
     const std::int32_t* ends = vertexEnds.data();
     ForEachRange(threads, P0, [&](std::int32_t begin, std::int32_t stop) {
-        Cursor here = ListsAt(begin), ahead = ListsAt(std::min(begin + kVerticesAhead, P0));
+        std::int32_t faceAt = 0, endAt = 0, aheadAt = 0, unused = 0;
+        ListsAt(begin, faceAt, endAt);
+        ListsAt(std::min(begin + kVerticesAhead, P0), aheadAt, unused);
         for (std::int32_t p = begin; p < stop; ++p) {
-            const std::uint16_t count = faceCounts[p];
-            const std::int32_t faceN = count & ~kFar, endN = endCounts[p];
-            const std::int32_t firstFace = faceN > 0 ? faces[here.face] : 0;
-            const std::int16_t* offset = offsets + here.offset;
-            const std::int32_t* farFace = farAway + here.far;
-            const std::int32_t* end = ends + here.end;
-            Skip(p, here);
-            auto face = [&](std::int32_t k) {
-                return k == 0 ? firstFace : (count & kFar) ? farFace[k - 1] : firstFace + offset[k - 1];
-            };
             if (p + kVerticesAhead < P0) {
-                const std::int32_t q = p + kVerticesAhead;
-                const std::uint16_t aheadCount = faceCounts[q];
-                const std::int32_t aheadN = aheadCount & ~kFar;
-                if (aheadN > 0) {
-                    const std::int32_t aheadFirst = faces[ahead.face];
-                    __builtin_prefetch(dst + aheadFirst);
-                    for (std::int32_t k = 1; k < aheadN; ++k)
-                        __builtin_prefetch(dst + ((aheadCount & kFar) ? farAway[ahead.far + k - 1]
-                                                                      : aheadFirst + offsets[ahead.offset + k - 1]));
-                }
-                Skip(q, ahead);
+                const std::int32_t aheadEnd = aheadAt + faceCounts[p + kVerticesAhead];
+                for (; aheadAt < aheadEnd; ++aheadAt) __builtin_prefetch(dst + faces[aheadAt]);
             }
             const Vec3 at = src[p];
+            const std::int32_t faceN = faceCounts[p], endN = endCounts[p];
+            const std::int32_t* face = faces + faceAt;
+            const std::int32_t* end = ends + endAt;
+            faceAt += faceN;
+            endAt += endN;
             // A far end stored as its complement is the edge's first end, the position itself its second.
             auto midpoint = [&](std::int32_t stored) {
                 return stored < 0 ? MidpointOf<Unit>(src[~stored], at) : MidpointOf<Unit>(at, src[stored]);
@@ -208,7 +188,7 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
             if (faceN == 4 && endN == 4) {
                 // Regular: four faces and four edges, every total is four.
                 S around, interior;
-                for (std::int32_t k = 0; k < 4; ++k) around.Add(dst[face(k)]);
+                for (std::int32_t k = 0; k < 4; ++k) around.Add(dst[face[k]]);
                 for (std::int32_t k = 0; k < 4; ++k) interior.Add(midpoint(end[k]));
                 S point;
                 point.Add(FinishOver(around, 4.0f), 1.0f);
@@ -229,8 +209,9 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
                 dst[p] = boundary.Finish();
                 continue;
             }
+            const std::int32_t* facesEnd = face + faceN;
             S around, interior;
-            for (std::int32_t k = 0; k < faceN; ++k) around.Add(dst[face(k)]);
+            for (; face < facesEnd; ++face) around.Add(dst[*face]);
             for (; end < endsEnd; ++end) interior.Add(midpoint(*end));
             S point;
             point.Add(around.Finish(), 1.0f);
@@ -241,21 +222,14 @@ void PositionGather::Run(const Vec3* src, Vec3* dst, std::int32_t threads) const
     });
 }
 
-PositionGather::Cursor PositionGather::ListsAt(std::int32_t p) const {
+void PositionGather::ListsAt(std::int32_t p, std::int32_t& face, std::int32_t& end) const {
     const std::int32_t checkpoint = p / kCheckpoint;
-    Cursor at = checkpoints[static_cast<std::size_t>(checkpoint)];
-    for (std::int32_t q = checkpoint * kCheckpoint; q < p; ++q) Skip(q, at);
-    return at;
-}
-
-void PositionGather::Skip(std::int32_t p, Cursor& at) const {
-    const std::uint16_t count = faceCount[static_cast<std::size_t>(p)];
-    const std::int32_t others = (count & ~kFar) - 1;
-    if (others >= 0) {
-        ++at.face;
-        ((count & kFar) ? at.far : at.offset) += others;
+    face = faceCheckpoint[static_cast<std::size_t>(checkpoint)];
+    end = endCheckpoint[static_cast<std::size_t>(checkpoint)];
+    for (std::int32_t q = checkpoint * kCheckpoint; q < p; ++q) {
+        face += faceCount[static_cast<std::size_t>(q)];
+        end += endCount[static_cast<std::size_t>(q)];
     }
-    at.end += endCount[static_cast<std::size_t>(p)];
 }
 
 template void PositionGather::Run<false>(const Vec3*, Vec3*, std::int32_t) const;

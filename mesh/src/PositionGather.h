@@ -21,7 +21,7 @@ namespace meshx::detail {
 class PositionGather {
 public:
     /// Unrolls the passes of `s` (a step without creases), or gives none where a position's edge
-    /// does not end at it or a position has 32768 faces or edges or more.
+    /// does not end at it or a position has more than 65535 faces or edges.
     /// `quads` where every source face is a quad.
     static std::unique_ptr<PositionGather> For(const Step& s, bool quads);
 
@@ -33,14 +33,8 @@ private:
     PositionGather(std::int32_t positions, std::int32_t faces, bool quads);
     template <bool Quads>
     bool Unroll(const Step& s);
-    // Where vertex p's lists begin.
-    struct Cursor {
-        std::int32_t face = 0, offset = 0, far = 0, end = 0;
-    };
-    // Walked forward from the nearest checkpoint.
-    Cursor ListsAt(std::int32_t p) const;
-    // Moves `at` past position p's lists.
-    void Skip(std::int32_t p, Cursor& at) const;
+    // Where vertex p's lists begin, walked forward from the nearest checkpoint.
+    void ListsAt(std::int32_t p, std::int32_t& face, std::int32_t& end) const;
 
     std::int32_t P = 0, F = 0;
     bool quads = false;
@@ -56,15 +50,11 @@ private:
     // positions, complemented where the far end is the edge's first end (the passes add a midpoint's
     // ends in the edge's order). The rule follows from the two counts: neither, the position keeps its
     // place; ends without faces, boundary; four and four, regular; else smooth. The lists are read in
-    // order, so only every kCheckpoint-th position keeps where its lists begin.
-    // A position's faces lie close together in the level: the first is kept whole in vertexFaces, the
-    // others as 16-bit offsets from it, or whole in farFaces where one is too far (kFar in its count).
+    // order, so only every kCheckpoint-th position keeps where its lists begin: the counts take four
+    // bytes a position instead of two starts and a rule.
     static constexpr std::int32_t kCheckpoint = 64;
-    static constexpr std::uint16_t kFar = 0x8000;
     std::vector<std::uint16_t> faceCount, endCount;
-    std::vector<Cursor> checkpoints;
-    std::vector<std::int32_t> vertexFaces, farFaces, vertexEnds;
-    std::vector<std::int16_t> faceOffsets;
+    std::vector<std::int32_t> faceCheckpoint, endCheckpoint, vertexFaces, vertexEnds;
 };
 
 }  // namespace meshx::detail
