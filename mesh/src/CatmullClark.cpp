@@ -1,4 +1,4 @@
-// One Catmull-Clark step over the flat topology that MeshX::BuildTopology makes.
+// One Catmull-Clark step over the flat topology that InitHelpers builds.
 //
 // Every point of the result has an integer key (submesh, face, edge). Under the key limits a key
 // names exactly one face or one face corner, so the key tables are plain arrays indexed by global
@@ -213,20 +213,12 @@ void CatmullClark::CheckForVertexKeys(const MeshX& mesh) {
                                std::to_string(keys.Bits(largest)) + " bits, more than 64");
 }
 
-bool CatmullClark::Prepare(MeshX& mesh, std::int32_t threads, bool tables) {
+void CatmullClark::Prepare(MeshX& mesh, std::int32_t threads) {
     const char* op = "Subdivide: ";
     CollapseRepeatedCorners(mesh);
-    const bool given = mesh.helpersInited();
-    // Normals kept per vertex are averaged over each position's vertices, which the tables list.
-    const bool spreadNormals = !mesh.normalPerPosition && VC::HasNormal(mesh.content);
-    if (!given) mesh.BuildTopology(tables || spreadNormals, threads);
-    mesh.MakeNormalPerPosition();
-    if (!given && !tables) {
-        mesh.positionVertices.reset();
-        mesh.vertexEdges.reset();
-    }
+    if (!mesh.helpersInited()) mesh.BuildTopology(true, threads);
+    if (!mesh.normalPerPosition) mesh.MakeNormalPerPosition();
     CheckForVertexKeys(mesh);
-    if (!given) return true;
 
     const MeshX::Corners& cs = mesh.corners;
     const std::vector<std::int32_t>& pis = *mesh.posIndices;
@@ -241,14 +233,12 @@ bool CatmullClark::Prepare(MeshX& mesh, std::int32_t threads, bool tables) {
                 cs.submeshCornerBase[s + 1] - cs.submeshCornerBase[s] != mesh.submeshes[s].faces.ItemCount();
     for (std::int32_t v = 0; !stale && v < V; ++v) stale = pis[v] < 0 || pis[v] >= P;
     if (stale) throw InvalidOperation(std::string(op) + "the helpers do not match the mesh; call InitHelpers");
-    return false;
 }
 
 MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
-    const bool built = Prepare(mesh, std::max(1, options.threads), false);
+    Prepare(mesh, std::max(1, options.threads));
     MeshX result;
     SubdivideStep(mesh, options, false, result);
-    if (built) mesh.DropTopology();
     return result;
 }
 
@@ -629,18 +619,16 @@ void CatmullClark::SubdivideSteps(MeshX& mesh, std::int32_t iterations, Options 
                                   const StepHook& onStep) {
     const std::string name = mesh.name;
     const std::int32_t threads = std::max(1, options.threads);
-    bool built = false;
-    // The caller's mesh is prepared and checked as by the one-step form, and a topology built for its
-    // step alone is dropped after it. The meshes in between are seen by nobody else, so each step hands
-    // the next its topology when it can derive it, and the next builds only the flat topology
-    // otherwise. Their normals are per position already. The steps take turns between the two meshes
-    // so that the last one writes into `out`.
+    // The caller's mesh is prepared and checked by the one-step form; the meshes in between are seen
+    // by nobody else, so each step hands the next its topology when it can derive it, and the next
+    // builds only the flat topology otherwise. Their normals are per position already. The steps take
+    // turns between the two meshes so that the last one writes into `out`.
     for (std::int32_t i = 0; i < iterations; ++i) {
         const bool last = i + 1 == iterations;
         MeshX& target = (iterations - 1 - i) % 2 == 0 ? out : between;
         MeshX& current = &target == &out ? between : out;
         if (i == 0) {
-            built = Prepare(mesh, threads, false);
+            Prepare(mesh, threads);
         } else {
             if (!current.corners.derivable) current.BuildTopology(false, threads);
             CheckForVertexKeys(current);
@@ -649,7 +637,6 @@ void CatmullClark::SubdivideSteps(MeshX& mesh, std::int32_t iterations, Options 
         StepProgress progress{i + 1, iterations, source.faceCount(), false};
         if (onStep) onStep(progress);
         SubdivideStep(source, options, !last, target);
-        if (i == 0 && built) mesh.DropTopology();
         if (onStep) {
             progress.done = true;
             onStep(progress);

@@ -81,8 +81,8 @@ Edge MeshX::GetNextInFace(Edge edge, std::int32_t shift) const {
     return Edge{edge.face, (edge.index + shift + n) % n};
 }
 
-void MeshX::InitHelpers(std::int32_t threads) {
-    BuildTopology(true, threads);
+void MeshX::InitHelpers() {
+    BuildTopology(true);
     // Called on its own, no step follows to reuse the shared working arrays.
     detail::CornerScratch& shared = detail::ThreadCornerScratch();
     detail::TrimScratch(shared.flags, shared.keys, shared.cursors);
@@ -422,11 +422,6 @@ void MeshX::BuildTopology(bool tables, std::int32_t threads) {
     corners = std::move(c);
     // The shared working arrays are trimmed by whoever comes last: the step, or InitHelpers.
     detail::TrimScratch(scratch.edgeCount, scratch.posOffsets, scratch.posItems);
-}
-
-void MeshX::DropTopology() {
-    corners = Corners{};
-    neighbors = UninitializedVector<std::int32_t>{};
 }
 
 std::int32_t MeshX::CornerStart(std::int32_t g) const {

@@ -40,8 +40,8 @@ MeshX Tiled(const MeshX& mesh, std::int32_t copies) {
 }
 
 TEST(Threads, TheTopologyBuiltOverThreadsIsOneThreads) {
-    // The topology build splits over threads, in the full call and in InitHelpers: lists, walk orders
-    // and links must be the ones a single thread builds, for every kind of mesh the catalogue holds.
+    // The full call builds its source's helpers split over its threads: lists, walk orders and links
+    // must be the ones a single thread builds, for every kind of mesh the catalogue holds.
     for (const testing::CatalogueMesh& entry : testing::Catalogue()) {
         SCOPED_TRACE(entry.label);
         std::int64_t corners = 0;
@@ -53,8 +53,7 @@ TEST(Threads, TheTopologyBuiltOverThreadsIsOneThreads) {
         Options options;
         options.threads = 8;
         testing::ExpectSameMesh(CatmullClark::Subdivide(split, 1, options), expected);
-        single.InitHelpers();
-        split.InitHelpers(8);
+        ASSERT_TRUE(split.helpersInited());
         EXPECT_EQ(split.positionVertices->Offsets(), single.positionVertices->Offsets());
         EXPECT_EQ(split.positionVertices->Items(), single.positionVertices->Items());
         EXPECT_EQ(split.vertexEdges->Offsets(), single.vertexEdges->Offsets());
@@ -114,10 +113,8 @@ TEST(Threads, NonManifoldMeshesToo) {
     Options options;
     options.threads = 5;
     testing::ExpectSameMesh(CatmullClark::Subdivide(source, 2, options), expected);
-    // The neighbour search split the same way: every link, one-way ones included, is the one a single
-    // thread finds.
-    single.InitHelpers();
-    source.InitHelpers(5);
+    // The neighbour search of the first step was split too: every link, one-way ones included, is the
+    // one a single thread finds.
     std::int32_t oneWay = 0;
     for (const Edge e : single.IterAllEdges()) {
         ASSERT_EQ(source.GetNeighbor(e), single.GetNeighbor(e));

@@ -111,10 +111,8 @@ public:
     /// successor being the first); a face left with fewer than three corners is removed. Other faces
     /// keep their order and vertices. Rebuilds the helpers when they existed and a face changed.
     static RepeatedCorners CollapseRepeatedCorners(MeshX& mesh);
-    /// One step; collapses repeated corners of the source and makes its normals per position first.
-    /// Helpers the source has are used as they are (they must match its faces); a source without them
-    /// is left without them, the topology the step reads built for the call alone, so that edits
-    /// between calls need no `InitHelpers`.
+    /// One step; collapses repeated corners of the source and builds its helpers and per-position
+    /// normals first when it lacks them.
     static MeshX Subdivide(MeshX& mesh, Options options = {});
     /// `iterations` steps, the result named after the source with "/s" and the count, `onStep` told
     /// before and after each. Below one step the result is a copy of the source, untouched.
@@ -142,11 +140,9 @@ public:
 private:
     friend class SubdivisionPlan;
 
-    /// What the one-step form does to its source before the step: repeated corners collapsed, the flat
-    /// topology built where the helpers are absent (and the helper tables with `tables`), normals made
-    /// per position, key limits and the helpers' sizes checked. Returns whether it built the topology,
-    /// which the full call then drops after the step.
-    static bool Prepare(MeshX& mesh, std::int32_t threads, bool tables = true);
+    /// What the one-step form does to its source before the step: repeated corners collapsed, helpers
+    /// and per-position normals built where absent, key limits and table sizes checked.
+    static void Prepare(MeshX& mesh, std::int32_t threads);
     /// One step on a mesh whose topology is built and current and whose normals are per position. With
     /// `deriveTopology`, the result carries the flat topology for its own step where the source's
     /// allows reading it off.

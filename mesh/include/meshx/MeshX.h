@@ -127,10 +127,8 @@ public:
     static std::int32_t GetNextInFace(std::span<const std::int32_t> face, std::int32_t v, std::int32_t shift);
     /// The edge `shift` places further round the same face.
     Edge GetNextInFace(Edge edge, std::int32_t shift) const;
-    /// Builds `positionVertices`, `vertexEdges` and the neighbour pairing from the current faces, split
-    /// over `threads` (the same tables for any count). The full call does not build them for its source:
-    /// a caller that wants them after it calls this.
-    void InitHelpers(std::int32_t threads = 1);
+    /// Builds `positionVertices`, `vertexEdges` and the neighbour pairing from the current faces.
+    void InitHelpers();
     /// True when the helpers exist.
     bool helpersInited() const { return positionVertices.has_value(); }
     /// The edge paired with `e`, or `Edge::Invalid`.
@@ -170,8 +168,7 @@ private:
     friend class SubdivisionPlan;
 
     /// Flat topology built by `InitHelpers`, in global corner ids: the corners of all faces numbered in
-    /// edge walk order. Valid exactly as long as the helpers are; a full call on a mesh without them
-    /// builds it for its step and drops it after.
+    /// edge walk order. Valid exactly as long as the helpers are.
     struct Corners {
         std::vector<std::int32_t> submeshFaceBase;    ///< per submesh + 1: global id of its first face
         std::vector<std::int32_t> submeshCornerBase;  ///< per submesh + 1: global id of its first corner
@@ -212,11 +209,9 @@ private:
     static Vertex AverageVertices(std::span<const Vertex> vs, VertexContent c, const float* weights);
     static std::optional<RaggedArray<std::int32_t>> MakeQuadFaces(std::span<const std::int32_t> ts);
     static RaggedArray<std::int32_t> MakeTriangleFaces(std::span<const std::int32_t> ts);
-    /// `InitHelpers`; without `tables` only the flat topology is built, for a step's use alone, and
-    /// `positionVertices` and `vertexEdges` stay absent.
+    /// `InitHelpers`, its neighbour search split over `threads`; without `tables` only the flat topology
+    /// is built, for a mesh that no caller sees, and `positionVertices` and `vertexEdges` stay absent.
     void BuildTopology(bool tables, std::int32_t threads = 1);
-    /// Forgets the flat topology and the neighbour pairing, as a mesh without helpers holds them.
-    void DropTopology();
     std::int32_t CornerOf(Edge e, const char* operation) const;
     /// A corner's start and end vertex, read off the tables or the faces where the tables are not kept.
     std::int32_t CornerStart(std::int32_t g) const;
