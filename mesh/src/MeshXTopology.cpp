@@ -81,8 +81,8 @@ Edge MeshX::GetNextInFace(Edge edge, std::int32_t shift) const {
     return Edge{edge.face, (edge.index + shift + n) % n};
 }
 
-void MeshX::InitHelpers() {
-    BuildTopology(true);
+void MeshX::InitHelpers(std::int32_t threads) {
+    BuildTopology(true, threads);
     // Called on its own, no step follows to reuse the shared working arrays.
     detail::CornerScratch& shared = detail::ThreadCornerScratch();
     detail::TrimScratch(shared.flags, shared.keys, shared.cursors);

@@ -127,8 +127,9 @@ public:
     static std::int32_t GetNextInFace(std::span<const std::int32_t> face, std::int32_t v, std::int32_t shift);
     /// The edge `shift` places further round the same face.
     Edge GetNextInFace(Edge edge, std::int32_t shift) const;
-    /// Builds `positionVertices`, `vertexEdges` and the neighbour pairing from the current faces.
-    void InitHelpers();
+    /// Builds `positionVertices`, `vertexEdges` and the neighbour pairing from the current faces, split
+    /// over `threads` (the same tables for any count).
+    void InitHelpers(std::int32_t threads = 1);
     /// True when the helpers exist.
     bool helpersInited() const { return positionVertices.has_value(); }
     /// The edge paired with `e`, or `Edge::Invalid`.
