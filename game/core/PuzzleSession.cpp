@@ -62,9 +62,9 @@ PuzzleWin PuzzleSession::RecordWin(engine::Store& store) {
     w.swipes = swipesThisTry();
     w.shortest = shortestWin;
     w.stars = rules::Stars(w.swipes, shortestWin, undidLoss);
-    const std::string key = StoreKey(request.name);
-    w.bestStars = std::max(w.stars, static_cast<int>(store.GetInt(key, 0)));
-    if (w.bestStars != store.GetInt(key, 0)) store.SetInt(key, w.bestStars);
+    const int before = BestStars(store, request.name);
+    w.bestStars = std::max(w.stars, before);
+    if (w.bestStars != before) store.SetInt(StoreKey(request.name), w.bestStars);
     if (request.daily) {
         const int day = (std::stoi(request.name.substr(0, 4)) * 100 + std::stoi(request.name.substr(5, 2))) * 100 +
                         std::stoi(request.name.substr(8, 2));

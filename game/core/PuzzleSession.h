@@ -50,6 +50,8 @@ public:
 
     /// The store key of a puzzle's best stars.
     static std::string StoreKey(const std::string& name) { return "puzzle_" + name; }
+    /// The best stars `store` holds for the puzzle `name`; 0 while it is not won.
+    static int BestStars(const engine::Store& store, const std::string& name) { return store.GetInt(StoreKey(name), 0); }
     static constexpr const char* kStreakKey = "daily_streak";
     static constexpr const char* kLastDayKey = "daily_last_won";  ///< YYYYMMDD of the last day won
 

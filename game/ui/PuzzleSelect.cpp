@@ -40,10 +40,6 @@ constexpr const char* kCellTemplate = "Prefabs/UI/PuzzleCell";
 const engine::Rgba kShownTab{0.227f, 0.482f, 0.835f, 1};   // the buttons' blue
 const engine::Rgba kOtherTab{0.490f, 0.541f, 0.651f, 1};   // Back's grey
 
-int Best(const engine::Store& store, const std::string& name) {
-    return store.GetInt(PuzzleSession::StoreKey(name), 0);
-}
-
 }  // namespace
 
 std::string PuzzleSelect::PuzzleName(size_t pack, int number) {
@@ -51,7 +47,7 @@ std::string PuzzleSelect::PuzzleName(size_t pack, int number) {
 }
 
 bool PuzzleSelect::IsOpen(const engine::Store& store, size_t pack, int number) {
-    return number == 1 || (number > 1 && Best(store, PuzzleName(pack, number - 1)) > 0);
+    return number == 1 || (number > 1 && PuzzleSession::BestStars(store, PuzzleName(pack, number - 1)) > 0);
 }
 
 int PuzzleSelect::LiveStreak(const engine::Store& store, int today) {
@@ -176,7 +172,7 @@ void PuzzleSelect::Refresh() {
     const engine::Store& store = Store();
     const std::string today = Today();
     const int day = static_cast<int>(*rules::DailySeed(today));  // YYYYMMDD
-    const int todayStars = Best(store, today);
+    const int todayStars = PuzzleSession::BestStars(store, today);
     const int streak = LiveStreak(store, day);
     dailyLabel->SetText(fmt::format("Daily puzzle {}", today));
     const std::string days = streak == 0 ? "no streak yet" : fmt::format("{} day{} in a row", streak, streak == 1 ? "" : "s");
@@ -185,7 +181,7 @@ void PuzzleSelect::Refresh() {
     for (size_t k = 0; k < kPacks.size(); ++k) {
         int won = 0;
         const int n = PuzzlesIn(k);
-        for (int number = 1; number <= n; ++number) won += Best(store, PuzzleName(k, number));
+        for (int number = 1; number <= n; ++number) won += PuzzleSession::BestStars(store, PuzzleName(k, number));
         packStars[k]->SetText(fmt::format("\u2605 {}/{}", won, n * ui::kMostStars));
         auto& image = ui::With<engine::Image>(packButtons[k]->gameObject());
         image.SetColor(k == shownPack ? kShownTab : kOtherTab);
@@ -201,7 +197,7 @@ void PuzzleSelect::Refresh() {
         c.button->gameObject().SetActive(number <= n);
         if (number > n) continue;
         const bool opened = IsOpen(store, shownPack, number);
-        const int stars = Best(store, PuzzleName(shownPack, number));
+        const int stars = PuzzleSession::BestStars(store, PuzzleName(shownPack, number));
         c.button->interactable = opened;
         c.image->sprite = stars > 0 ? wonSprite : opened ? openSprite : lockedSprite;
         c.number->SetText(std::to_string(number));

@@ -46,7 +46,7 @@ std::string PuzzleTitle::Heading(const std::string& name, bool daily) {
 bool PuzzleTitle::Show(const PuzzleSession& puzzle, const engine::Store& store, std::function<void()> shown) {
     engine::GameObject& title = gameObject();
     if (title.activeSelf()) return false;
-    const int best = store.GetInt(PuzzleSession::StoreKey(puzzle.name()), 0);
+    const int best = PuzzleSession::BestStars(store, puzzle.name());
     auto& name = PartWith<engine::Text>(title, "PuzzleName");
     auto& record = PartWith<engine::Text>(title, "PuzzleRecord");
     name.SetText(Heading(puzzle.name(), puzzle.daily()));
